@@ -1,0 +1,32 @@
+# One helper per kind of test, each with a timeout.
+#
+# quill_unit_test(NAME SOURCES... LIBS ...): a GoogleTest binary whose cases
+# CTest runs one by one.
+function(quill_unit_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# quill_e2e_test(NAME COMMAND...): a script that drives the real binary.
+# The script gets the program, the start picture and a scratch directory in
+# its environment.
+function(quill_e2e_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${T_COMMAND})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "e2e;${T_LABELS}"
+    ENVIRONMENT "QUILL_BIN=$<TARGET_FILE:quillfathom>;QUILL_START_BMP=${PROJECT_BINARY_DIR}/Start.bmp;QUILL_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch-${name}")
+endfunction()

@@ -1,0 +1,72 @@
+// The arithmetic of the saver: points and regions of the plane, the escape-time
+// count, the count-to-index rule and the view of a pixel rectangle.
+//
+// Everything here is 80-bit long double in exactly the order of operations the
+// saved parameter files were produced with; reordering a single sum changes
+// the last digits of every saved view. Keep the expressions as written.
+#pragma once
+
+#include <cstdint>
+
+struct ComplexPoint {
+  long double Re;
+  long double Im;
+};
+
+// Y grows downwards with the canvas row and is the negated imaginary part:
+// row 0 lies on YLow and shows the imaginary part -YLow.
+struct ViewRect {
+  long double XLow;
+  long double XHigh;
+  long double YLow;
+  long double YHigh;
+};
+
+inline void SetComplexPoint(ComplexPoint& point, long double re, long double im) {
+  point.Re = re;
+  point.Im = im;
+}
+
+// Pixel-to-plane rule: the product first, then the low edge; the imaginary
+// part is negated last.
+inline long double PixelRe(int16_t column, long double stepX, const ViewRect& view) {
+  return static_cast<long double>(column) * stepX + view.XLow;
+}
+inline long double PixelIm(int16_t row, long double stepY, const ViewRect& view) {
+  return -(static_cast<long double>(row) * stepY + view.YLow);
+}
+
+// The iteration starts at c itself with n = 1; the escape test (>= 4 on the
+// squared modulus) comes before the limit test, so the smallest result is 2.
+// maxIterations must be at least 2.
+inline int16_t EscapeCountWithLimit(ComplexPoint c, int16_t maxIterations) {
+  long double zr = c.Re;
+  long double zi = c.Im;
+  int16_t n = 1;
+  for (;;) {
+    const long double newRe = (zr - zi) * (zr + zi) + c.Re;
+    const long double newIm = zr * 2 * zi + c.Im;
+    zr = newRe;
+    zi = newIm;
+    ++n;
+    if (zr * zr + zi * zi >= 4) break;
+    if (n == maxIterations) break;
+  }
+  return n;
+}
+
+// 0 for a count at the current limit (whatever limit produced it), otherwise
+// ((2n) mod 255) + 1 with a 16-bit product and a truncating remainder.
+inline int32_t ColorIndexWithLimit(int16_t count, int16_t maxIterations) {
+  if (count == maxIterations) return 0;
+  const int16_t doubled = static_cast<int16_t>(2 * count);
+  return doubled % 255 + 1;
+}
+
+// The view of a rectangle of pixels, given by its centre and size, on a canvas
+// of canvasWidth x canvasHeight that shows `source`. Note the scale: W per
+// canvasWidth pixels, not per (canvasWidth - 1). An odd size gives a
+// rectangle one pixel smaller. `source` is a copy, so result may alias it.
+void PixelRectToViewOn(int16_t canvasWidth, int16_t canvasHeight, int16_t centreRow,
+                       int16_t centreColumn, int16_t width, int16_t height, ViewRect source,
+                       ViewRect& result);

@@ -1,0 +1,129 @@
+// The graphics device: a raster device of our own under the old drawing
+// calls. Memory canvases hold 8-bit palette indices; the screen is an RGB
+// image that shows canvases through the palette selected into its context.
+//
+// Every call takes unchecked handles: a null or stale handle, or one whose
+// object is of no use for the call, makes it do nothing (and return a null
+// handle, 0 or CLR_INVALID) rather than crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+// ---- palettes ----
+constexpr BYTE PC_RESERVED = 0x01;
+
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+
+struct LOGPALETTE256 {
+  WORD palVersion;
+  WORD palNumEntries;  // 1 ... 256
+  PALETTEENTRY palPalEntry[256];
+};
+
+HPALETTE CreatePalette(const LOGPALETTE256& description);
+// Returns the palette selected before; `forceBackground` is accepted and has
+// no effect (there is one application on our screen).
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// Number of entries mapped (the entry count of the selected palette).
+UINT RealizePalette(HDC dc);
+// A palette-index colour reference gives its index back when it is in range;
+// an RGB colour gives the nearest entry (squared distance, lowest index on a
+// tie). CLR_INVALID for a null palette.
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
+// Copies up to `count` entries from `start`; returns how many were copied.
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* out);
+
+// ---- device contexts and bitmaps ----
+// The screen's drawing context (hwnd must be null). It stays valid for the
+// whole run; ReleaseDC of it is required, and harmless, after each use.
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
+// A memory canvas compatible with `reference`. It starts with a 1x1 stock
+// bitmap selected, which SelectObject gives back when a bitmap goes in.
+HDC CreateCompatibleDC(HDC reference);
+BOOL DeleteDC(HDC dc);
+// An 8-bit index bitmap of width x height, all index 0.
+HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
+
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+HBRUSH SelectObject(HDC dc, HBRUSH brush);
+BOOL DeleteObject(HBITMAP bitmap);
+BOOL DeleteObject(HBRUSH brush);
+BOOL DeleteObject(HPALETTE palette);
+
+// ---- device-independent bitmaps ----
+constexpr DWORD CBM_INIT = 4;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+
+// A device bitmap from a DIB in memory. The caller says how many bytes are
+// readable from `header` (the info header plus colour table) and from
+// `bits`; a picture that does not fit in them, or a format that is not
+// supported, gives a null handle and nothing is read past either end.
+// The bitmap keeps the DIB's RGB colours.
+HBITMAP CreateDIBitmap(HDC dc, const BYTE* header, size_t headerBytes, DWORD init,
+                       const BYTE* bits, size_t bitsBytes, const BYTE* info, UINT usage);
+
+// ---- pixels and block transfers ----
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// A palette-index reference writes that index; an RGB colour the nearest
+// entry of the selected palette. Returns the colour set, or CLR_INVALID
+// outside the surface.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+// On a canvas: the palette-index reference of the index stored there, so
+// that GetNearestPaletteIndex gives that same index back. On the screen: RGB.
+COLORREF GetPixel(HDC dc, int x, int y);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+            DWORD rop);
+// Nearest-neighbour: destination pixel (dx, dy) takes source pixel
+// (sx + dx * sw / width, sy + dy * sh / height), clipped to both surfaces.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sw, int sh, DWORD rop);
+
+// ---- brushes, pens, shapes ----
+constexpr int BLACK_BRUSH = 4;
+HBRUSH CreateSolidBrush(COLORREF colour);
+HBRUSH GetStockObject(int which);
+// Columns left ... right-1, rows top ... bottom-1: inside with the selected
+// brush, a one-pixel outline in the selected pen (black by default).
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+void SetRect(RECT* rect, int left, int top, int right, int bottom);
+
+// ---- text ----
+// White text on opaque black cells in the default font, by default; (x, y)
+// is the top-left corner of the first cell. `text` is code page 1252.
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
+
+// ---- the screen as the display backends and tests see it ----
+// Makes (or remakes) the RGB screen; its pixels are 0x00RRGGBB, row major.
+void SetScreenSize(int width, int height);
+int ScreenPixelWidth();
+int ScreenPixelHeight();
+const uint32_t* ScreenPixels();
+// Bumped by every drawing onto the screen, so a backend knows when to present.
+uint64_t ScreenGeneration();

@@ -1,0 +1,20 @@
+// Raw input as a backend or the --input script produces it. These calls turn
+// it into the messages the desktop would queue (key-downs of system keys as
+// WM_SYSKEYDOWN, clicks at the cursor, moves with the cursor updated) for the
+// window that has the focus, or the active window.
+#pragma once
+
+#include "platform/win_types.h"
+
+void InputKeyDown(WPARAM virtualKey, bool altHeld);
+void InputKeyUp(WPARAM virtualKey, bool altHeld);
+// The cursor moves to screen position (x, y); WM_MOUSEMOVE is queued.
+void InputMouseMove(int x, int y);
+enum class MouseButton { Left, Right, Middle };
+void InputButtonDown(MouseButton button);
+void InputButtonUp(MouseButton button);
+// A close request from the window manager (WM_CLOSE to the main window).
+void InputCloseRequest();
+// SIGTERM, SIGINT, SIGHUP: safe to call from a signal handler; the queue
+// then takes the orderly way out at its next look.
+void InputTerminateRequest();

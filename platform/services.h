@@ -1,0 +1,83 @@
+// System services of the desktop: message boxes, the private profile, the
+// system directory, the module usage count, cursor and focus, metrics, the
+// command line, file search, stopping, the clock and the random generator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+// ---- message boxes ----
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ICONHAND = 0x0010;  // the stop icon
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONASTERISK = 0x0040;
+constexpr UINT MB_SYSTEMMODAL = 0x1000;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Text and caption are code page 1252. Returns when the box is closed, with
+// the button that closed it (headless: the default button, at once).
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+void MessageBeep(UINT type);
+
+// ---- private profile ("QuilFath.ini" lives in the configuration home) ----
+// The default when the file, the section or the key is absent, or when the
+// value does not start with a decimal number.
+int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                         const char* fileName);
+// Keeps every other section, key and comment; writes through a temporary
+// file renamed over the old one. False when it could not be written.
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName);
+// Where a profile of that name is kept.
+std::string ProfilePath(const char* fileName);
+
+// ---- directories and files ----
+// The system directory, made when first needed; no trailing separator.
+std::string GetSystemDirectory();
+// Searches the working directory, then each of `directories`; only an
+// ordinary file (or a link to one) counts. Empty when found nowhere.
+std::string SearchFile(const std::string& name, const std::vector<std::string>& directories);
+// The directories after the working directory in which Start.bmp is looked
+// for: the system directory, then quillfathom/ under each XDG data dir.
+std::vector<std::string> StartPictureDirectories();
+bool FileExists(const std::string& path);
+// The archive attribute matches ordinary files only: 0 when `path` is an
+// ordinary file, else a non-zero error status (2 not found, 3 no path, ...).
+constexpr UINT FA_ARCHIVE = 0x20;
+int FindFirst(const std::string& path, UINT attribute);
+// An absolute, normalised form of `path` against the working directory.
+std::string FullPath(const std::string& path);
+
+// ---- the running program ----
+// 2 while another copy holds the lock, else 1. The lock is taken on the
+// first call and held until the process ends.
+int GetModuleUsage();
+const std::vector<std::string>& CommandLineArguments();  // after platform options
+[[noreturn]] void ExitProgram(int exitCode);
+
+// ---- cursor, focus, metrics ----
+// The display counter: returns it after the change; shown while >= 0.
+int ShowCursor(BOOL show);
+constexpr int IDC_ARROW = 32512;
+HCURSOR LoadCursor(const void* module, int id);
+HCURSOR SetCursor(HCURSOR cursor);
+BOOL GetCursorPos(POINT* point);
+HWND GetFocus();
+HWND SetFocus(HWND hwnd);
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
+
+// ---- time and chance ----
+// Milliseconds since local midnight, or the --seed readings N, N+1, ...
+uint32_t ClockReading();
+void SeedRandom(uint64_t seed);  // the state := seed
+// Uniform 0 ... n-1 (n >= 1), the generator the saved runs are checked with.
+uint32_t Random(uint32_t n);
