@@ -3,7 +3,4 @@
 # otherwise headless for a few thousand steps, writing PNG frames.
 set -euo pipefail
 build=${1:-build}
-if [ -x "$build/quillfathom" ]; then
-  echo "quillfathom is not built yet; the start picture is at $build/Start.bmp"
-fi
 echo "The start picture is at $(cd "$build" && pwd)/Start.bmp"
