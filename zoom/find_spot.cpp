@@ -1,0 +1,58 @@
+// The zoom target: a pixel on a colour band at most one pixel thick, where
+// the counts change fastest, near the boundary of the set. The centre is
+// tried first; then random points of the central half, so that every
+// neighbour read stays on the canvas.
+#include "core/palette.h"
+#include "platform/services.h"
+#include "zoom/saver_window.h"
+
+namespace {
+
+constexpr int16_t kMaxRandomTries = 1600;
+
+UINT EntryAt(HDC canvas, int16_t x, int16_t y) {
+  return GetNearestPaletteIndex(DrawPalette, GetPixel(canvas, x, y));
+}
+
+// Inside a uniform area: the pixel matches a horizontal neighbour and a
+// vertical one. Neighbours are read right, left, below, above, each only
+// while the answer still depends on it.
+bool IsUniform(HDC canvas, int16_t x, int16_t y) {
+  const UINT a = EntryAt(canvas, x, y);
+  const bool horizontal = a == EntryAt(canvas, static_cast<int16_t>(x + 1), y) ||
+                          a == EntryAt(canvas, static_cast<int16_t>(x - 1), y);
+  if (!horizontal) return false;
+  return a == EntryAt(canvas, x, static_cast<int16_t>(y + 1)) ||
+         a == EntryAt(canvas, x, static_cast<int16_t>(y - 1));
+}
+
+}  // namespace
+
+void SaverWindow::FindSpot(HDC canvas, POINT& spot) {
+  const int16_t centreX = static_cast<int16_t>(CanvasWidth / 2);
+  const int16_t centreY = static_cast<int16_t>(CanvasHeight / 2);
+  if (!IsUniform(canvas, centreX, centreY)) {
+    spot = {centreX, centreY};
+    return;
+  }
+
+  int16_t tries = 0;
+  SeedRandom(ClockReading());
+  for (;;) {
+    // x before y: the saved runs depend on the order of the draws.
+    const int16_t x = static_cast<int16_t>(Random(static_cast<uint32_t>(CanvasWidth / 2)) +
+                                           CanvasWidth / 4);
+    const int16_t y = static_cast<int16_t>(Random(static_cast<uint32_t>(CanvasHeight / 2)) +
+                                           CanvasHeight / 4);
+    if (!IsUniform(canvas, x, y)) {
+      spot = {x, y};
+      return;
+    }
+    ++tries;
+    if (tries == kMaxRandomTries) break;
+  }
+
+  // The image has run out of detail (a single colour, say): the zoom cannot go on.
+  MessageBox(Handle, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
+  ExitProgram(0);
+}

@@ -1,0 +1,55 @@
+// The start of a zoom cycle: the finished image becomes the shown one, the
+// limit follows its schedule, the spot is chosen, the view is halved around
+// it, column 0 of the new image is computed, and the next canvas is
+// pre-filled with a twofold enlargement of the region around the spot.
+#include "core/palette.h"
+#include "zoom/saver_window.h"
+
+namespace {
+
+// The fixed limits 60, 75, ..., 135 of the first six cycles; tuning after.
+constexpr int16_t kScheduledCycles = 6;
+constexpr int16_t kFirstLimit = 60;
+constexpr int16_t kLimitStep = 15;
+
+}  // namespace
+
+void SaverWindow::StartZoom() {
+  HPALETTE previous = SelectPalette(CurrentCanvas, DrawPalette, FALSE);
+  RealizePalette(CurrentCanvas);
+  BitBlt(CurrentCanvas, 0, 0, CanvasWidth, CanvasHeight, NextCanvas, 0, 0, SRCCOPY);
+  SelectPalette(CurrentCanvas, previous, FALSE);
+
+  NextColumn = 2;
+
+  AutoTune = 1;
+  if (ZoomCount < kScheduledCycles) {
+    MaxIterations = static_cast<int16_t>(ZoomCount * kLimitStep + kFirstLimit);
+    AutoTune = 0;
+  }
+  ++ZoomCount;
+
+  SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+  ShownView = TargetView;
+
+  FindSpot(CurrentCanvas, Spot);
+
+  const int16_t halfWidth = static_cast<int16_t>(CanvasWidth / 2);
+  const int16_t halfHeight = static_cast<int16_t>(CanvasHeight / 2);
+  PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
+  StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
+  StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
+
+  // Column 0 is only remembered; the first zoom step draws it. No tuning here.
+  ComplexPoint point;
+  for (int16_t row = 0; row < CanvasHeight; row = static_cast<int16_t>(row + 2)) {
+    SetComplexPoint(point, TargetView.XLow, PixelIm(row, StepY, TargetView));
+    ColumnColors[row / 2] = static_cast<BYTE>(ColorIndex(EscapeCount(point)));
+  }
+
+  previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
+  RealizePalette(NextCanvas);
+  StretchBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas,
+             Spot.x - CanvasWidth / 4, Spot.y - CanvasHeight / 4, halfWidth, halfHeight, SRCCOPY);
+  SelectPalette(NextCanvas, previous, FALSE);
+}
