@@ -82,6 +82,11 @@ struct BITMAPINFOHEADER {
 // `bits`; a picture that does not fit in them, or a format that is not
 // supported, gives a null handle and nothing is read past either end.
 // The bitmap keeps the DIB's RGB colours.
+// Accepted: biSize 40, one plane, 1, 4 or 8 bits per pixel with a colour
+// table of RGBQUAD (at most 256 entries; a pixel beyond the table is black),
+// or 24 and 32 bits per pixel; uncompressed, bottom-up or top-down (negative
+// height), at most 16384 pixels a side. The colour table follows the header
+// in the same block, so `info` is either null or `header` itself.
 HBITMAP CreateDIBitmap(HDC dc, const BYTE* header, size_t headerBytes, DWORD init,
                        const BYTE* bits, size_t bitsBytes, const BYTE* info, UINT usage);
 
@@ -104,7 +109,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
                 int sw, int sh, DWORD rop);
 
 // ---- brushes, pens, shapes ----
+constexpr int WHITE_BRUSH = 0;
 constexpr int BLACK_BRUSH = 4;
+// A new context starts with the stock white brush, as on the desktop.
 HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH GetStockObject(int which);
 // Columns left ... right-1, rows top ... bottom-1: inside with the selected
@@ -118,6 +125,18 @@ void SetRect(RECT* rect, int left, int top, int right, int bottom);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
+
+// The fonts a context can draw with: the system font (cells 16 pixels high)
+// and a smaller one for dialog controls. Returns the font selected before.
+enum class FontKind { System, Dialog };
+FontKind SelectFont(HDC dc, FontKind font);
+
+struct SIZE {
+  int32_t cx;
+  int32_t cy;
+};
+// The size of the cells TextOut would fill for `text` in the context's font.
+BOOL GetTextExtentPoint(HDC dc, const char* text, int length, SIZE* size);
 
 // ---- the screen as the display backends and tests see it ----
 // Makes (or remakes) the RGB screen; its pixels are 0x00RRGGBB, row major.

@@ -1,0 +1,160 @@
+// Block transfers between canvases, device bitmaps and the screen,
+// nearest-neighbour. The stretch of a canvas onto the screen runs once per
+// frame, so each axis is mapped once per call, colours go through a table
+// built once per call, and a destination row whose source row repeats is a
+// copy of the row above.
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "platform/device/device_state.h"
+
+using namespace device;
+
+namespace {
+
+// The source coordinate of every destination coordinate that lands inside
+// both surfaces along one axis. Destination d (relative to `dest`) reads
+// source `src + d * srcLength / length`; that is monotone in d, so the
+// valid ones form one run starting at destination coordinate `first`.
+bool MapAxis(int dest, int length, int destLimit, int src, int srcLength, int srcLimit,
+             std::vector<int>& map, int& first) {
+  map.clear();
+  const int64_t lo = std::max<int64_t>(0, -int64_t{dest});
+  const int64_t hi = std::min<int64_t>(length, int64_t{destLimit} - dest);
+  for (int64_t d = lo; d < hi; ++d) {
+    const int64_t s = src + d * srcLength / length;
+    if (s < 0) continue;
+    if (s >= srcLimit) break;
+    if (map.empty()) first = static_cast<int>(dest + d);
+    map.push_back(static_cast<int>(s));
+  }
+  return !map.empty();
+}
+
+// Copies the mapped block, converting each source pixel with `convert`.
+// A destination row whose source row equals the previous one's is copied
+// from the row above instead of being gathered again.
+// `straight` says that the columns are consecutive (a 1:1 width), so a row
+// of the same format is one memcpy.
+template <class Src, class Dst, class Convert>
+void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int firstColumn,
+                 const std::vector<int>& columns, bool straight, int firstRow,
+                 const std::vector<int>& rows, Convert convert) {
+  const size_t count = columns.size();
+  const int* map = columns.data();
+  const Dst* previous = nullptr;
+  int previousRow = -1;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    Dst* out = dst + static_cast<size_t>(firstRow + r) * dstStride + firstColumn;
+    if (rows[r] == previousRow) {
+      std::memcpy(out, previous, count * sizeof(Dst));
+    } else {
+      const Src* in = src + static_cast<size_t>(rows[r]) * srcStride;
+      if constexpr (std::is_same_v<Src, Dst>) {
+        if (straight && convert.identity) {
+          std::memcpy(out, in + map[0], count * sizeof(Dst));
+          previous = out;
+          previousRow = rows[r];
+          continue;
+        }
+      }
+      for (size_t i = 0; i < count; ++i) out[i] = convert(in[map[i]]);
+    }
+    previous = out;
+    previousRow = rows[r];
+  }
+}
+
+struct Same {
+  static constexpr bool identity = true;
+  template <class T>
+  T operator()(T v) const {
+    return v;
+  }
+};
+
+struct IndexToRgb {
+  static constexpr bool identity = false;
+  const uint32_t* table;
+  uint32_t operator()(uint8_t v) const { return table[v]; }
+};
+
+// Colours of a device bitmap onto an index canvas: each distinct colour is
+// looked up once in a small direct-mapped cache.
+struct RgbToIndex {
+  static constexpr bool identity = false;
+  static constexpr int kBits = 12;
+  const Palette* palette;
+  uint32_t* keys;
+  uint8_t* values;
+  uint8_t operator()(uint32_t rgb) const {
+    const uint32_t slot = (rgb * 2654435761u) >> (32 - kBits);
+    if (keys[slot] != rgb) {
+      keys[slot] = rgb;
+      values[slot] = NearestEntry(*palette, rgb);
+    }
+    return values[slot];
+  }
+};
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sw, int sh, DWORD rop) {
+  if (rop != SRCCOPY) return FALSE;
+  if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
+  Target to, from;
+  if (!ResolveTarget(dest, to) || !ResolveTarget(source, from)) return FALSE;
+
+  static std::vector<int> columns;
+  static std::vector<int> rows;
+  int firstColumn = 0;
+  int firstRow = 0;
+  if (!MapAxis(x, width, to.surface->width, sx, sw, from.surface->width, columns,
+               firstColumn) ||
+      !MapAxis(y, height, to.surface->height, sy, sh, from.surface->height, rows, firstRow)) {
+    return TRUE;  // nothing of it is visible
+  }
+
+  // Within one surface the rows read must not be ones already written.
+  Surface copy;
+  const Surface* in = from.surface;
+  if (in == to.surface) {
+    copy = *in;
+    in = &copy;
+  }
+  Surface& out = *to.surface;
+  const bool straight = sw == width;
+
+  if (in->format == PixelFormat::Index8 && out.format == PixelFormat::Index8) {
+    StretchRows(in->index.data(), in->width, out.index.data(), out.width, firstColumn,
+                columns, straight, firstRow, rows, Same{});
+  } else if (in->format == PixelFormat::Rgb32 && out.format == PixelFormat::Rgb32) {
+    StretchRows(in->rgb.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
+                straight, firstRow, rows, Same{});
+  } else if (in->format == PixelFormat::Index8) {
+    // Indices beyond the destination's palette show its last entry, as a
+    // palette-index colour reference would.
+    uint32_t table[256];
+    const Palette& palette = *to.palette;
+    for (int i = 0; i < 256; ++i) table[i] = palette.rgb[std::min(i, palette.count - 1)];
+    StretchRows(in->index.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
+                straight, firstRow, rows, IndexToRgb{table});
+  } else {
+    static std::vector<uint32_t> keys(1u << RgbToIndex::kBits);
+    static std::vector<uint8_t> values(1u << RgbToIndex::kBits);
+    // 0xFFFFFFFF is no pixel value (those have a zero top byte).
+    std::fill(keys.begin(), keys.end(), 0xFFFFFFFFu);
+    StretchRows(in->rgb.data(), in->width, out.index.data(), out.width, firstColumn, columns,
+                straight, firstRow, rows, RgbToIndex{to.palette, keys.data(), values.data()});
+  }
+  NoteDrawn(to);
+  return TRUE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+            DWORD rop) {
+  return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}

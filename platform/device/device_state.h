@@ -1,0 +1,128 @@
+// The inside of the graphics device, shared by its source files: the objects
+// behind the handles, the one device instance, and the few helpers every
+// drawing call starts with (finding the surface and palette of a context,
+// turning a colour reference into a stored pixel).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/device/object_table.h"
+#include "platform/gdi.h"
+
+namespace device {
+
+struct Palette {
+  uint16_t count = 0;  // 1 ... 256
+  PALETTEENTRY entries[256] = {};
+  uint32_t rgb[256] = {};  // the entries as screen pixels, 0x00RRGGBB
+  bool stock = false;
+};
+
+enum class PixelFormat { Index8, Rgb32 };
+
+// A raster image: one byte per pixel (palette indices) or one 0x00RRGGBB
+// word per pixel, rows top to bottom without padding.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  PixelFormat format = PixelFormat::Index8;
+  std::vector<uint8_t> index;
+  std::vector<uint32_t> rgb;
+};
+
+struct Bitmap {
+  Surface surface;
+  bool stock = false;
+  HDC selectedInto{};  // a bitmap sits in at most one context (the stock one excepted)
+};
+
+struct Brush {
+  COLORREF colour = 0;
+  bool stock = false;
+};
+
+struct Context {
+  bool isScreen = false;
+  HBITMAP bitmap{};
+  HPALETTE palette{};
+  HBRUSH brush{};
+  COLORREF bkColour = RGB(0, 0, 0);
+  COLORREF textColour = RGB(255, 255, 255);
+  FontKind font = FontKind::System;
+};
+
+struct Device {
+  Device();
+
+  ObjectTable<DeviceContextTag, Context> contexts;
+  ObjectTable<BitmapTag, Bitmap> bitmaps;
+  ObjectTable<PaletteTag, Palette> palettes;
+  ObjectTable<BrushTag, Brush> brushes;
+
+  Surface screen{0, 0, PixelFormat::Rgb32, {}, {}};
+  uint64_t screenGeneration = 0;
+
+  HDC screenDc{};
+  HPALETTE defaultPalette{};
+  HBITMAP stockBitmap{};
+  HBRUSH blackBrush{};
+  HBRUSH whiteBrush{};
+};
+
+Device& TheDevice();
+
+// Sides beyond this are refused, so that sizes and offsets stay far from
+// overflow and a bad header cannot ask for gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+// What a drawing call needs of a context: the surface it draws on and the
+// palette colours resolve through (the default palette when none or a
+// released one is selected).
+struct Target {
+  Context* context = nullptr;
+  Surface* surface = nullptr;
+  const Palette* palette = nullptr;
+};
+
+// False (and nothing set) for a null or stale context, or a memory context
+// whose bitmap is gone.
+bool ResolveTarget(HDC dc, Target& target);
+
+// Every drawing onto the screen reports itself, so backends know to present.
+inline void NoteDrawn(const Target& target) {
+  if (target.context->isScreen) ++TheDevice().screenGeneration;
+}
+
+// The one place where a colour reference becomes a pixel: palette-index
+// references (0x01000000 + i) name entry i, clamped to the last entry;
+// anything else is RGB in the low 24 bits. On an index surface the result
+// is an index (the nearest entry for RGB, lowest index on a tie); on an RGB
+// surface it is 0x00RRGGBB.
+uint32_t ResolveColour(const Palette& palette, PixelFormat format, COLORREF colour);
+
+// Nearest entry by squared distance, lowest index on a tie.
+uint8_t NearestEntry(const Palette& palette, uint32_t rgb);
+
+constexpr uint32_t ScreenRgb(BYTE r, BYTE g, BYTE b) {
+  return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+constexpr uint32_t ColourRefToScreen(COLORREF c) {
+  return ScreenRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+constexpr COLORREF ScreenToColourRef(uint32_t p) {
+  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+
+// Fills columns x0 ... x1-1 of rows y0 ... y1-1, clipped to the surface.
+void FillRect(Surface& surface, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+
+// A palette made from entries (count 1 ... 256); used by CreatePalette and
+// for the default palette.
+std::unique_ptr<Palette> MakePalette(const PALETTEENTRY* entries, int count);
+
+// A surface of the given format, all zero; false when memory is short.
+bool MakeSurface(Surface& surface, int width, int height, PixelFormat format);
+
+}  // namespace device

@@ -1,0 +1,86 @@
+// PNG files through libpng. A failed write removes the partial file, so a
+// caller that is told false finds nothing half written.
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "platform/gdi_inspect.h"
+
+namespace {
+
+// Writes rows produced by fill(y, row) as 8-bit RGB (palette == nullptr) or
+// as an 8-bit palette image with 256 entries.
+template <class Fill>
+bool WritePng(const std::string& path, int width, int height, const png_color* palette,
+              Fill fill) {
+  if (width <= 0 || height <= 0) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const size_t rowBytes = static_cast<size_t>(width) * (palette ? 1 : 3);
+  std::vector<png_byte> row(rowBytes);
+  bool ok = false;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      fill(y, row.data());
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int height) {
+  if (!pixels) return false;
+  return WritePng(path, width, height, nullptr, [&](int y, png_byte* out) {
+    const uint32_t* in = pixels + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      out[3 * x] = static_cast<png_byte>(in[x] >> 16);
+      out[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
+      out[3 * x + 2] = static_cast<png_byte>(in[x]);
+    }
+  });
+}
+
+bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
+                     const PALETTEENTRY* entries, int count) {
+  if (!indices || (!entries && count > 0)) return false;
+  png_color palette[256] = {};
+  for (int i = 0; i < count && i < 256; ++i) {
+    palette[i] = png_color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+  }
+  return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
+    const uint8_t* in = indices + static_cast<size_t>(y) * width;
+    std::copy(in, in + width, out);
+  });
+}
+
+bool WriteScreenPng(const std::string& path) {
+  return WritePngRgb(path, ScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
+}
+
+bool WriteCanvasPng(const std::string& path, HDC canvas, HPALETTE palette) {
+  const PixelView view = InspectContext(canvas);
+  if (view.rgb) return WritePngRgb(path, view.rgb, view.width, view.height);
+  PALETTEENTRY entries[256];
+  const UINT count = GetPaletteEntries(palette, 0, 256, entries);
+  if (!view.indices || count == 0) return false;
+  return WritePngIndexed(path, view.indices, view.width, view.height, entries, count);
+}

@@ -1,0 +1,18 @@
+// The RGB screen as the display backends and tests see it.
+#include "platform/device/device_state.h"
+
+using namespace device;
+
+void SetScreenSize(int width, int height) {
+  Device& d = TheDevice();
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+      !MakeSurface(d.screen, width, height, PixelFormat::Rgb32)) {
+    MakeSurface(d.screen, 0, 0, PixelFormat::Rgb32);
+  }
+  ++d.screenGeneration;
+}
+
+int ScreenPixelWidth() { return TheDevice().screen.width; }
+int ScreenPixelHeight() { return TheDevice().screen.height; }
+const uint32_t* ScreenPixels() { return TheDevice().screen.rgb.data(); }
+uint64_t ScreenGeneration() { return TheDevice().screenGeneration; }
