@@ -74,6 +74,9 @@ class SaverWindow : public WindowObject {
   // Raises MaxIterations from a walk down the column below `point` (whose
   // count reached the limit); clears AutoTune. Overwrites point.Im.
   void TuneIterations(ComplexPoint& point, int16_t row, int16_t count);
+  // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
+  // rectangle centred on the screen. `screen` has DrawPalette selected.
+  void StretchSourceRect(HDC screen);
 
   // ---- state, in its fixed order ----
   ViewRect TargetView{};   // the image being computed into NextCanvas

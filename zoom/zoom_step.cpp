@@ -32,6 +32,16 @@ void NarrowTowards(int16_t spot, int16_t& low, int16_t& high, BYTE& phase) {
 
 }  // namespace
 
+// A canvas larger than the screen gets negative offsets and is cut at the
+// screen's edges.
+void SaverWindow::StretchSourceRect(HDC screen) {
+  StretchBlt(screen, static_cast<int16_t>((ScreenWidth - CanvasWidth) / 2),
+             static_cast<int16_t>((ScreenHeight - CanvasHeight) / 2), CanvasWidth, CanvasHeight,
+             CurrentCanvas, SourceRect.left, SourceRect.top,
+             static_cast<int16_t>(SourceRect.right - SourceRect.left),
+             static_cast<int16_t>(SourceRect.bottom - SourceRect.top), SRCCOPY);
+}
+
 void SaverWindow::ZoomStep() {
   NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
   NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
@@ -39,11 +49,7 @@ void SaverWindow::ZoomStep() {
   HDC screen = GetDC(HWND{});
   HPALETTE previous = SelectPalette(screen, DrawPalette, FALSE);
   RealizePalette(screen);
-  StretchBlt(screen, static_cast<int16_t>((ScreenWidth - CanvasWidth) / 2),
-             static_cast<int16_t>((ScreenHeight - CanvasHeight) / 2), CanvasWidth, CanvasHeight,
-             CurrentCanvas, SourceRect.left, SourceRect.top,
-             static_cast<int16_t>(SourceRect.right - SourceRect.left),
-             static_cast<int16_t>(SourceRect.bottom - SourceRect.top), SRCCOPY);
+  StretchSourceRect(screen);
   SelectPalette(screen, previous, FALSE);
   ReleaseDC(HWND{}, screen);
 

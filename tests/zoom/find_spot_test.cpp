@@ -20,10 +20,12 @@ class FindSpotTest : public EngineTest {
   }
   HDC Canvas() { return w_->CurrentCanvas; }
   void Checkerboard() {
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) SetPixel(Canvas(), x, y, PALETTEINDEX((x + y) % 2 + 1));
+    DrawWithPalette(Canvas(), [this] {
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) SetPixel(Canvas(), x, y, PALETTEINDEX((x + y) % 2 + 1));
+    });
   }
-  void Set(int x, int y, BYTE index) { SetPixel(Canvas(), x, y, PALETTEINDEX(index)); }
+  void Set(int x, int y, BYTE index) { PutIndex(Canvas(), x, y, index); }
   POINT Find() {
     POINT spot{-1, -1};
     w_->FindSpot(Canvas(), spot);

@@ -75,7 +75,23 @@ inline UINT IndexAt(HDC canvas, int x, int y) {
   return GetNearestPaletteIndex(DrawPalette, GetPixel(canvas, x, y));
 }
 
+// Test drawing goes through DrawPalette like the engine's, so any index
+// 0 ... 255 can be written.
+template <class Draw>
+void DrawWithPalette(HDC canvas, Draw draw) {
+  HPALETTE previous = SelectPalette(canvas, DrawPalette, FALSE);
+  RealizePalette(canvas);
+  draw();
+  SelectPalette(canvas, previous, FALSE);
+}
+
+inline void PutIndex(HDC canvas, int x, int y, BYTE index) {
+  DrawWithPalette(canvas, [&] { SetPixel(canvas, x, y, PALETTEINDEX(index)); });
+}
+
 inline void FillCanvas(HDC canvas, int side, BYTE index) {
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) SetPixel(canvas, x, y, PALETTEINDEX(index));
+  DrawWithPalette(canvas, [&] {
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) SetPixel(canvas, x, y, PALETTEINDEX(index));
+  });
 }

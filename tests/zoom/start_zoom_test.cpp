@@ -49,9 +49,9 @@ TEST_F(StartZoomTest, HalvesTheViewAroundTheSpotAndPrefillsTheNextCanvas) {
     // spot, and one pixel just outside it.
     FillCanvas(w.NextCanvas, 600, 1);
     const int left = c.spot.x - 150, top = c.spot.y - 150;
-    SetPixel(w.NextCanvas, left, top, PALETTEINDEX(7));
-    SetPixel(w.NextCanvas, left + 299, top + 299, PALETTEINDEX(9));
-    if (left > 0) SetPixel(w.NextCanvas, left - 1, top, PALETTEINDEX(11));
+    PutIndex(w.NextCanvas, left, top, 7);
+    PutIndex(w.NextCanvas, left + 299, top + 299, 9);
+    if (left > 0) PutIndex(w.NextCanvas, left - 1, top, 11);
     w.SourceRect = {3, 4, 5, 6};
 
     w.StartZoom();

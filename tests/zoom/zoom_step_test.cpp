@@ -107,8 +107,8 @@ TEST_F(ZoomStepTest, ShowsTheCanvasCentredOnTheScreen) {
     // Markers at the first and last canvas pixels on the screen.
     const int firstX = std::max(0, -c.left), firstY = std::max(0, -c.top);
     const int lastX = std::min(c.side - 1, 799 - c.left), lastY = std::min(c.side - 1, 599 - c.top);
-    SetPixel(w.CurrentCanvas, firstX, firstY, PALETTEINDEX(9));
-    SetPixel(w.CurrentCanvas, lastX, lastY, PALETTEINDEX(13));
+    PutIndex(w.CurrentCanvas, firstX, firstY, 9);
+    PutIndex(w.CurrentCanvas, lastX, lastY, 13);
     const uint32_t before = ScreenAt(0, 0);
 
     w.ZoomStep();

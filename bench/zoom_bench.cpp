@@ -1,0 +1,201 @@
+// The zoom step at the largest side, 1000 pixels, in three settings:
+//   - every computed point reaching the limit 1000 (a view inside the main
+//     cardioid, no tuning), to compare the column and fill passes with the
+//     bare cost of their 500 x 999 iterations;
+//   - a real zoom from a picture of the whole set, once tuning has run;
+//   - the screen part alone.
+// A counting operator new shows that the engine allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "core/escape_time.h"
+#include "core/palette.h"
+#include "platform/gdi.h"
+#include "zoom/engine_canvases.h"
+#include "zoom/saver_window.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int16_t kSide = 1000;
+constexpr int16_t kLimit = 1000;
+using Clock = std::chrono::steady_clock;
+
+[[gnu::noinline]] int16_t BareLoop(ComplexPoint c, int16_t limit) {
+  long double zr = c.Re;
+  long double zi = c.Im;
+  int16_t n = 1;
+  for (;;) {
+    const long double newRe = (zr - zi) * (zr + zi) + c.Re;
+    const long double newIm = zr * 2 * zi + c.Im;
+    zr = newRe;
+    zi = newIm;
+    ++n;
+    if (zr * zr + zi * zi >= 4) break;
+    if (n == limit) break;
+  }
+  return n;
+}
+
+// Nanoseconds per iteration of the bare loop on this machine now: the best
+// of a few rounds, so that a noisy neighbour does not inflate it.
+double BareNanosecondsPerIteration() {
+  double best = 1e9;
+  for (int round = 0; round < 7; ++round) {
+    const auto start = Clock::now();
+    for (int k = 0; k < 500; ++k) {
+      ComplexPoint point{-0.1L, 0.1L};
+      benchmark::DoNotOptimize(point);
+      benchmark::DoNotOptimize(BareLoop(point, kLimit));
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    best = std::min(best, ns / (500.0 * (kLimit - 1)));
+  }
+  return best;
+}
+
+double Median(std::vector<double>& values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// The screen and the palette come before the window's canvases.
+SaverWindow::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screenHeight) {
+  SetScreenSize(screenWidth, screenHeight);
+  BuildDrawPalette();
+  return {kSide, screenWidth, screenHeight};
+}
+
+// The engine with its canvases and the palette, on a screen of the given size.
+struct Engine {
+  Engine(int16_t screenWidth, int16_t screenHeight)
+      : window(MakeScreenAndPalette(screenWidth, screenHeight)) {
+    MakeEngineCanvases(window);
+  }
+  ~Engine() {
+    ReleaseEngineCanvases(window);
+    DeleteDrawPalette();
+  }
+  SaverWindow window;
+};
+
+// Times each step and reports the median, the mean and the allocations.
+template <class Step>
+void TimeSteps(benchmark::State& state, Step step) {
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(state.max_iterations));
+  const long allocationsBefore = g_allocations.load();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    step();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  const long allocations = g_allocations.load() - allocationsBefore;
+  state.counters["median_ms"] = Median(times);
+  state.counters["allocations"] = static_cast<double>(allocations);
+}
+
+// Every point of the view lies in the main cardioid: each column pass runs
+// 500 counts of 999 iterations, and the fill pass only copies. The screen is
+// 16 x 16, so the frame costs next to nothing.
+void BM_PassesAllAtTheLimit(benchmark::State& state) {
+  Engine engine(16, 16);
+  SaverWindow& w = engine.window;
+  w.TargetView = {-0.1L, 0.1L, -0.1L, 0.1L};
+  w.StepX = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
+  w.StepY = (w.TargetView.YHigh - w.TargetView.YLow) / (kSide - 1);
+  w.MaxIterations = kLimit;
+  w.AutoTune = 0;
+  w.Spot = {500, 500};
+  w.NextColumn = 2;
+  SaverWindow* engineWindow = &w;
+  TimeSteps(state, [engineWindow] {
+    // Stay within one cycle: its end would look for a spot on a black image.
+    if (engineWindow->NextColumn >= kSide - 4) {
+      engineWindow->NextColumn = 2;
+      engineWindow->SourceRect = {0, 0, kSide, kSide};
+    }
+    engineWindow->ZoomStep();
+  });
+  const double bare = BareNanosecondsPerIteration();
+  const double bareStepMs = bare * 500.0 * (kLimit - 1) / 1e6;
+  state.counters["bare_ns_per_iteration"] = bare;
+  state.counters["bare_passes_ms"] = bareStepMs;
+  state.counters["ratio_to_bare"] = state.counters["median_ms"] / bareStepMs;
+}
+BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// A picture of the whole set at the first view and limit, standing in for
+// the start picture: the first image the zoom promotes.
+void DrawWholeSet(SaverWindow& w) {
+  const long double step = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
+  HPALETTE previous = SelectPalette(w.NextCanvas, DrawPalette, FALSE);
+  RealizePalette(w.NextCanvas);
+  for (int16_t row = 0; row < kSide; ++row) {
+    for (int16_t column = 0; column < kSide; ++column) {
+      const ComplexPoint point{PixelRe(column, step, w.TargetView),
+                               PixelIm(row, step, w.TargetView)};
+      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, 60), 60);
+      SetPixel(w.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
+    }
+  }
+  SelectPalette(w.NextCanvas, previous, FALSE);
+}
+
+// A real zoom: seven cycles run first, so the steps measured are those of
+// tuned cycles; they include the cycle starts (spot search, column 0, the
+// pre-fill) that fall among them.
+void BM_RealZoomAfterTuning(benchmark::State& state) {
+  Engine engine(1920, 1080);
+  SaverWindow& w = engine.window;
+  DrawWholeSet(w);
+  w.StartZoom();
+  while (w.ZoomCount < 8) w.ZoomStep();
+  SaverWindow* engineWindow = &w;
+  const int16_t startCycle = w.ZoomCount;
+  TimeSteps(state, [engineWindow] { engineWindow->ZoomStep(); });
+  state.counters["cycles_started"] = w.ZoomCount - startCycle;
+  state.counters["limit_at_end"] = w.MaxIterations;
+}
+BENCHMARK(BM_RealZoomAfterTuning)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// The frame alone, as ZoomStep draws it: the screen's context, the palette,
+// the stretch of a mid-cycle SourceRect onto 1000 x 1000 screen pixels.
+void BM_ScreenPart(benchmark::State& state) {
+  Engine engine(1920, 1080);
+  SaverWindow& w = engine.window;
+  DrawWholeSet(w);
+  BitBlt(w.CurrentCanvas, 0, 0, kSide, kSide, w.NextCanvas, 0, 0, SRCCOPY);
+  w.SourceRect = {120, 130, 870, 880};
+  SaverWindow* engineWindow = &w;
+  TimeSteps(state, [engineWindow] {
+    HDC screen = GetDC(HWND{});
+    HPALETTE previous = SelectPalette(screen, DrawPalette, FALSE);
+    RealizePalette(screen);
+    engineWindow->StretchSourceRect(screen);
+    SelectPalette(screen, previous, FALSE);
+    ReleaseDC(HWND{}, screen);
+  });
+}
+BENCHMARK(BM_ScreenPart)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
