@@ -13,8 +13,17 @@ void InputMouseMove(int x, int y);
 enum class MouseButton { Left, Right, Middle };
 void InputButtonDown(MouseButton button);
 void InputButtonUp(MouseButton button);
-// A close request from the window manager (WM_CLOSE to the main window).
+// A close request from the window manager: WM_CLOSE to the active window,
+// or to the main window when none is active.
 void InputCloseRequest();
+// Tells where the pointer is without a message (a backend's start).
+void InputSetCursorPosition(int x, int y);
 // SIGTERM, SIGINT, SIGHUP: safe to call from a signal handler; the queue
 // then takes the orderly way out at its next look.
 void InputTerminateRequest();
+// A terminate request is waiting to be taken: a backend blocked in
+// WaitForInput returns when it sees one.
+bool InputTerminatePending();
+// The key state as the input calls left it: bit 15 set while the key is
+// down (VK_SHIFT, VK_CONTROL, VK_MENU and every other code).
+int16_t GetKeyState(int virtualKey);

@@ -54,6 +54,27 @@ constexpr WPARAM VK_F12 = 0x7B;
 
 // lParam bit 29 of a key message: Alt was held.
 constexpr LPARAM KF_ALTDOWN_BIT = 1 << 29;
+// lParam bits 30 and 31 of a key message: the key was down before; released.
+constexpr LPARAM KF_REPEAT_BIT = 1 << 30;
+constexpr LPARAM KF_UP_BIT = static_cast<LPARAM>(0x80000000u);
+
+// wParam of mouse messages: the buttons and modifier keys held.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// lParam of mouse messages: x in the low word, y in the high word, in the
+// client coordinates of the receiving window.
+constexpr LPARAM MAKELPARAM(int low, int high) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) |
+                             static_cast<uint16_t>(low));
+}
+constexpr int16_t LOWORD_SIGNED(LPARAM value) { return static_cast<int16_t>(value & 0xFFFF); }
+constexpr int16_t HIWORD_SIGNED(LPARAM value) {
+  return static_cast<int16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
+}
 
 struct MSG {
   HWND hwnd;

@@ -11,7 +11,12 @@
 
 // ---- message boxes ----
 constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
 constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_ICONHAND = 0x0010;  // the stop icon
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr UINT MB_ICONASTERISK = 0x0040;
@@ -24,18 +29,29 @@ constexpr int IDNO = 7;
 // Text and caption are code page 1252. Returns when the box is closed, with
 // the button that closed it (headless: the default button, at once).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// The button a box of `style` answers with when nobody can press one.
+int MessageBoxDefaultButton(UINT style);
+// Such a box on stderr: one line "CAPTION: TEXT" (UTF-8).
+void PrintMessageBox(const std::string& utf8Text, const std::string& utf8Caption);
 void MessageBeep(UINT type);
+// Code page 1252 text as UTF-8 (the five unassigned bytes become U+FFFD).
+std::string AnsiToUtf8(const std::string& ansi);
 
 // ---- private profile ("QuilFath.ini" lives in the configuration home) ----
 // The default when the file, the section or the key is absent, or when the
-// value does not start with a decimal number.
+// value does not start with a decimal number. Leading blanks are skipped; a
+// sign (+ or -) directly before the digits belongs to the number ("+1" is
+// 1, "-5" is -5); reading stops at the first character that is no digit
+// ("12abc" is 12); a number beyond the int range saturates. Section and
+// key names match without regard to case.
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const char* fileName);
 // Keeps every other section, key and comment; writes through a temporary
 // file renamed over the old one. False when it could not be written.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
-// Where a profile of that name is kept.
+// A null value removes the key, a null key the whole section.
+// Where a profile of that name is kept (an absolute name is kept as it is).
 std::string ProfilePath(const char* fileName);
 
 // ---- directories and files ----
@@ -57,9 +73,22 @@ std::string FullPath(const std::string& path);
 
 // ---- the running program ----
 // 2 while another copy holds the lock, else 1. The lock is taken on the
-// first call and held until the process ends.
+// first call and held until the process ends. A lock file that cannot be
+// opened, or that belongs to someone else, counts as no other copy.
 int GetModuleUsage();
+// Drawing into a given X window, the lock is that window's own. Called at
+// start-up (and by a backend that learns the id later, as for -root),
+// before the first GetModuleUsage.
+void UseWindowLock(unsigned long windowId);
+// The lock file GetModuleUsage takes.
+std::string ModuleLockPath();
+// The arguments after the platform options; set once at start-up. Each is
+// split further at blanks and control characters, as the desktop's command
+// line is, and empty pieces are dropped.
+void SetCommandLineArguments(const std::vector<std::string>& arguments);
 const std::vector<std::string>& CommandLineArguments();  // after platform options
+// Flushes the standard streams, closes the display backend and ends the
+// process with `exitCode`.
 [[noreturn]] void ExitProgram(int exitCode);
 
 // ---- cursor, focus, metrics ----
@@ -78,6 +107,8 @@ int GetSystemMetrics(int index);
 // ---- time and chance ----
 // Milliseconds since local midnight, or the --seed readings N, N+1, ...
 uint32_t ClockReading();
+// From now on the clock reads `first`, first + 1, ... (the --seed option).
+void UseSeedReadings(uint32_t first);
 void SeedRandom(uint64_t seed);  // the state := seed
 // Uniform 0 ... n-1 (n >= 1), the generator the saved runs are checked with.
 uint32_t Random(uint32_t n);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/messages.h"
@@ -22,8 +23,20 @@ constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
+constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+
+// Creation attributes left to the framework.
+constexpr int16_t CW_USEDEFAULT = INT16_MIN;
+
+// Status values of window and application objects.
+constexpr int EM_INVALIDCHILD = -1;
+constexpr int EM_INVALIDCLIENT = -2;
+constexpr int EM_INVALIDMAINWINDOW = -3;
+constexpr int EM_INVALIDMODULE = -4;
+constexpr int EM_INVALIDWINDOW = -5;
+constexpr int EM_OUTOFMEMORY = -6;
 
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
@@ -73,6 +86,11 @@ constexpr MessageMethod AsMessageMethod(void (T::*method)(Message&)) {
 class WindowObject {
  public:
   WindowObject(WindowObject* parent, const char* title);
+  WindowObject(const WindowObject&) = delete;
+  WindowObject& operator=(const WindowObject&) = delete;
+  // Deleting an object whose platform window still exists destroys that
+  // window without running the object's code; a deleted main window or
+  // active dialog is taken out of the application object.
   virtual ~WindowObject();
 
   // The destructor of the old object model: frees the type's own resources
@@ -111,17 +129,40 @@ class WindowObject {
   HWND Handle{};
   int Status = 0;
   CreateAttributes Attr;
+
+ private:
+  std::string TitleText;  // Attr.Title points here unless changed
 };
 
-// The window object behind a platform window, or null.
+// The window object behind a platform window, or null (also for a handle
+// whose window has been destroyed).
 WindowObject* WindowObjectOf(HWND hwnd);
+// True while `object` has been constructed and not yet destroyed; lets code
+// that ran a nested loop tell whether an object it holds still exists.
+bool IsWindowObjectAlive(const WindowObject* object);
+// The attributes a class was registered with, or null before its first
+// window was created (class names match without regard to case).
+const WindowClassAttributes* FindWindowClass(const char* className);
 
-// Default treatment of a message: system keys (Alt+F4 closes), WM_CLOSE
-// (CloseWindow), WM_PAINT (validates), WM_SYSCOMMAND SC_CLOSE; others 0.
+// Default treatment of a message: system keys (Alt+F4 sends WM_SYSCOMMAND
+// SC_CLOSE to the top-level window), WM_SYSCOMMAND SC_CLOSE (sends
+// WM_CLOSE), WM_CLOSE (CloseWindow of the object), WM_PAINT (validates);
+// others 0.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The paint context is the screen's: windows have no surface of their own.
+// BeginPaint validates the window.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 void InvalidateWindow(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
+
+// Ends the modal loop RunDialog runs for `dialog` with `result`; the loop
+// sees it as soon as the message being handled returns.
+BOOL EndDialog(HWND dialog, int result);
+// Dialog keyboard handling (Tab, Enter, Esc) for Application::PreTranslate:
+// the dialog manager installs it; true when the message was consumed.
+using DialogMessageHook = bool (*)(WindowObject* dialog, MSG* msg);
+void SetDialogMessageHook(DialogMessageHook hook);
+DialogMessageHook GetDialogMessageHook();

@@ -1,0 +1,40 @@
+// The platform's own command-line options, taken out of argv wherever they
+// stand, so that the program sees only its own arguments afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlatformOptions {
+  bool Headless = false;
+  // --screen=WxH: the screen size (a window of that size on a display).
+  bool HasScreenSize = false;
+  int ScreenWidth = 0;
+  int ScreenHeight = 0;
+  // --seed=N: the clock reads N, N+1, ... when the generator is seeded.
+  bool HasSeed = false;
+  uint32_t Seed = 0;
+  // --input=SCRIPT: scripted input, checked before anything starts.
+  std::string InputScript;
+  // Drawing into an existing X window: --window-id=ID, -window-id ID or
+  // XSCREENSAVER_WINDOW give its id; -root names the root window, whose id
+  // only the display backend knows.
+  bool HasWindowId = false;
+  unsigned long WindowId = 0;
+  bool Root = false;
+  bool Help = false;
+  bool Version = false;
+  // What is left of argv after argv[0] and the platform options, in order.
+  std::vector<std::string> Arguments;
+};
+
+// Takes the platform options out of argv. `environmentWindow` is the value
+// of XSCREENSAVER_WINDOW (or null); an explicit --window-id or -root wins
+// over it. False with `error` set (one line, no newline) for an unknown
+// "--" argument or a malformed value; the script is only checked later.
+bool ParsePlatformOptions(int argc, const char* const* argv, const char* environmentWindow,
+                          PlatformOptions& options, std::string& error);
+
+// The lines --help prints.
+const char* PlatformUsage();

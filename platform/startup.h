@@ -1,0 +1,18 @@
+// The platform's part of program start: options, backend, script, signals.
+#pragma once
+
+#include <memory>
+
+#include "platform/display.h"
+
+// PlatformStart's answer when the program should go on running.
+constexpr int kPlatformContinue = -1;
+
+// Parses the platform options out of argv (the rest becomes
+// CommandLineArguments), answers --help and --version, checks the script,
+// opens the display backend (headless with --headless, else the one
+// `makeDisplay` makes; without one, headless), seeds the clock readings and
+// installs the SIGTERM/SIGINT/SIGHUP handlers. Returns kPlatformContinue,
+// or the exit status main should return at once: 0 after --help or
+// --version, 2 for a refused option or script, 1 when no display opens.
+int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)());
