@@ -33,10 +33,11 @@ constexpr int64_t kIterationsPerCount = kLimit - 1;
   return n;
 }
 
+// Seconds per loop iteration, shown with its prefix (7.8n is 7.8 ns).
 void ReportPerIteration(benchmark::State& state) {
-  state.counters["ns_per_iteration"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kIterationsPerCount) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_iteration"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kIterationsPerCount),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EscapeCountThroughWindow(benchmark::State& state) {

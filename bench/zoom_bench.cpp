@@ -29,6 +29,8 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The counting operator new above takes its memory from malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
@@ -38,20 +40,9 @@ constexpr int16_t kSide = 1000;
 constexpr int16_t kLimit = 1000;
 using Clock = std::chrono::steady_clock;
 
+// The core's loop compiled here on its own, without the window around it.
 [[gnu::noinline]] int16_t BareLoop(ComplexPoint c, int16_t limit) {
-  long double zr = c.Re;
-  long double zi = c.Im;
-  int16_t n = 1;
-  for (;;) {
-    const long double newRe = (zr - zi) * (zr + zi) + c.Re;
-    const long double newIm = zr * 2 * zi + c.Im;
-    zr = newRe;
-    zi = newIm;
-    ++n;
-    if (zr * zr + zi * zi >= 4) break;
-    if (n == limit) break;
-  }
-  return n;
+  return EscapeCountWithLimit(c, limit);
 }
 
 // Nanoseconds per iteration of the bare loop on this machine now: the best
@@ -96,18 +87,27 @@ struct Engine {
   SaverWindow window;
 };
 
-// Times each step and reports the median, the mean and the allocations.
+// Times each step and reports the median and the allocations made inside
+// the steps themselves (the benchmark's own bookkeeping is left out).
 template <class Step>
 void TimeSteps(benchmark::State& state, Step step) {
   std::vector<double> times;
   times.reserve(static_cast<size_t>(state.max_iterations));
-  const long allocationsBefore = g_allocations.load();
+  // The device's stretch grows scratch tables of its own on first use; the
+  // first step is run apart so that its count shows separately.
+  const long warmUpBefore = g_allocations.load(std::memory_order_relaxed);
+  step();
+  state.counters["allocations_first_step"] =
+      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - warmUpBefore);
+  long allocations = 0;
   for (auto _ : state) {
+    const long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
     const auto start = Clock::now();
     step();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const auto end = Clock::now();
+    allocations += g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
-  const long allocations = g_allocations.load() - allocationsBefore;
   state.counters["median_ms"] = Median(times);
   state.counters["allocations"] = static_cast<double>(allocations);
 }
