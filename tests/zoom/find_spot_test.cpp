@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/services.h"
 #include "scripted_window.h"
 
 namespace {
@@ -107,12 +110,97 @@ TEST_F(FindSpotTest, ALineThroughTheCentreMakesTheCentreTheSpot) {
   }
 }
 
+TEST_F(FindSpotTest, TheClockIsReadOnlyForARandomSearch) {
+  UseSeedReadings(500);
+  Checkerboard();
+  Find();  // the centre qualifies
+  EXPECT_EQ(ClockReading(), 500u);
+
+  UseSeedReadings(500);
+  FillCanvas(Canvas(), kSide, 1);
+  for (int k = 0; k < kSide; ++k) Set(25, k, 2);
+  Find();
+  EXPECT_EQ(ClockReading(), 501u);  // one seeding per call
+}
+
+constexpr char kGiveUpLine[] = "Quillfathom: Couldn\xC2\xB4t find an interesting spot";
+
 using FindSpotDeathTest = FindSpotTest;
 
 TEST_F(FindSpotDeathTest, ASingleColourEndsTheProgramWithItsMessage) {
   FillCanvas(Canvas(), kSide, 5);
-  EXPECT_EXIT(Find(), testing::ExitedWithCode(0),
-              "Quillfathom: Couldn\xC2\xB4t find an interesting spot");
+  EXPECT_EXIT(
+      {
+        AllowProgramEnd();
+        Find();
+      },
+      testing::ExitedWithCode(0), kGiveUpLine);
+}
+
+// On a larger canvas a single dot of another colour is the only pixel that
+// qualifies; put where the generator sends the 1600th or the 1601st random
+// point, it shows how many points are examined.
+class RandomSearchLimitTest : public EngineTest {
+ protected:
+  static constexpr int16_t kBigSide = 400;
+  static constexpr int kTries = 1600;
+
+  // The candidates a search seeded with `seed` visits, x drawn before y.
+  static std::vector<POINT> Candidates(uint32_t seed) {
+    SeedRandom(seed);
+    std::vector<POINT> points;
+    for (int k = 0; k <= kTries; ++k) {
+      const auto x = static_cast<int16_t>(Random(kBigSide / 2) + kBigSide / 4);
+      const auto y = static_cast<int16_t>(Random(kBigSide / 2) + kBigSide / 4);
+      points.push_back({x, y});
+    }
+    return points;
+  }
+  static bool FirstVisitAt(const std::vector<POINT>& points, int k) {
+    return std::none_of(points.begin(), points.begin() + k, [&](const POINT& p) {
+      return p.x == points[k].x && p.y == points[k].y;
+    });
+  }
+  // A seed whose 1600th and 1601st points are both new when drawn.
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (seed_ = 1;; ++seed_) {
+      points_ = Candidates(seed_);
+      if (FirstVisitAt(points_, kTries - 1) && FirstVisitAt(points_, kTries)) break;
+    }
+    w_ = std::make_unique<ScriptedWindow>(kBigSide);
+    FillCanvas(w_->CurrentCanvas, kBigSide, 1);
+  }
+  POINT SearchWithDotAt(const POINT& dot) {
+    PutIndex(w_->CurrentCanvas, dot.x, dot.y, 2);
+    UseSeedReadings(seed_);
+    POINT spot{-1, -1};
+    w_->FindSpot(w_->CurrentCanvas, spot);
+    return spot;
+  }
+
+  uint32_t seed_ = 0;
+  std::vector<POINT> points_;
+  std::unique_ptr<ScriptedWindow> w_;
+};
+
+TEST_F(RandomSearchLimitTest, TheLastOfTheRandomPointsIsStillExamined) {
+  const POINT dot = points_[kTries - 1];
+  const POINT spot = SearchWithDotAt(dot);
+  EXPECT_EQ(spot.x, dot.x);
+  EXPECT_EQ(spot.y, dot.y);
+}
+
+using RandomSearchLimitDeathTest = RandomSearchLimitTest;
+
+TEST_F(RandomSearchLimitDeathTest, NoPointBeyondTheLimitIsExamined) {
+  const POINT dot = points_[kTries];
+  EXPECT_EXIT(
+      {
+        AllowProgramEnd();
+        SearchWithDotAt(dot);
+      },
+      testing::ExitedWithCode(0), kGiveUpLine);
 }
 
 }  // namespace

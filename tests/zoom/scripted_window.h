@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -61,14 +63,35 @@ class ScriptedWindow : public SaverWindow {
   size_t scripted_ = 0;
 };
 
+// The spot finder ends the program with exit code 0 when it gives up. Inside
+// an ordinary test that would pass for success, so a test that ends the
+// program exits with 1 instead; a death test that expects the end says so
+// with AllowProgramEnd() first.
+inline bool& ProgramEndIsFault() {
+  static bool fault = false;
+  return fault;
+}
+inline void AllowProgramEnd() { ProgramEndIsFault() = false; }
+
 // The screen and the drawing palette every engine test needs.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    static const bool guarded = std::atexit([] {
+      if (ProgramEndIsFault()) {
+        std::fputs("the program ended inside a test\n", stderr);
+        std::_Exit(1);
+      }
+    }) == 0;
+    (void)guarded;
+    ProgramEndIsFault() = true;
     SetScreenSize(800, 600);
     BuildDrawPalette();
   }
-  void TearDown() override { DeleteDrawPalette(); }
+  void TearDown() override {
+    DeleteDrawPalette();
+    ProgramEndIsFault() = false;
+  }
 };
 
 inline UINT IndexAt(HDC canvas, int x, int y) {
