@@ -9,14 +9,14 @@ HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   return canvas;
 }
 
+}  // namespace
+
 void ReleaseCanvas(HDC& canvas, HBITMAP displaced) {
   if (!canvas) return;
   DeleteObject(SelectObject(canvas, displaced));
   DeleteDC(canvas);
   canvas = HDC{};
 }
-
-}  // namespace
 
 void MakeEngineCanvases(SaverWindow& window) {
   HDC screen = GetDC(HWND{});

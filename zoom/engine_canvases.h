@@ -10,3 +10,8 @@
 void MakeEngineCanvases(SaverWindow& window);
 // Puts the displaced bitmaps back, deletes the canvas bitmaps and canvases.
 void ReleaseEngineCanvases(SaverWindow& window);
+
+// One canvas: the displaced bitmap goes back in, the canvas bitmap that
+// comes out is deleted, then the canvas; `canvas` becomes null. Nothing
+// happens for a null canvas.
+void ReleaseCanvas(HDC& canvas, HBITMAP displaced);

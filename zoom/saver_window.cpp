@@ -18,6 +18,10 @@ SaverWindow::SaverWindow(const EngineSetup& setup) : WindowObject(nullptr, "Quil
   CanvasHeight = setup.Side;
   ScreenWidth = setup.ScreenWidth;
   ScreenHeight = setup.ScreenHeight;
+  SetFirstZoomState();
+}
+
+void SaverWindow::SetFirstZoomState() {
   NextColumn = 0;
   AutoTune = 1;
   MaxIterations = 50;

@@ -67,6 +67,10 @@ class SaverWindow : public WindowObject {
   virtual void StartZoom();
 
   // ---- non-virtual operations ----
+  // The zoom values both constructors start from, once the canvas size is
+  // known: no cycle yet, limit 50, tuning on, the first view (-4, 2, -3, 3)
+  // both computed and shown, the whole canvas on the screen.
+  void SetFirstZoomState();
   // The view of a pixel rectangle of this window's canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
