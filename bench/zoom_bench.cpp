@@ -17,6 +17,7 @@
 #include "core/escape_time.h"
 #include "core/palette.h"
 #include "platform/gdi.h"
+#include "platform/services.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"
 
@@ -165,6 +166,7 @@ void DrawWholeSet(SaverWindow& w) {
 void BM_RealZoomAfterTuning(benchmark::State& state) {
   Engine engine(1920, 1080);
   SaverWindow& w = engine.window;
+  UseSeedReadings(1);  // the same spots on every run
   DrawWholeSet(w);
   w.StartZoom();
   while (w.ZoomCount < 8) w.ZoomStep();

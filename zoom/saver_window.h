@@ -23,7 +23,9 @@ constexpr int kColumnEntries = 501;
 class SaverWindow : public WindowObject {
  public:
   // What the engine needs to run on its own, without INI, cursor, start
-  // picture or palette: used by the tests and the benchmarks.
+  // picture or palette: used by the tests and the benchmarks. Side is 2 ...
+  // 1000, as the saver's constructor makes it: the steps divide by side - 1
+  // and the column buffers hold the even rows of 1000 at most.
   struct EngineSetup {
     int16_t Side;
     int16_t ScreenWidth;
