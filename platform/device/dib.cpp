@@ -82,10 +82,18 @@ uint32_t* RowOf(Surface& s, const DibFormat& f, int storedRow) {
   return s.rgb.data() + static_cast<size_t>(y) * s.width;
 }
 
+// Rows are padded to 32 bits.
+uint64_t StrideOf(const DibFormat& f) {
+  return (static_cast<uint64_t>(f.width) * f.bitCount + 31) / 32 * 4;
+}
+uint64_t UncompressedBytes(const DibFormat& f) {
+  return StrideOf(f) * static_cast<uint64_t>(f.height);
+}
+
 bool DecodeUncompressed(const DibFormat& f, const uint32_t (&colours)[256], const BYTE* bits,
                         size_t bitsBytes, Surface& s) {
-  const uint64_t stride = (static_cast<uint64_t>(f.width) * f.bitCount + 31) / 32 * 4;
-  if (stride * static_cast<uint64_t>(f.height) > bitsBytes) return false;
+  const uint64_t stride = StrideOf(f);
+  if (UncompressedBytes(f) > bitsBytes) return false;
   for (int r = 0; r < f.height; ++r) {
     const BYTE* in = bits + stride * r;
     uint32_t* out = RowOf(s, f, r);
@@ -114,7 +122,8 @@ bool DecodeUncompressed(const DibFormat& f, const uint32_t (&colours)[256], cons
 
 // Run-length pictures (8 or 4 bits per pixel). Runs that reach past the
 // right edge are cut there; pixels a delta skips stay black. A stream that
-// ends before its end-of-picture mark is refused.
+// ends before its end-of-picture mark or the end of its last line is
+// refused.
 bool DecodeRunLength(const DibFormat& f, const uint32_t (&colours)[256], const BYTE* bits,
                      size_t bitsBytes, Surface& s) {
   const bool four = f.bitCount == 4;
@@ -166,24 +175,28 @@ bool DecodeRunLength(const DibFormat& f, const uint32_t (&colours)[256], const B
 
 }  // namespace
 
-HBITMAP CreateDIBitmap(HDC dc, const BYTE* header, size_t headerBytes, DWORD init,
+HBITMAP CreateDIBitmap(HDC dc, const BYTE* header, size_t headerBytes, DWORD initFlags,
                        const BYTE* bits, size_t bitsBytes, const BYTE* info, UINT usage) {
   Device& d = TheDevice();
   if (!d.contexts.Get(dc) || usage != DIB_RGB_COLORS) return {};
   DibFormat f;
   if (!ParseHeader(header, headerBytes, f)) return {};
 
-  auto bitmap = std::make_unique<Bitmap>();
-  if (!MakeSurface(bitmap->surface, f.width, f.height, PixelFormat::Rgb32)) return {};
-  if (init & CBM_INIT) {
+  // Everything that can be checked before the pixels are decoded is
+  // checked before memory is taken for them.
+  uint32_t colours[256];
+  const bool init = (initFlags & CBM_INIT) != 0;
+  if (init) {
     // The colour table is only known to be readable inside the header block.
     if (!bits || (info && info != header)) return {};
-    uint32_t colours[256];
-    if (f.tableEntries > 0) {
-      const uint64_t tableEnd = kInfoHeaderBytes + 4 * static_cast<uint64_t>(f.tableEntries);
-      if (tableEnd > headerBytes) return {};
-    }
+    const uint64_t tableEnd = kInfoHeaderBytes + 4 * static_cast<uint64_t>(f.tableEntries);
+    if (tableEnd > headerBytes) return {};
+    if (f.compression == BI_RGB && UncompressedBytes(f) > bitsBytes) return {};
     ReadColourTable(header + kInfoHeaderBytes, f.tableEntries, colours);
+  }
+  auto bitmap = std::make_unique<Bitmap>();
+  if (!MakeSurface(bitmap->surface, f.width, f.height, PixelFormat::Rgb32)) return {};
+  if (init) {
     const bool decoded = f.compression == BI_RGB
                              ? DecodeUncompressed(f, colours, bits, bitsBytes, bitmap->surface)
                              : DecodeRunLength(f, colours, bits, bitsBytes, bitmap->surface);

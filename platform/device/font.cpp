@@ -44,6 +44,8 @@ std::string FindFontFile(int& faceIndex) {
     FcPatternDestroy(match);
     if (!path.empty()) break;
   }
+  // Only the path is kept; fontconfig is not asked again in this run.
+  FcFini();
   return path;
 }
 

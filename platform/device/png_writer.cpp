@@ -3,6 +3,7 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,6 +21,9 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
   if (width <= 0 || height <= 0) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
+  // Only a regular file is removed after a failure, never a device.
+  struct stat st;
+  const bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   const size_t rowBytes = static_cast<size_t>(width) * (palette ? 1 : 3);
@@ -41,7 +45,7 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path.c_str());
+  if (!ok && regular) std::remove(path.c_str());
   return ok;
 }
 

@@ -1,0 +1,88 @@
+// The graphics device's per-frame and per-step work: the stretch of the
+// current canvas onto the screen through the palette, and the pixel writes
+// of a computed column.
+#include <benchmark/benchmark.h>
+
+#include "core/palette.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int kSide = 1000;
+
+struct Scene {
+  HDC screen{};
+  HDC canvas{};
+  HBITMAP oldBitmap{};
+
+  Scene() {
+    SetScreenSize(1920, 1080);
+    BuildDrawPalette();
+    screen = GetDC({});
+    canvas = CreateCompatibleDC(screen);
+    oldBitmap = SelectObject(canvas, CreateCompatibleBitmap(screen, kSide, kSide));
+    const HPALETTE old = SelectPalette(canvas, DrawPalette, FALSE);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        SetPixel(canvas, x, y, PALETTEINDEX(static_cast<WORD>((x * 7 + y * 3) & 0xFF)));
+      }
+    }
+    SelectPalette(canvas, old, FALSE);
+  }
+  ~Scene() {
+    DeleteObject(SelectObject(canvas, oldBitmap));
+    DeleteDC(canvas);
+    ReleaseDC({}, screen);
+    DeleteDrawPalette();
+  }
+};
+
+// One frame of the zoom: a 998 x 998 part of the canvas stretched to the
+// full canvas size, centred on a 1920 x 1080 screen.
+void BM_StretchCanvasToScreen(benchmark::State& state) {
+  Scene scene;
+  const int inset = static_cast<int>(state.range(0));
+  const int width = kSide - 2 * inset;
+  for (auto _ : state) {
+    const HPALETTE old = SelectPalette(scene.screen, DrawPalette, FALSE);
+    RealizePalette(scene.screen);
+    StretchBlt(scene.screen, (1920 - kSide) / 2, (1080 - kSide) / 2, kSide, kSide, scene.canvas,
+               inset, inset, width, width, SRCCOPY);
+    SelectPalette(scene.screen, old, FALSE);
+    benchmark::DoNotOptimize(ScreenPixels()[540 * 1920 + 960]);
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_StretchCanvasToScreen)->Arg(1)->Arg(250)->Unit(benchmark::kMillisecond);
+
+// The canvas-to-canvas copy at the start of each cycle.
+void BM_BitBltCanvas(benchmark::State& state) {
+  Scene scene;
+  HDC next = CreateCompatibleDC(scene.screen);
+  const HBITMAP old = SelectObject(next, CreateCompatibleBitmap(scene.screen, kSide, kSide));
+  for (auto _ : state) BitBlt(next, 0, 0, kSide, kSide, scene.canvas, 0, 0, SRCCOPY);
+  DeleteObject(SelectObject(next, old));
+  DeleteDC(next);
+}
+BENCHMARK(BM_BitBltCanvas)->Unit(benchmark::kMicrosecond);
+
+// Pixel writes as a zoom step does them: palette-index colours into a
+// canvas with the drawing palette selected, down one column.
+void BM_SetPixelPaletteIndex(benchmark::State& state) {
+  Scene scene;
+  const HPALETTE old = SelectPalette(scene.canvas, DrawPalette, FALSE);
+  int column = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < kSide; y += 2) {
+      SetPixel(scene.canvas, column, y, PALETTEINDEX(static_cast<WORD>(y & 0xFF)));
+    }
+    column = (column + 1) % kSide;
+  }
+  SelectPalette(scene.canvas, old, FALSE);
+  state.SetItemsProcessed(state.iterations() * (kSide / 2));
+}
+BENCHMARK(BM_SetPixelPaletteIndex);
+
+}  // namespace
+
+BENCHMARK_MAIN();
