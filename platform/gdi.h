@@ -53,6 +53,11 @@ BOOL DeleteDC(HDC dc);
 // An 8-bit index bitmap of width x height, all index 0.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 
+// A bitmap sits in one memory context at a time (the stock one excepted);
+// DeleteObject refuses a bitmap that is still selected. A deleted palette
+// or brush that a context still holds counts as none: colours then resolve
+// through the default palette, and Rectangle paints no inside. Stock
+// objects are never deleted (DeleteObject accepts and ignores them).
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HBRUSH SelectObject(HDC dc, HBRUSH brush);
 BOOL DeleteObject(HBITMAP bitmap);
@@ -94,9 +99,11 @@ HBITMAP CreateDIBitmap(HDC dc, const BYTE* header, size_t headerBytes, DWORD ini
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
-// A palette-index reference writes that index; an RGB colour the nearest
-// entry of the selected palette. Returns the colour set, or CLR_INVALID
-// outside the surface.
+// A palette-index reference writes that index (an index past the selected
+// palette's last entry writes the last entry); an RGB colour the nearest
+// entry of the selected palette. The screen and device bitmaps keep RGB
+// colours exactly. Returns what GetPixel reads there afterwards, or
+// CLR_INVALID outside the surface.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 // On a canvas: the palette-index reference of the index stored there, so
 // that GetNearestPaletteIndex gives that same index back. On the screen: RGB.
@@ -105,6 +112,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
             DWORD rop);
 // Nearest-neighbour: destination pixel (dx, dy) takes source pixel
 // (sx + dx * sw / width, sy + dy * sh / height), clipped to both surfaces.
+// Index to index copies the bytes; a device bitmap's colours go to the
+// nearest entries of the destination's palette; indices onto the screen
+// show the colours of the palette selected into the screen's context.
+// Only SRCCOPY and positive sizes are accepted (FALSE otherwise).
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sw, int sh, DWORD rop);
 
