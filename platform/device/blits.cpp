@@ -5,7 +5,6 @@
 // copy of the row above.
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "platform/device/device_state.h"
@@ -48,18 +47,12 @@ void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int fir
   int previousRow = -1;
   for (size_t r = 0; r < rows.size(); ++r) {
     Dst* out = dst + static_cast<size_t>(firstRow + r) * dstStride + firstColumn;
+    const Src* in = src + static_cast<size_t>(rows[r]) * srcStride;
     if (rows[r] == previousRow) {
       std::memcpy(out, previous, count * sizeof(Dst));
+    } else if (Convert::identity && straight) {
+      std::memcpy(out, in + map[0], count * sizeof(Dst));
     } else {
-      const Src* in = src + static_cast<size_t>(rows[r]) * srcStride;
-      if constexpr (std::is_same_v<Src, Dst>) {
-        if (straight && convert.identity) {
-          std::memcpy(out, in + map[0], count * sizeof(Dst));
-          previous = out;
-          previousRow = rows[r];
-          continue;
-        }
-      }
       for (size_t i = 0; i < count; ++i) out[i] = convert(in[map[i]]);
     }
     previous = out;
