@@ -15,7 +15,9 @@ class DisplayBackend {
   virtual ~DisplayBackend() = default;
 
   // Opens the display and makes the RGB screen (SetScreenSize) at the size
-  // the options and the display decide. False with `error` set on failure.
+  // the options and the display decide, and says where the pointer is
+  // (InputSetCursorPosition; headless: the centre of the screen). False
+  // with `error` set on failure.
   virtual bool Open(const PlatformOptions& options, std::string& error) = 0;
   // Called when the message queue is found empty: shows the screen if it
   // changed (at most once per refresh, waiting for it), then turns pending

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/script.h"
@@ -91,13 +90,6 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   OpenDisplay() = std::move(display);
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
-  // The pointer starts in the middle; a backend that knows better has said
-  // so during Open, which this does not override.
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  if (cursor.x == 0 && cursor.y == 0) {
-    InputSetCursorPosition(ScreenPixelWidth() / 2, ScreenPixelHeight() / 2);
-  }
   SetScript(std::move(script));
   InstallSignalHandlers();
   return kPlatformContinue;

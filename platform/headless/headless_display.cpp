@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/input.h"
 #include "platform/options.h"
 #include "platform/services.h"
 
@@ -16,8 +17,10 @@ constexpr int kDefaultHeight = 768;
 class HeadlessDisplay final : public DisplayBackend {
  public:
   bool Open(const PlatformOptions& options, std::string&) override {
-    SetScreenSize(options.HasScreenSize ? options.ScreenWidth : kDefaultWidth,
-                  options.HasScreenSize ? options.ScreenHeight : kDefaultHeight);
+    const int width = options.HasScreenSize ? options.ScreenWidth : kDefaultWidth;
+    const int height = options.HasScreenSize ? options.ScreenHeight : kDefaultHeight;
+    SetScreenSize(width, height);
+    InputSetCursorPosition(width / 2, height / 2);
     return true;
   }
   void Pump() override {}

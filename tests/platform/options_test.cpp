@@ -1,0 +1,134 @@
+// The platform options: taken out wherever they stand, the rest kept in
+// order; every malformed or unknown "--" argument refused. Also the
+// start-up answers to --help, --version and a bad script.
+#include <gtest/gtest.h>
+
+#include "platform/options.h"
+#include "platform/services.h"
+#include "platform/startup.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<const char*> Argv;  // after the program name
+  const char* Environment;        // XSCREENSAVER_WINDOW
+  bool Accepted;
+  // What the accepted ones give.
+  bool Headless = false;
+  int Width = 0, Height = 0;
+  long long Seed = -1;
+  unsigned long WindowId = 0;
+  bool Root = false;
+  std::vector<std::string> Rest = {};
+};
+
+const OptionCase kCases[] = {
+    {{}, nullptr, true},
+    {{"/c", "--headless", "extra"}, nullptr, true, true, 0, 0, -1, 0, false, {"/c", "extra"}},
+    {{"--screen=800x600", "-C"}, nullptr, true, false, 800, 600, -1, 0, false, {"-C"}},
+    {{"--seed=0"}, nullptr, true, false, 0, 0, 0},
+    {{"--seed=4294967295"}, nullptr, true, false, 0, 0, 4294967295LL},
+    {{"--window-id=0x1e00007"}, nullptr, true, false, 0, 0, -1, 0x1e00007},
+    {{"-window-id", "1234", "/s"}, nullptr, true, false, 0, 0, -1, 1234, false, {"/s"}},
+    {{}, "0x2a", true, false, 0, 0, -1, 0x2a},
+    {{"-root"}, "0x2a", true, false, 0, 0, -1, 0, true},
+    {{"--window-id=7"}, "0x2a", true, false, 0, 0, -1, 7},
+    {{"-x", "-"}, nullptr, true, false, 0, 0, -1, 0, false, {"-x", "-"}},
+    {{"--unknown"}, nullptr, false},
+    {{"--"}, nullptr, false},
+    {{"--headless=1"}, nullptr, false},
+    {{"--screen"}, nullptr, false},
+    {{"--screen=800"}, nullptr, false},
+    {{"--screen=0x600"}, nullptr, false},
+    {{"--screen=800x"}, nullptr, false},
+    {{"--screen=-800x600"}, nullptr, false},
+    {{"--screen=99999x600"}, nullptr, false},
+    {{"--seed="}, nullptr, false},
+    {{"--seed=-1"}, nullptr, false},
+    {{"--seed=4294967296"}, nullptr, false},
+    {{"--seed=12ab"}, nullptr, false},
+    {{"--window-id="}, nullptr, false},
+    {{"--window-id=zz"}, nullptr, false},
+    {{"-window-id"}, nullptr, false},
+    {{}, "garbage", false},
+};
+
+std::string Show(const OptionCase& c) {
+  std::string text;
+  for (const char* a : c.Argv) text += std::string(a) + " ";
+  return text + (c.Environment ? std::string("env=") + c.Environment : "");
+}
+
+TEST(OptionsTest, TableOfCommandLines) {
+  for (const OptionCase& c : kCases) {
+    std::vector<const char*> argv{"quillfathom"};
+    argv.insert(argv.end(), c.Argv.begin(), c.Argv.end());
+    PlatformOptions options;
+    std::string error;
+    const bool accepted =
+        ParsePlatformOptions(static_cast<int>(argv.size()), argv.data(), c.Environment, options, error);
+    ASSERT_EQ(accepted, c.Accepted) << Show(c) << " " << error;
+    if (!accepted) {
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+      continue;
+    }
+    EXPECT_EQ(options.Headless, c.Headless) << Show(c);
+    EXPECT_EQ(options.HasScreenSize, c.Width != 0) << Show(c);
+    EXPECT_EQ(options.ScreenWidth, c.Width) << Show(c);
+    EXPECT_EQ(options.ScreenHeight, c.Height) << Show(c);
+    EXPECT_EQ(options.HasSeed, c.Seed >= 0) << Show(c);
+    if (c.Seed >= 0) {
+      EXPECT_EQ(options.Seed, static_cast<uint32_t>(c.Seed)) << Show(c);
+    }
+    EXPECT_EQ(options.HasWindowId, c.WindowId != 0) << Show(c);
+    EXPECT_EQ(options.WindowId, c.WindowId) << Show(c);
+    EXPECT_EQ(options.Root, c.Root) << Show(c);
+    EXPECT_EQ(options.Arguments, c.Rest) << Show(c);
+  }
+}
+
+int Start(std::vector<const char*> args) {
+  std::vector<char*> argv{const_cast<char*>("quillfathom")};
+  for (const char* a : args) argv.push_back(const_cast<char*>(a));
+  argv.push_back(nullptr);
+  return PlatformStart(static_cast<int>(argv.size() - 1), argv.data(), nullptr);
+}
+
+TEST(StartupTest, HelpVersionAndRefusals) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"--version"}), 0);
+  const std::string version = testing::internal::GetCapturedStdout();
+  EXPECT_NE(version.find("SCRNSAVE Quillfathom"), std::string::npos);
+  EXPECT_NE(version.find("QUILFATH"), std::string::npos);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Start({"/s", "--help"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("--input=SCRIPT"), std::string::npos);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"--frobnicate"}), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quillfathom: unknown option \"--frobnicate\" (try --help)\n");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"--headless", "--input=key:F5 wait:x"}), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"wait:x\""), std::string::npos);
+}
+
+TEST(StartupTest, AHeadlessStartSetsTheScreenCursorAndArguments) {
+  ASSERT_EQ(Start({"--headless", "--screen=320x200", "/S", "--seed=5"}), kPlatformContinue);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 200);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 160);
+  EXPECT_EQ(p.y, 100);
+  EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{"/S"}));
+  EXPECT_EQ(ClockReading(), 5u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBox(HWND{}, "text", "Caption", MB_YESNO), IDYES);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: text\n");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The private profile: integers read from a table of files, writes that
+// keep everything else, and a write that fails before its rename.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/profile_seam.h"
+#include "platform/services.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+struct ReadCase {
+  const char* Content;  // null: no file
+  int Expected;
+};
+
+constexpr int kDefault = 600;
+
+const ReadCase kReadCases[] = {
+    {nullptr, kDefault},
+    {"", kDefault},
+    {"[Options]\r\nSide=1000\r\n", 1000},
+    {"[Options]\r\nSide=0\r\n", 0},
+    {"[Options]\r\nSide=-5\r\n", -5},
+    {"[Options]\r\nSide=+1\r\n", 1},
+    {"[Options]\r\nSide=abc\r\n", kDefault},
+    {"[Options]\r\nSide=\r\n", kDefault},
+    {"[Options]\r\nSide=-\r\n", kDefault},
+    {"[Options]\r\nSide=12abc\r\n", 12},
+    {"[Options]\r\nSide = 800 \r\n", 800},
+    {"[Options]\nSide=400\n", 400},                // LF only
+    {"[Options]\nSide=400", 400},                  // no line end at all
+    {"[options]\r\nSIDE=400\r\n", 400},            // names match without case
+    {"[Other]\r\nSide=1000\r\n", kDefault},        // section absent
+    {"[Options]\r\nWidth=1000\r\n", kDefault},     // key absent
+    {"[Options]\r\n[Other]\r\nSide=1000\r\n", kDefault},
+    {"[Options]\r\n;Side=1000\r\n", kDefault},     // a comment
+    {"[Options]\r\nSide=800\r\nSide=400\r\n", 800},  // the first one counts
+    {"[Options]\r\nSide=99999999999\r\n", INT_MAX},
+    {"[Options]\r\nSide=-99999999999\r\n", INT_MIN},
+};
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ProfileRename = ::rename; }
+  std::string Path() const { return dir.File("QuilFath.ini"); }
+  BOOL Write(const char* key, const char* value) {
+    return WritePrivateProfileString("Options", key, value, Path().c_str());
+  }
+  TempDir dir;
+};
+
+TEST_F(ProfileTest, ReadsIntegersFromATableOfFiles) {
+  for (const ReadCase& c : kReadCases) {
+    std::filesystem::remove(Path());
+    if (c.Content) WriteText(Path(), c.Content);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, Path().c_str()), c.Expected)
+        << (c.Content ? c.Content : "(no file)");
+  }
+}
+
+TEST_F(ProfileTest, ANameWithoutDirectoryLivesInTheConfigurationHome) {
+  setenv("XDG_CONFIG_HOME", dir.Path.c_str(), 1);
+  EXPECT_EQ(ProfilePath("QuilFath.ini"), dir.Path + "/quillfathom/QuilFath.ini");
+  ASSERT_TRUE(WritePrivateProfileString("Options", "Side", "800", "QuilFath.ini"));
+  EXPECT_EQ(ReadText(dir.Path + "/quillfathom/QuilFath.ini"), "[Options]\r\nSide=800\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, "QuilFath.ini"), 800);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(ProfileTest, WritingOneKeyKeepsEverythingElse) {
+  struct WriteCase {
+    const char* Before;
+    const char* Key;
+    const char* Value;
+    const char* After;
+  };
+  const WriteCase cases[] = {
+      {"; settings\r\n[Options]\r\nSide=600\r\nOther=1\r\n\r\n[More]\r\nSide=2\r\n", "Side", "800",
+       "; settings\r\n[Options]\r\nSide=800\r\nOther=1\r\n\r\n[More]\r\nSide=2\r\n"},
+      {"[Options]\r\nOther=1\r\n\r\n[More]\r\nx=y\r\n", "Side", "0",
+       "[Options]\r\nOther=1\r\nSide=0\r\n\r\n[More]\r\nx=y\r\n"},
+      {"[More]\nx=y\n", "Side", "400", "[More]\r\nx=y\r\n\r\n[Options]\r\nSide=400\r\n"},
+      {"[options]\r\nSIDE=1\r\n", "Side", "1000", "[options]\r\nSide=1000\r\n"},
+      {"[Options]\r\nSide=1\r\nOther=2\r\n", "Side", nullptr, "[Options]\r\nOther=2\r\n"},
+  };
+  for (const WriteCase& c : cases) {
+    WriteText(Path(), c.Before);
+    EXPECT_TRUE(Write(c.Key, c.Value)) << c.Before;
+    EXPECT_EQ(ReadText(Path()), c.After) << c.Before;
+  }
+}
+
+TEST_F(ProfileTest, AWriteIntoAMissingFileMakesIt) {
+  const std::string path = dir.File("sub/QuilFath.ini");
+  ASSERT_TRUE(WritePrivateProfileString("Options", "Side", "600", path.c_str()));
+  EXPECT_EQ(ReadText(path), "[Options]\r\nSide=600\r\n");
+}
+
+TEST_F(ProfileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
+  const std::string before = "[Options]\r\nSide=600\r\n; keep me\r\n";
+  WriteText(Path(), before);
+  ProfileRename = [](const char*, const char*) {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_FALSE(Write("Side", "800"));
+  EXPECT_EQ(ReadText(Path()), before);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
+    ++entries;
+    EXPECT_EQ(entry.path().filename(), "QuilFath.ini") << "no temporary file is left behind";
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ProfileTest, AValueWithALineBreakIsRefused) {
+  WriteText(Path(), "[Options]\r\nSide=600\r\n");
+  EXPECT_FALSE(Write("Side", "1\r\n[Evil]"));
+  EXPECT_EQ(GetPrivateProfileInt("Options", "Side", 0, Path().c_str()), 600);
+}
+
+}  // namespace

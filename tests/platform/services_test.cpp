@@ -1,0 +1,211 @@
+// The smaller services: the cursor counter, message boxes without a
+// display, the generator and the clock, file tests and the search, the
+// system directory, the command line, and the lock between two processes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/display.h"
+#include "platform/services.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+class RecordingDisplay final : public DisplayBackend {
+ public:
+  bool Open(const PlatformOptions&, std::string&) override { return true; }
+  void Pump() override {}
+  bool WaitForInput() override { return false; }
+  int ShowMessageBox(const std::string& text, const std::string& caption, UINT) override {
+    Calls.push_back("box " + caption + ": " + text);
+    return IDNO;
+  }
+  void SetCursorVisible(bool visible) override { Calls.push_back(visible ? "shown" : "hidden"); }
+  void WarpCursor(int, int) override {}
+  void Close() override {}
+  std::vector<std::string> Calls;
+};
+
+TEST(CursorTest, TheCounterHidesWhileNegative) {
+  RecordingDisplay display;
+  SetCurrentDisplay(&display);
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(FALSE), -2);
+  EXPECT_EQ(ShowCursor(TRUE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_EQ(ShowCursor(TRUE), 1);
+  EXPECT_EQ(ShowCursor(FALSE), 0);
+  SetCurrentDisplay(nullptr);
+  EXPECT_EQ(display.Calls, (std::vector<std::string>{"hidden", "shown"}));
+  EXPECT_TRUE(LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_FALSE(LoadCursor(nullptr, 32513));
+}
+
+TEST(MessageBoxTest, GoesToTheDisplayOrToStderrAsUtf8) {
+  RecordingDisplay display;
+  SetCurrentDisplay(&display);
+  EXPECT_EQ(MessageBox(HWND{}, "window\xB4s", "Caption", MB_YESNO), IDNO);
+  SetCurrentDisplay(nullptr);
+  EXPECT_EQ(display.Calls, (std::vector<std::string>{"box Caption: window\xC2\xB4s"}));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBox(HWND{}, "Start.bmp was not found in window\xB4s system-directory",
+                       "File not found!", 0x30),
+            IDOK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "File not found!: Start.bmp was not found in window\xC2\xB4s system-directory\n");
+}
+
+TEST(MessageBoxTest, DefaultButtons) {
+  EXPECT_EQ(MessageBoxDefaultButton(MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxDefaultButton(MB_YESNO), IDYES);
+  EXPECT_EQ(MessageBoxDefaultButton(MB_YESNO | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(MessageBoxDefaultButton(MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+  EXPECT_EQ(AnsiToUtf8("\x80\x81 \xE9"), "\xE2\x82\xAC\xEF\xBF\xBD \xC3\xA9");
+}
+
+TEST(RandomTest, FirstValuesOfTwoSeeds) {
+  // Worked out by hand from the generator's definition.
+  SeedRandom(0);
+  EXPECT_EQ(Random(1000), 883u);
+  EXPECT_EQ(Random(1000), 431u);
+  EXPECT_EQ(Random(1000), 26u);
+  EXPECT_EQ(Random(400), 388u);
+  EXPECT_EQ(Random(0xFFFFFFFFu), 456755561u);
+  EXPECT_EQ(Random(1), 0u);
+  SeedRandom(43200000);  // noon
+  EXPECT_EQ(Random(1000), 235u);
+  EXPECT_EQ(Random(1000), 734u);
+  EXPECT_EQ(Random(1000), 903u);
+  EXPECT_EQ(Random(400), 368u);
+  EXPECT_EQ(Random(0xFFFFFFFFu), 3405445252u);
+}
+
+TEST(ClockTest, ReadsTheTimeOfDayOrTheSeedReadings) {
+  const uint32_t now = ClockReading();
+  EXPECT_LT(now, 86400000u);
+  UseSeedReadings(4294967294u);
+  EXPECT_EQ(ClockReading(), 4294967294u);
+  EXPECT_EQ(ClockReading(), 4294967295u);
+  EXPECT_EQ(ClockReading(), 0u);
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.File("here"));
+    std::filesystem::create_directories(dir.File("system"));
+    std::filesystem::current_path(dir.File("here"));
+  }
+  void TearDown() override { std::filesystem::current_path(previous); }
+  TempDir dir;
+  std::filesystem::path previous;
+};
+
+TEST_F(FilesTest, FindFirstMatchesOrdinaryFilesOnly) {
+  WriteText(dir.File("file.tvr"), "x");
+  std::filesystem::create_directory(dir.File("dir.tvr"));
+  EXPECT_EQ(FindFirst(dir.File("file.tvr"), FA_ARCHIVE), 0);
+  EXPECT_NE(FindFirst(dir.File("dir.tvr"), FA_ARCHIVE), 0);
+  EXPECT_EQ(FindFirst(dir.File("missing.tvr"), FA_ARCHIVE), 2);
+  EXPECT_EQ(FindFirst(dir.File("missing/file.tvr"), FA_ARCHIVE), 3);
+  EXPECT_TRUE(FileExists(dir.File("file.tvr")));
+  EXPECT_FALSE(FileExists(dir.File("dir.tvr")));
+}
+
+TEST_F(FilesTest, SearchLooksHereFirstAndPassesDirectoriesOver) {
+  const std::vector<std::string> system{dir.File("system")};
+  EXPECT_EQ(SearchFile("Start.bmp", system), "");
+  WriteText(dir.File("system/Start.bmp"), "s");
+  EXPECT_EQ(SearchFile("Start.bmp", system), dir.File("system/Start.bmp"));
+  std::filesystem::create_directory("Start.bmp");
+  EXPECT_EQ(SearchFile("Start.bmp", system), dir.File("system/Start.bmp"));
+  std::filesystem::remove("Start.bmp");
+  WriteText("Start.bmp", "h");
+  EXPECT_EQ(SearchFile("Start.bmp", system), "Start.bmp");
+  EXPECT_EQ(FullPath("Start.bmp"), dir.File("here/Start.bmp"));
+  EXPECT_EQ(FullPath("../here/./Start.bmp"), dir.File("here/Start.bmp"));
+}
+
+TEST_F(FilesTest, TheSystemDirectoryIsMadeWhenFirstNeeded) {
+  setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+  setenv("XDG_DATA_DIRS", "/opt/share:relative:/usr/share/", 1);
+  EXPECT_EQ(GetSystemDirectory(), dir.File("data/quillfathom"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("data/quillfathom")));
+  EXPECT_EQ(StartPictureDirectories(),
+            (std::vector<std::string>{dir.File("data/quillfathom"), "/opt/share/quillfathom",
+                                      "/usr/share/quillfathom"}));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_DATA_DIRS");
+}
+
+TEST(CommandLineTest, ArgumentsSplitAtBlanksAndControlCharacters) {
+  SetCommandLineArguments({"/C extra", "", "\t-s\x01x"});
+  EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{"/C", "extra", "-s", "x"}));
+  SetCommandLineArguments({});
+  EXPECT_TRUE(CommandLineArguments().empty());
+}
+
+// Runs `body` in a child process and gives back its exit status.
+template <class Body>
+pid_t Spawn(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  return pid;
+}
+
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.Path.c_str(), 1);
+  ASSERT_EQ(ModuleLockPath(), dir.File("quillfathom.lock"));
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  // The parent never takes the lock itself: each child starts fresh.
+  const pid_t holder = Spawn([&] {
+    const int usage = GetModuleUsage();
+    char c = 'r';
+    if (write(ready[1], &c, 1) != 1) return 9;
+    if (read(release[0], &c, 1) != 1) return 9;
+    return usage;
+  });
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 2);
+  ASSERT_EQ(write(release[1], &c, 1), 1);
+  EXPECT_EQ(ExitStatus(holder), 1);
+  EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 1) << "the lock went with its holder";
+  struct stat info;
+  ASSERT_EQ(stat(dir.File("quillfathom.lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // A window of its own has a lock of its own.
+  EXPECT_EQ(ExitStatus(Spawn([&] {
+              UseWindowLock(0x1e00007);
+              return ModuleLockPath() == dir.File("quillfathom-0x1e00007.lock") ? GetModuleUsage() : 9;
+            })),
+            1);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(ModuleLockPath(), "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock");
+}
+
+TEST(ModuleUsageTest, ALinkInPlaceOfTheLockIsNotFollowed) {
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.Path.c_str(), 1);
+  WriteText(dir.File("target"), "keep");
+  std::filesystem::create_symlink(dir.File("target"), dir.File("quillfathom.lock"));
+  EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 1);
+  EXPECT_EQ(ReadText(dir.File("target")), "keep");
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
