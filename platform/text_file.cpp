@@ -1,0 +1,131 @@
+// The text-file writer over POSIX descriptors, and the errno-to-number rule
+// of its I/O results.
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+TextFileCalls& CurrentCalls() {
+  static TextFileCalls calls = PosixTextFileCalls();
+  return calls;
+}
+
+int PosixOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t PosixWrite(int descriptor, const void* data, size_t count) {
+  return ::write(descriptor, data, count);
+}
+int PosixClose(int descriptor) { return ::close(descriptor); }
+
+}  // namespace
+
+int CreateErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+      return kIoPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kIoTooManyOpenFiles;
+    default:
+      return kIoAccessDenied;
+  }
+}
+
+TextFileCalls PosixTextFileCalls() { return {PosixOpen, PosixWrite, PosixClose}; }
+
+TextFileCalls SetTextFileCalls(const TextFileCalls& calls) {
+  const TextFileCalls previous = CurrentCalls();
+  CurrentCalls() = calls;
+  return previous;
+}
+
+TextFile::TextFile(size_t bufferSize)
+    : calls_(CurrentCalls()), buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+
+TextFile::~TextFile() {
+  if (descriptor_ >= 0) calls_.Close(descriptor_);
+}
+
+void TextFile::Fail(int number) {
+  if (result_ == 0) result_ = number;
+}
+
+void TextFile::Rewrite(const std::string& path) {
+  if (result_ != 0) return;
+  if (descriptor_ >= 0) {
+    calls_.Close(descriptor_);
+    descriptor_ = -1;
+  }
+  used_ = 0;
+  const int descriptor =
+      calls_.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    Fail(CreateErrorNumber(errno));
+    return;
+  }
+  descriptor_ = descriptor;
+}
+
+// A write that puts fewer bytes on the disk than it was given goes on with
+// the rest; one that puts none there is the full disk.
+void TextFile::Flush() {
+  size_t done = 0;
+  while (done < used_) {
+    const ssize_t written = calls_.Write(descriptor_, buffer_.data() + done, used_ - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      Fail(kIoDiskWriteError);
+      break;
+    }
+    done += static_cast<size_t>(written);
+  }
+  used_ = 0;
+}
+
+void TextFile::Write(std::string_view text) {
+  if (result_ != 0) return;
+  if (descriptor_ < 0) {
+    Fail(kIoFileNotOpen);
+    return;
+  }
+  while (!text.empty()) {
+    const size_t room = buffer_.size() - used_;
+    const size_t piece = text.size() < room ? text.size() : room;
+    std::memcpy(buffer_.data() + used_, text.data(), piece);
+    used_ += piece;
+    text.remove_prefix(piece);
+    if (used_ == buffer_.size()) {
+      Flush();
+      if (result_ != 0) return;
+    }
+  }
+}
+
+void TextFile::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextFile::Close() {
+  if (descriptor_ < 0) {
+    Fail(kIoFileNotOpen);
+    return;
+  }
+  if (result_ == 0) Flush();
+  const int closed = calls_.Close(descriptor_);
+  descriptor_ = -1;
+  used_ = 0;
+  // Linux releases the descriptor even when close is interrupted.
+  if (closed != 0 && errno != EINTR) Fail(kIoDiskWriteError);
+}
+
+int TextFile::IOResult() {
+  const int result = result_;
+  result_ = 0;
+  return result;
+}

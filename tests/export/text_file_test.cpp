@@ -1,0 +1,47 @@
+// The buffered text file: the buffer goes out when full and at the close,
+// and a pending I/O result makes later writes do nothing until it is read.
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/export/param_file_fixture.h"
+
+namespace {
+
+using TextFileTest = ScratchDirectory;
+
+TEST_F(TextFileTest, BufferGoesOutWhenFullAndAtTheClose) {
+  const std::string path = PathOf("lines.txt");
+  TextFile file(8);
+  file.Rewrite(path);
+  file.WriteLine("abcd");
+  EXPECT_EQ(ReadBytes(path), "");
+  file.WriteLine("efgh");  // fills the 8 bytes
+  EXPECT_EQ(ReadBytes(path), "abcd\r\nef");
+  file.Write("last");
+  file.Close();
+  EXPECT_EQ(file.IOResult(), 0);
+  EXPECT_EQ(ReadBytes(path), "abcd\r\nefgh\r\nlast");
+}
+
+TEST_F(TextFileTest, AFailureStaysUntilReadAndStopsTheWriting) {
+  TextFile file(4);
+  file.Rewrite("/dev/full");
+  file.Write("ab");
+  EXPECT_EQ(file.IOResult(), 0);
+  file.WriteLine("cdef");  // the first flush fails
+  EXPECT_EQ(file.IOResult(), 101);
+  EXPECT_EQ(file.IOResult(), 0);
+  file.Close();
+  EXPECT_EQ(file.IOResult(), 0);  // nothing was left in the buffer
+}
+
+TEST_F(TextFileTest, WritingWithoutAFileIsAnError) {
+  TextFile file;
+  file.Rewrite(PathOf("no/such/dir"));
+  EXPECT_EQ(file.IOResult(), 3);
+  file.WriteLine("x");
+  EXPECT_EQ(file.IOResult(), 103);
+}
+
+}  // namespace
