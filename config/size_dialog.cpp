@@ -1,0 +1,45 @@
+// The Size dialog: the stored side shown as the checked radio button, and
+// the checked button stored on OK.
+#include "config/size_dialog.h"
+
+#include <string>
+
+#include "config/size_setting.h"
+#include "platform/services.h"
+#include "platform/window_table.h"
+
+namespace {
+
+constexpr int kFullScreenButton = 100;
+// The size buttons carry their side as control id, smallest first.
+constexpr int kSizeButtons[] = {400, 600, 800, 1000};
+// The order in which ConfirmClose looks for the checked button.
+constexpr int kConfirmOrder[] = {kFullScreenButton, 1000, 800, 600, 400};
+
+}  // namespace
+
+SizeDialog::SizeDialog(WindowObject* parent) : DialogObject(parent, "Size") {}
+
+void SizeDialog::PrepareWindow() {
+  DialogObject::PrepareWindow();
+  const int stored = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
+  if (stored == 0) CheckDlgButton(Handle, kFullScreenButton, BST_CHECKED);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  for (const int side : kSizeButtons) {
+    // A side taller than the screen stays disabled, even when stored.
+    if (screenHeight >= side) {
+      EnableWindow(GetDlgItem(Handle, side), TRUE);
+      if (stored == side) CheckDlgButton(Handle, side, BST_CHECKED);
+    }
+  }
+}
+
+bool SizeDialog::ConfirmClose() {
+  for (const int id : kConfirmOrder) {
+    if (IsDlgButtonChecked(Handle, id) != BST_CHECKED) continue;
+    const std::string value = id == kFullScreenButton ? "0" : std::to_string(id);
+    WritePrivateProfileString(kSideSection, kSideKey, value.c_str(), kSideFile);
+    break;
+  }
+  return true;
+}

@@ -1,0 +1,15 @@
+// The program's one icon group entry.
+#include "resources/icon_group.h"
+
+#include "resources/resource_names.h"
+
+namespace {
+
+constexpr IconGroup kAppIcon{"ID_APP", 0};
+
+}  // namespace
+
+const IconGroup* FindIconGroup(const char* name) {
+  if (!name || !resources::SameResourceName(kAppIcon.Name, name)) return nullptr;
+  return &kAppIcon;
+}
