@@ -1,0 +1,134 @@
+// x_probe: what the display tests need of the X server without a screen
+// shot tool: read a pixel, wait for one to take a colour, or make a plain
+// window to be drawn into as XScreenSaver would.
+//
+//   x_probe pixel X Y [WINDOW]
+//   x_probe wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW]
+//   x_probe window WIDTH HEIGHT      (prints the id, lives until killed)
+//   x_probe close WINDOW             (asks it to close, as a window manager)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
+               " window WIDTH HEIGHT | close WINDOW\n");
+  return 2;
+}
+
+int ignoredError = 0;
+int IgnoreError(Display*, XErrorEvent* event) {
+  ignoredError = event->error_code;
+  return 0;
+}
+
+// The pixel as 0xRRGGBB, or -1 when it cannot be read.
+long ReadPixel(Display* display, Window window, int x, int y) {
+  ignoredError = 0;
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  XSync(display, False);
+  if (!image || ignoredError) {
+    if (image) XDestroyImage(image);
+    return -1;
+  }
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  const unsigned long r = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
+  const unsigned long g = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
+  const unsigned long b = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
+  XDestroyImage(image);
+  return static_cast<long>((r << 16) | (g << 8) | b);
+}
+
+Window WindowArgument(Display* display, int argc, char** argv, int index) {
+  return index < argc ? std::strtoul(argv[index], nullptr, 0) : DefaultRootWindow(display);
+}
+
+int MakeWindow(Display* display, int width, int height) {
+  const int screen = DefaultScreen(display);
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
+                                      0, BlackPixel(display, screen), BlackPixel(display, screen));
+  // Placed where it was asked for, with no manager to move it.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+  XSelectInput(display, window, StructureNotifyMask);
+  XMapWindow(display, window);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify) break;
+  }
+  std::printf("0x%lx\n", window);
+  std::fflush(stdout);
+  // The window lives as long as this connection.
+  for (;;) pause();
+}
+
+// What a window manager sends when the user closes a window.
+int RequestClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  ignoredError = 0;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  return ignoredError ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "x_probe: cannot open the display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreError);
+  const char* command = argv[1];
+
+  if (!std::strcmp(command, "window") && argc == 4) {
+    return MakeWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  }
+  if (!std::strcmp(command, "close") && argc == 3) {
+    return RequestClose(display, std::strtoul(argv[2], nullptr, 0));
+  }
+  if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
+    const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
+                                 std::atoi(argv[2]), std::atoi(argv[3]));
+    if (pixel < 0) return 1;
+    std::printf("%06lX\n", pixel);
+    return 0;
+  }
+  if (!std::strcmp(command, "wait-pixel") && (argc == 6 || argc == 7)) {
+    const int x = std::atoi(argv[2]);
+    const int y = std::atoi(argv[3]);
+    const long wanted = std::strtol(argv[4], nullptr, 16);
+    const Window window = WindowArgument(display, argc, argv, 6);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argv[5]));
+    long pixel = -1;
+    for (;;) {
+      pixel = ReadPixel(display, window, x, y);
+      if (pixel == wanted) return 0;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::fprintf(stderr, "x_probe: pixel %d,%d is %06lX, not %06lX\n", x, y, pixel, wanted);
+    return 1;
+  }
+  return Usage();
+}

@@ -1,0 +1,35 @@
+// The demonstration window: it covers the screen, draws a fixed scene
+// through the graphics device, reports the keys and clicks it receives on
+// stdout, and ends at the first key-down that is not Shift, Ctrl or Alt
+// alone. With the argument "box" it first asks a Yes/No question in a
+// message box and reports the answer.
+#pragma once
+
+#include <span>
+
+#include "platform/application.h"
+#include "platform/window.h"
+
+// Where the scene puts its solid blocks, so that a test looking at the
+// display knows what colour to expect where.
+struct DemoBlock {
+  int Left, Top, Right, Bottom;
+  COLORREF Colour;
+};
+std::span<const DemoBlock> DemoBlocks();
+
+class DemoWindow : public WindowObject {
+ public:
+  DemoWindow();
+
+  std::span<const MessageEntry> MessageTable() const override;
+  void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo) override;
+
+  void KeyDown(Message& message);
+  void ButtonDown(Message& message);
+};
+
+class DemoApp : public Application {
+ public:
+  void MakeMainWindow() override;
+};
