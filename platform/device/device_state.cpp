@@ -41,8 +41,10 @@ Device::Device() {
 }
 
 Device& TheDevice() {
-  static Device device;
-  return device;
+  // Never destroyed: objects of other files may release handles from their
+  // own destructors at exit, after a static device would be gone.
+  static Device* device = new Device;
+  return *device;
 }
 
 bool ResolveTarget(HDC dc, Target& target) {

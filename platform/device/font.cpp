@@ -118,9 +118,10 @@ uint32_t Cp1252ToUnicode(uint8_t character) {
 }
 
 Font& FontFor(FontKind kind) {
-  static std::unique_ptr<Font> system = MakeFont(FontKind::System);
+  // Kept to the end of the process, like the device itself.
+  static Font* system = MakeFont(FontKind::System).release();
   if (kind == FontKind::System) return *system;
-  static std::unique_ptr<Font> dialog = MakeFont(FontKind::Dialog);
+  static Font* dialog = MakeFont(FontKind::Dialog).release();
   return *dialog;
 }
 
