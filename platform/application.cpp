@@ -16,12 +16,12 @@ Application* theApplication = nullptr;
 DialogMessageHook dialogMessageHook = nullptr;
 
 std::vector<HWND>& ModalDialogs() {
-  static std::vector<HWND> dialogs;
+  static auto& dialogs = *new std::vector<HWND>;  // outlives every static object
   return dialogs;
 }
 
 std::map<uint32_t, int>& EndCodes() {
-  static std::map<uint32_t, int> codes;
+  static auto& codes = *new std::map<uint32_t, int>;
   return codes;
 }
 

@@ -24,7 +24,7 @@ struct InputState {
 };
 
 InputState& State() {
-  static InputState state;
+  static auto& state = *new InputState;  // outlives every static object
   return state;
 }
 

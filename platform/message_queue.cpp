@@ -36,7 +36,7 @@ struct Queue {
 };
 
 Queue& TheQueue() {
-  static Queue queue;
+  static auto& queue = *new Queue;  // outlives every static object
   return queue;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<std::string>& Arguments() {
-  static std::vector<std::string> arguments;
+  static auto& arguments = *new std::vector<std::string>;
   return arguments;
 }
 

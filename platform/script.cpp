@@ -20,7 +20,7 @@ struct Player {
 };
 
 Player& ThePlayer() {
-  static Player player;
+  static auto& player = *new Player;  // outlives every static object
   return player;
 }
 

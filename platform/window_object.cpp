@@ -28,12 +28,14 @@ std::string Folded(const char* name) {
 }
 
 std::map<std::string, RegisteredClass>& Classes() {
-  static std::map<std::string, RegisteredClass> classes;
+  static auto& classes = *new std::map<std::string, RegisteredClass>;
   return classes;
 }
 
 std::unordered_set<const WindowObject*>& LiveObjects() {
-  static std::unordered_set<const WindowObject*> live;
+  // Objects may still be deleted while static objects are destroyed at
+  // exit, so this one never is.
+  static auto& live = *new std::unordered_set<const WindowObject*>;
   return live;
 }
 

@@ -29,7 +29,8 @@ struct Table {
 };
 
 Table& Windows() {
-  static Table table;
+  // Windows may still go while static objects are destroyed at exit.
+  static auto& table = *new Table;
   return table;
 }
 

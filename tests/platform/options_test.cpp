@@ -3,6 +3,9 @@
 // start-up answers to --help, --version and a bad script.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "platform/input.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "platform/startup.h"
@@ -126,6 +129,8 @@ TEST(StartupTest, AHeadlessStartSetsTheScreenCursorAndArguments) {
   EXPECT_EQ(p.y, 100);
   EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{"/S"}));
   EXPECT_EQ(ClockReading(), 5u);
+  raise(SIGTERM);  // the handler only leaves word for the queue
+  EXPECT_TRUE(InputTerminatePending());
   testing::internal::CaptureStderr();
   EXPECT_EQ(MessageBox(HWND{}, "text", "Caption", MB_YESNO), IDYES);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: text\n");

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/services.h"
 #include "tests/platform/framework_fixture.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 
@@ -159,6 +160,39 @@ TEST_F(QueueTest, MovesAndClicksCarryTheCursor) {
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 639) << "the cursor stays on the screen";
   EXPECT_EQ(p.y, 7);
+}
+
+TEST_F(QueueTest, ClickFindsTheControlOfTheActiveWindow) {
+  Strings controlLog;
+  auto* control = new LoggingWindow(controlLog, window, "OK");
+  control->Attr.X = 40;
+  control->Attr.Y = 20;
+  control->Attr.W = 30;
+  control->Attr.H = 10;
+  ASSERT_TRUE(control->Create());
+  FindPlatformWindow(control->Handle)->Id = 101;
+  ValidateWindow(control->Handle);
+  controlLog.clear();
+  Play("click:101 click:7");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DrainQueue(), (Strings{"WM_MOUSEMOVE 0", "WM_LBUTTONDOWN 1", "WM_LBUTTONUP 0"}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quillfathom: click:7: no such control in the active dialog\n");
+  EXPECT_EQ(controlLog, (Strings{"MouseMoved 15,5", "WM_LBUTTONDOWN 1", "WM_LBUTTONUP 0"}));
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 55);
+  EXPECT_EQ(p.y, 25);
+  control->Teardown(true);  // before its log goes
+}
+
+TEST_F(QueueTest, ShotWritesTheScreen) {
+  TempDir dir;
+  const std::string path = dir.File("shot.png");
+  Play(("shot:" + path).c_str());
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) << "a shot brings no message";
+  EXPECT_EQ(ReadText(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(QueueTest, TerminateRequestClosesTheMainWindowThenQuits) {
