@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The demo covering an Xvfb display: its scene reaches the X server, and a
-# real click and real keys arrive as the desktop's messages.
+# The demo covering an Xvfb display: its scene reaches the X server, and
+# real moves, clicks and keys arrive as the desktop's messages, with no
+# move reported for the window appearing under the pointer.
 set -euo pipefail
 source "$(dirname "$0")/xvfb_lib.sh"
 require_tools xdotool
@@ -19,11 +20,11 @@ x_probe wait-pixel 310 60 0000FF 1000 || fail "blue block not shown"
 x_probe wait-pixel 21 121 00FF00 1000 || fail "ramp not shown"
 x_probe wait-pixel 700 500 000000 1000 || fail "background not black"
 
-xdotool mousemove 100 50 click 1
+xdotool mousemove 100 50 click 1 mousemove 102 50 click 3
 xdotool key shift
 xdotool key alt+F4
 expect_exit "$demo_pid" 0 "the demo"
 
-expected=$'WM_LBUTTONDOWN 100,50\nWM_KEYDOWN 0x10\nWM_SYSKEYDOWN 0x12\nWM_SYSKEYDOWN 0x73'
+expected=$'WM_MOUSEMOVE 100,50\nWM_LBUTTONDOWN 100,50\nWM_MOUSEMOVE 102,50\nWM_RBUTTONDOWN 102,50\nWM_KEYDOWN 0x10\nWM_SYSKEYDOWN 0x12\nWM_SYSKEYDOWN 0x73'
 expect_output "$XVFB_SCRATCH/demo.out" "$expected"
 echo "demo full screen: ok"

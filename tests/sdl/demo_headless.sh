@@ -7,7 +7,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 out=$("$QUILL_DEMO" --headless --screen=400x300 \
   --input="wait:3 shot:$scratch/screen.png move:30,40 lclick key:A")
-expected=$'WM_LBUTTONDOWN 30,40\nWM_KEYDOWN 0x41'
+expected=$'WM_MOUSEMOVE 30,40\nWM_LBUTTONDOWN 30,40\nWM_KEYDOWN 0x41'
 [[ $out == "$expected" ]] || { echo "FAIL: output was: $out"; exit 1; }
 [[ -s $scratch/screen.png ]] || { echo "FAIL: no screen shot"; exit 1; }
 # A PNG of the screen's size: the width and height words of its header.

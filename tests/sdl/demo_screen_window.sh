@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --screen=WxH opens a window of that size instead of covering the
-# display; the window manager's close request ends the demo the orderly way.
+# display; the window manager's close request ends the demo the orderly
+# way.
 set -euo pipefail
 source "$(dirname "$0")/xvfb_lib.sh"
 require_tools xdotool
@@ -13,9 +14,9 @@ geometry=$(window_size "$window")
 [[ $geometry == 400x300 ]] || fail "the window is $geometry"
 x_probe wait-pixel 70 60 FF0000 10000 "$window" || fail "red block not shown"
 
-xdotool mousemove --window "$window" 200 150
+xdotool mousemove --window "$window" 100 80
 xdotool key ctrl
 x_probe close "$window" || fail "cannot send the close request"
 expect_exit "$demo_pid" 0 "the demo"
-expect_output "$XVFB_SCRATCH/demo.out" "WM_KEYDOWN 0x11"
+expect_output "$XVFB_SCRATCH/demo.out" $'WM_MOUSEMOVE 100,80\nWM_KEYDOWN 0x11'
 echo "demo --screen window: ok"

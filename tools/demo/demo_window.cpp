@@ -97,9 +97,10 @@ std::span<const MessageEntry> DemoWindow::MessageTable() const {
   static const MessageEntry table[] = {
       {WM_KEYDOWN, AsMessageMethod(&DemoWindow::KeyDown)},
       {WM_SYSKEYDOWN, AsMessageMethod(&DemoWindow::KeyDown)},
-      {WM_LBUTTONDOWN, AsMessageMethod(&DemoWindow::ButtonDown)},
-      {WM_RBUTTONDOWN, AsMessageMethod(&DemoWindow::ButtonDown)},
-      {WM_MBUTTONDOWN, AsMessageMethod(&DemoWindow::ButtonDown)},
+      {WM_MOUSEMOVE, AsMessageMethod(&DemoWindow::Mouse)},
+      {WM_LBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
+      {WM_RBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
+      {WM_MBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
   };
   return table;
 }
@@ -117,8 +118,9 @@ void DemoWindow::KeyDown(Message& message) {
   if (!IsModifier(message.WParam)) Teardown(true);
 }
 
-void DemoWindow::ButtonDown(Message& message) {
-  const char* name = message.Message == WM_LBUTTONDOWN   ? "WM_LBUTTONDOWN"
+void DemoWindow::Mouse(Message& message) {
+  const char* name = message.Message == WM_MOUSEMOVE     ? "WM_MOUSEMOVE"
+                     : message.Message == WM_LBUTTONDOWN ? "WM_LBUTTONDOWN"
                      : message.Message == WM_RBUTTONDOWN ? "WM_RBUTTONDOWN"
                                                          : "WM_MBUTTONDOWN";
   std::printf("%s %d,%d\n", name, LOWORD_SIGNED(message.LParam), HIWORD_SIGNED(message.LParam));

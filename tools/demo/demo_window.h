@@ -1,6 +1,6 @@
 // The demonstration window: it covers the screen, draws a fixed scene
-// through the graphics device, reports the keys and clicks it receives on
-// stdout, and ends at the first key-down that is not Shift, Ctrl or Alt
+// through the graphics device, reports the keys, moves and clicks it receives
+// on stdout, and ends at the first key-down that is not Shift, Ctrl or Alt
 // alone. With the argument "box" it first asks a Yes/No question in a
 // message box and reports the answer.
 #pragma once
@@ -26,7 +26,7 @@ class DemoWindow : public WindowObject {
   void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo) override;
 
   void KeyDown(Message& message);
-  void ButtonDown(Message& message);
+  void Mouse(Message& message);
 };
 
 class DemoApp : public Application {
