@@ -1,0 +1,169 @@
+// A fresh configuration home, screen and queue for each test, an
+// application that runs configuration mode under a script, and a way to
+// drive a shown dialog by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/about_dialog.h"
+#include "config/size_dialog.h"
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "platform/dialog_control.h"
+#include "platform/gdi.h"
+#include "platform/message_queue.h"
+#include "platform/script.h"
+#include "platform/services.h"
+#include "platform/window_table.h"
+
+// The radio buttons of the Size dialog, in template order.
+inline const std::vector<int> kSideButtons = {100, 1000, 800, 600, 400};
+
+inline std::vector<int> CheckedSides(HWND dialog) {
+  std::vector<int> checked;
+  for (int id : kSideButtons) {
+    if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) checked.push_back(id);
+  }
+  return checked;
+}
+
+inline std::vector<int> EnabledSides(HWND dialog) {
+  std::vector<int> enabled;
+  for (int id : kSideButtons) {
+    if (IsWindowEnabled(GetDlgItem(dialog, id))) enabled.push_back(id);
+  }
+  return enabled;
+}
+
+// Configuration mode as the program runs it, with a look at every Size
+// dialog when it has just opened.
+class ConfigApp : public Application {
+ public:
+  struct Opening {
+    std::vector<int> Checked;
+    std::vector<int> Enabled;
+    bool OwnerEnabled = true;
+  };
+
+  void MakeMainWindow() override { MainWindow = new AboutDialog(nullptr); }
+
+  bool PreTranslate(MSG& msg) override {
+    auto* size = dynamic_cast<SizeDialog*>(ActiveDialog);
+    if (size && !InSize) {
+      Openings.push_back({CheckedSides(size->Handle), EnabledSides(size->Handle),
+                          size->Parent && IsWindowEnabled(size->Parent->Handle) != FALSE});
+    }
+    InSize = size != nullptr;
+    return Application::PreTranslate(msg);
+  }
+
+  std::vector<Opening> Openings;
+  bool InSize = false;
+};
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quill-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Home = pattern;
+    setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
+    SetScreenSize(1024, 768);
+    ResetMessageQueue();
+  }
+  void TearDown() override {
+    ResetMessageQueue();
+    unsetenv("XDG_CONFIG_HOME");
+    std::error_code ignored;
+    if (!Home.empty()) std::filesystem::remove_all(Home, ignored);
+  }
+
+  std::string IniPath() const { return ProfilePath("QuilFath.ini"); }
+  void StoreIni(const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(IniPath()).parent_path());
+    std::ofstream(IniPath(), std::ios::binary) << text;
+  }
+  std::optional<std::string> IniText() const {
+    std::ifstream in(IniPath(), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Plays `script` in configuration mode until the program ends.
+  void RunConfiguration(ConfigApp& app, const std::string& script) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScript(script, events, error)) << error;
+    app.Start("Quillfathom");
+    ASSERT_EQ(app.Status, 0);
+    SetScript(events);
+    app.Run();
+  }
+
+  // Handles what is queued, as the application's loop would, until the
+  // queue is idle; commands are written down instead of carried out
+  // (system commands as their negated number).
+  std::vector<int> Pump() {
+    std::vector<int> commands;
+    MSG msg;
+    for (int limit = 1000; limit > 0 && PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE); --limit) {
+      if (msg.message == WM_COMMAND) {
+        commands.push_back(static_cast<int16_t>(msg.wParam));
+        continue;
+      }
+      if (msg.message == WM_SYSCOMMAND) {
+        commands.push_back(-static_cast<int>(msg.wParam));
+        continue;
+      }
+      if (msg.message == WM_QUIT) continue;
+      if (TheApplication()->PreTranslate(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return commands;
+  }
+
+  std::string Home;
+};
+
+// An About box and, over it, a Size dialog, both shown and painted, driven
+// by hand rather than by the modal loop.
+class DialogPair {
+ public:
+  DialogPair() {
+    About = new AboutDialog(nullptr);
+    if (About->Create()) About->Show(SW_SHOWNORMAL);
+  }
+  ~DialogPair() {
+    if (Size && IsWindowObjectAlive(Size)) Size->Teardown(true);
+    if (IsWindowObjectAlive(About)) About->Teardown(true);
+  }
+  DialogPair(const DialogPair&) = delete;
+  DialogPair& operator=(const DialogPair&) = delete;
+
+  SizeDialog* OpenSize() {
+    Size = new SizeDialog(About);
+    if (Size->Create()) Size->Show(SW_SHOW);
+    return Size;
+  }
+
+  Application App;
+  AboutDialog* About = nullptr;
+  SizeDialog* Size = nullptr;
+};
+
+inline int FocusedId(const DialogObject& dialog) {
+  DialogControl* focused = dialog.FocusedControl();
+  return focused ? focused->Id() : 0;
+}
