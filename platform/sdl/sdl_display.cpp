@@ -330,6 +330,9 @@ void SdlDisplay::SetCursorVisible(bool visible) {
 void SdlDisplay::WarpCursor(int x, int y) {
   // Moving the pointer inside XScreenSaver's window would wake it.
   if (!window_ || foreign_) return;
+  // The caller reports the move itself; SDL's echo of it is not another.
+  cursorX_ = x;
+  cursorY_ = y;
   SDL_WarpMouseInWindow(window_, x, y);
 }
 

@@ -17,14 +17,20 @@ constexpr int kDefaultRefreshHz = 60;
 bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& error) {
   Detach();
   window_ = window;
-  if (!softwareOnly) {
-    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // A renderer that cannot hold a texture of the screen's size (a GL limit
+  // below a very large display) gives way to the next one.
+  const Uint32 candidates[] = {SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (Uint32 kind : candidates) {
+    if (softwareOnly && kind == SDL_RENDERER_ACCELERATED) continue;
+    renderer_ = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) continue;
+    if (MakeTexture(ScreenPixelWidth(), ScreenPixelHeight())) break;
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
   }
   if (!renderer_) {
-    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-  }
-  if (!renderer_) {
-    error = std::string("no renderer: ") + SDL_GetError();
+    error = std::string("no renderer for the screen: ") + SDL_GetError();
+    window_ = nullptr;
     return false;
   }
   SDL_DisplayMode mode{};
@@ -32,11 +38,6 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
                      ? mode.refresh_rate
                      : kDefaultRefreshHz;
   refreshSeconds_ = 1.0 / hz;
-  if (!MakeTexture(ScreenPixelWidth(), ScreenPixelHeight())) {
-    error = std::string("no screen texture: ") + SDL_GetError();
-    Detach();
-    return false;
-  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   stale_ = true;
   return true;

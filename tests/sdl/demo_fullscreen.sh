@@ -28,3 +28,11 @@ expect_exit "$demo_pid" 0 "the demo"
 expected=$'WM_MOUSEMOVE 100,50\nWM_LBUTTONDOWN 100,50\nWM_MOUSEMOVE 102,50\nWM_RBUTTONDOWN 102,50\nWM_KEYDOWN 0x10\nWM_SYSKEYDOWN 0x12\nWM_SYSKEYDOWN 0x73'
 expect_output "$XVFB_SCRATCH/demo.out" "$expected"
 echo "demo full screen: ok"
+
+# A scripted move on the display warps the real pointer too; that brings
+# no second move message.
+spawn "$XVFB_SCRATCH/script.out" "$XVFB_SCRATCH/script.log" "$QUILL_DEMO" \
+  --input="wait:1 move:300,200 lclick key:A"
+expect_exit "$SPAWNED_PID" 0 "the scripted demo"
+expect_output "$XVFB_SCRATCH/script.out" $'WM_MOUSEMOVE 300,200\nWM_LBUTTONDOWN 300,200\nWM_KEYDOWN 0x41'
+echo "scripted input on the display: ok"
