@@ -7,51 +7,13 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/gdi_inspect.h"
+#include "tests/shell/shell_scratch.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-void PutU16(Bytes& b, size_t at, uint16_t v) {
-  b[at] = static_cast<BYTE>(v);
-  b[at + 1] = static_cast<BYTE>(v >> 8);
-}
-void PutU32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (8 * i));
-}
-
-// A 24-bit bottom-up DIB file of width x height, pixel (x, y) coloured by
-// `colour`; `total` pads or cuts the file to that many bytes when non-zero.
-Bytes MakeBmp(int width, int height, uint32_t (*colour)(int x, int y), size_t total = 0) {
-  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  Bytes b(54 + stride * height, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  PutU32(b, 2, static_cast<uint32_t>(b.size()));
-  PutU32(b, 10, 54);
-  PutU32(b, 14, 40);
-  PutU32(b, 18, static_cast<uint32_t>(width));
-  PutU32(b, 22, static_cast<uint32_t>(height));
-  PutU16(b, 26, 1);
-  PutU16(b, 28, 24);
-  for (int y = 0; y < height; ++y) {
-    BYTE* row = &b[54 + stride * (height - 1 - y)];
-    for (int x = 0; x < width; ++x) {
-      const uint32_t c = colour(x, y);
-      row[3 * x] = static_cast<BYTE>(c);            // blue
-      row[3 * x + 1] = static_cast<BYTE>(c >> 8);   // green
-      row[3 * x + 2] = static_cast<BYTE>(c >> 16);  // red
-    }
-  }
-  if (total) b.resize(total, 0);
-  return b;
-}
 
 uint32_t Gradient(int x, int y) { return (static_cast<uint32_t>(x) << 16) | (y << 8) | 0x40; }
 
@@ -95,8 +57,7 @@ class StartBitmapTest : public ::testing::Test {
 
   std::string Write(const Bytes& bytes) {
     const std::string path = dir_ + "/f" + std::to_string(files_.size()) + ".bmp";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(path, bytes);
     files_.push_back(path);
     return path;
   }

@@ -1,0 +1,33 @@
+// The small rules of the saver window, apart from the calls around them so
+// that they can be checked on their own: the canvas side from the setting,
+// where the start picture goes on the first canvas, and how far the mouse
+// may stray before the saver ends.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+// The side kept when the setting is absent.
+constexpr int kDefaultSide = 600;
+constexpr int kLargestSide = 1000;
+
+// The canvas side for the stored setting on a screen of `screenHeight`
+// lines: 0 means full screen (the height less 40), and nothing is larger
+// than 1000. The zoom divides by side - 1, so a side below 2 (which the
+// Size dialog never writes) counts as no setting at all.
+int16_t CanvasSide(int setting, int screenHeight);
+
+// Where the start picture's top-left 450 x 400 pixels go on a canvas.
+struct Placement {
+  int16_t x, y, w, h;
+};
+Placement StartPicturePlacement(int16_t canvasWidth, int16_t canvasHeight);
+
+// side * perMille / 1000 rounded to the nearest integer, a half to the even
+// neighbour (side >= 0).
+int16_t ScaledPerMille(int16_t side, int perMille);
+
+// True when `now` lies more than 5 pixels from `start` along either axis,
+// in the 16-bit arithmetic of screen coordinates.
+bool MovedTooFar(POINT start, POINT now);

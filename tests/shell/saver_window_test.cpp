@@ -1,0 +1,319 @@
+// The saver window's own operations on the real platform layer: what the
+// constructor reads and finds, the first image PrepareWindow draws, the
+// screen PaintWindow leaves, the mouse rule and the teardown.
+#include "zoom/saver_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/palette.h"
+#include "platform/gdi_inspect.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/services.h"
+#include "shell/saver_rules.h"
+#include "tests/shell/shell_scratch.h"
+
+namespace {
+
+// Two entries of the drawing palette, so the start picture's pixels come
+// back as known indices.
+constexpr int kStripeA = 60;
+constexpr int kStripeB = 120;
+
+uint32_t EntryColour(int index) {
+  PALETTEENTRY entries[256];
+  FillDrawPaletteEntries(entries);
+  const PALETTEENTRY& e = entries[index];
+  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+}
+uint32_t Stripes(int x, int) { return EntryColour(x % 2 ? kStripeB : kStripeA); }
+uint32_t Plain(int, int) { return 0x808080; }
+
+// The index a stripe's colour comes back as (the lowest entry of that colour).
+int StripeIndex(int entry) {
+  const uint32_t c = EntryColour(entry);
+  return static_cast<int>(GetNearestPaletteIndex(
+      DrawPalette,
+      RGB(static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c))));
+}
+
+// The display counter without changing it.
+int CursorCount() {
+  ShowCursor(TRUE);
+  return ShowCursor(FALSE);
+}
+
+void DrainQueue() {
+  MSG msg;
+  while (PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// The first image as PrepareWindow leaves it, without a zoom cycle begun.
+class FirstImageOnly : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  void StartZoom() override { ++StartZooms; }
+  int StartZooms = 0;
+};
+
+class SaverWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDevice();
+    SetScreenSize(1024, 768);
+    InputSetCursorPosition(512, 384);
+    DrainQueue();
+    WriteBytes(scratch_.SystemDirectory() + "/Start.bmp", MakeBmp(450, 400, Stripes));
+  }
+  void TearDown() override { DrainQueue(); }
+
+  ScratchEnvironment scratch_;
+};
+
+TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
+  InputSetCursorPosition(17, 23);
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  EXPECT_LT(CursorCount(), 0);
+  EXPECT_EQ(w->CanvasWidth, 600);  // no INI file at all
+  EXPECT_EQ(w->CanvasHeight, 600);
+  EXPECT_EQ(w->ScreenWidth, 1024);
+  EXPECT_EQ(w->ScreenHeight, 768);
+  EXPECT_EQ(w->Attr.X, 0);
+  EXPECT_EQ(w->Attr.Y, 0);
+  EXPECT_EQ(w->Attr.W, 1024);
+  EXPECT_EQ(w->Attr.H, 768);
+  EXPECT_EQ(w->Attr.Style, WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(w->StartCursor.x, 17);
+  EXPECT_EQ(w->StartCursor.y, 23);
+  EXPECT_EQ(w->TargetView.XLow, -4.0L);
+  EXPECT_EQ(w->TargetView.XHigh, 2.0L);
+  EXPECT_EQ(w->TargetView.YLow, -3.0L);
+  EXPECT_EQ(w->TargetView.YHigh, 3.0L);
+  EXPECT_EQ(w->ShownView.XLow, -4.0L);
+  EXPECT_EQ(w->ShownView.YHigh, 3.0L);
+  EXPECT_EQ(w->NextColumn, 0);
+  EXPECT_EQ(w->AutoTune, 1);
+  EXPECT_EQ(w->MaxIterations, 50);
+  EXPECT_EQ(w->ZoomCount, 0);
+  EXPECT_EQ(w->SourceRect.left, 0);
+  EXPECT_EQ(w->SourceRect.top, 0);
+  EXPECT_EQ(w->SourceRect.right, 600);
+  EXPECT_EQ(w->SourceRect.bottom, 600);
+  EXPECT_TRUE(w->StartBitmap);
+  EXPECT_TRUE(DrawPalette);
+  w->Teardown(true);
+  EXPECT_EQ(CursorCount(), 0);
+}
+
+TEST_F(SaverWindowTest, SideSettingReachesTheCanvas) {
+  struct Case {
+    const char* value;  // null: no key
+    int screenHeight;
+    int side;
+  };
+  const Case cases[] = {
+      {nullptr, 768, 600}, {"1500", 768, 1000}, {"1000", 768, 1000}, {"400", 768, 400},
+      {"0", 480, 440},     {"0", 768, 728},     {"0", 1024, 984},    {"0", 1200, 1000},
+      {"1", 768, 600},     {"-7", 768, 600},    {"abc", 768, 600},
+  };
+  for (const Case& c : cases) {
+    SetScreenSize(1600, c.screenHeight);
+    scratch_.SetSide(c.value);
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    EXPECT_EQ(w->CanvasWidth, c.side) << (c.value ? c.value : "absent") << " on " << c.screenHeight;
+    EXPECT_EQ(w->CanvasHeight, c.side);
+    w->Teardown(true);
+  }
+}
+
+TEST_F(SaverWindowTest, StartPictureSearchOrder) {
+  // The working directory first, but not a directory of that name; then the
+  // system directory; then the installed data.
+  const std::string system = scratch_.SystemDirectory() + "/Start.bmp";
+  const std::string installed = scratch_.InstalledDataDirectory() + "/Start.bmp";
+  WriteBytes(installed, MakeBmp(9, 9, Plain));
+  WriteBytes("Start.bmp", MakeBmp(7, 7, Plain));
+  auto widthFound = [] {
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    const int width = InspectBitmap(w->StartBitmap).width;
+    w->Teardown(true);
+    return width;
+  };
+  EXPECT_EQ(widthFound(), 7);
+  std::filesystem::remove("Start.bmp");
+  std::filesystem::create_directory("Start.bmp");
+  EXPECT_EQ(widthFound(), 450);
+  std::filesystem::remove(system);
+  EXPECT_EQ(widthFound(), 9);
+}
+
+TEST_F(SaverWindowTest, ARefusedStartPictureStillRuns) {
+  WriteBytes(scratch_.SystemDirectory() + "/Start.bmp", Bytes{'B', 'M', 1, 2, 3});
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  EXPECT_FALSE(w->StartBitmap);
+  w->PrepareWindow();
+  const PixelView canvas = InspectContext(w->CurrentCanvas);
+  ASSERT_NE(canvas.indices, nullptr);
+  EXPECT_EQ(canvas.indices[300 * 600 + 300], 5);  // inside the picture's place
+  w->Teardown(true);
+}
+
+TEST(SaverWindowDeathTest, NoStartPictureAnywhereEndsWithTheMessage) {
+  ScratchEnvironment scratch;
+  SetScreenSize(640, 480);
+  EXPECT_EXIT(
+      {
+        new SaverWindow(nullptr, "Quillfathom");
+        std::exit(7);  // not reached
+      },
+      ::testing::ExitedWithCode(0),
+      "File not found!: Start.bmp was not found in window\xC2\xB4s system-directory");
+}
+
+// The first image for each side: the start picture's stripes inside the
+// placement rectangle, index 5 around it, the black outline at the edge.
+TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
+  const int16_t sides[] = {400, 600, 800, 1000, 440, 150, 50};
+  for (int16_t side : sides) {
+    scratch_.SetSide(std::to_string(side).c_str());
+    ResetDevice();
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    ASSERT_EQ(w->CanvasWidth, side);
+    w->PrepareWindow();
+    EXPECT_EQ(w->StartZooms, 1);
+    EXPECT_FALSE(w->StartBitmap) << "released by PrepareWindow";
+
+    const int a = StripeIndex(kStripeA);
+    const int b = StripeIndex(kStripeB);
+    const Placement at = StartPicturePlacement(side, side);
+    const PixelView current = InspectContext(w->CurrentCanvas);
+    ASSERT_EQ(current.width, side);
+    ASSERT_NE(current.indices, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < side && wrong < 5; ++y) {
+      for (int x = 0; x < side && wrong < 5; ++x) {
+        const int got = current.indices[y * side + x];
+        const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+        const bool picture = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+        const bool ok = edge ? got == 0 : picture ? (got == a || got == b) : got == 5;
+        if (!ok) {
+          ++wrong;
+          ADD_FAILURE() << "side " << side << " pixel " << x << "," << y << " is " << got;
+        }
+      }
+    }
+    // NextCanvas starts as a copy of the first image.
+    const std::vector<uint8_t> first(current.indices, current.indices + side * side);
+    const PixelView next = InspectContext(w->NextCanvas);
+    ASSERT_NE(next.indices, nullptr);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), next.indices)) << side;
+
+    EXPECT_EQ(CountLiveObjects().contexts, 2u);
+    EXPECT_EQ(CountLiveObjects().bitmaps, 2u);
+    EXPECT_EQ(CountLiveObjects().brushes, 0u);
+    // No palette stays selected in a canvas between operations.
+    EXPECT_EQ(InspectSelection(w->CurrentCanvas).palette, DefaultPalette());
+    EXPECT_EQ(InspectSelection(w->NextCanvas).palette, DefaultPalette());
+    w->Teardown(true);
+  }
+}
+
+TEST_F(SaverWindowTest, PaintBlackensTheScreenAndShowsTheTitle) {
+  SetScreenSize(640, 480);
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  w->PrepareWindow();
+  for (uint32_t* p = const_cast<uint32_t*>(ScreenPixels()); p != ScreenPixels() + 640 * 480; ++p)
+    *p = 0x123456;
+  PAINTSTRUCT paint{};
+  w->PaintWindow(HDC{}, paint);
+  // Side 600 on 640 x 480: the canvas at x 20, y -60, the title over it at
+  // the top edge.
+  const uint32_t* screen = ScreenPixels();
+  EXPECT_EQ(screen[100 * 640 + 5], 0u) << "black left of the canvas";
+  EXPECT_EQ(screen[100 * 640 + 635], 0u) << "black right of the canvas";
+  EXPECT_EQ(screen[240 * 640 + 21], 0xFA1400u) << "index 5 just inside the canvas edge";
+  bool white = false;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 20; x < 140; ++x) white = white || screen[y * 640 + x] == 0xFFFFFFu;
+  EXPECT_TRUE(white) << "title text at the canvas's left edge, top of the screen";
+  for (int y = 0; y < 16; ++y) EXPECT_NE(screen[y * 640 + 19], 0xFFFFFFu);
+  w->Teardown(true);
+}
+
+TEST_F(SaverWindowTest, TeardownGivesEverythingBack) {
+  const LiveObjectCounts before = CountLiveObjects();
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  w->PrepareWindow();
+  w->Teardown(false);
+  EXPECT_TRUE(IsWindowObjectAlive(w)) << "not freed without releaseObject";
+  const LiveObjectCounts after = CountLiveObjects();
+  EXPECT_EQ(after.contexts, before.contexts);
+  EXPECT_EQ(after.bitmaps, before.bitmaps);
+  EXPECT_EQ(after.palettes, before.palettes);
+  EXPECT_EQ(after.brushes, before.brushes);
+  EXPECT_GE(CursorCount(), 0);
+  delete w;
+
+  // Never prepared: only the start picture and the palette exist.
+  w = new FirstImageOnly(nullptr, "Quillfathom");
+  EXPECT_EQ(CountLiveObjects().bitmaps, before.bitmaps + 1);
+  w->Teardown(true);
+  EXPECT_FALSE(IsWindowObjectAlive(w));
+  EXPECT_EQ(CountLiveObjects().bitmaps, before.bitmaps);
+  EXPECT_EQ(CountLiveObjects().palettes, before.palettes);
+}
+
+TEST_F(SaverWindowTest, MouseRuleFromTheStartPosition) {
+  struct Case {
+    std::vector<POINT> moves;  // offsets from the start, in order
+    int endsAt;                // index of the move that ends it, -1: none
+  };
+  const Case cases[] = {
+      {{{5, 5}, {-5, -5}, {5, -5}}, -1},
+      {{{6, 0}}, 0},
+      {{{0, -6}}, 0},
+      {{{3, 3}, {-6, 0}}, 1},
+      // Creeping one pixel at a time adds up.
+      {{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}, 5},
+  };
+  const POINT start{300, 200};
+  for (const Case& c : cases) {
+    InputSetCursorPosition(start.x, start.y);
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    int endedAt = -1;
+    for (size_t i = 0; i < c.moves.size() && endedAt < 0; ++i) {
+      InputSetCursorPosition(start.x + c.moves[i].x, start.y + c.moves[i].y);
+      Message m{w->Handle, WM_MOUSEMOVE, 0, 0, 0};
+      w->MouseMoved(m);
+      if (!IsWindowObjectAlive(w)) endedAt = static_cast<int>(i);
+    }
+    EXPECT_EQ(endedAt, c.endsAt);
+    MSG msg{};
+    const bool quit = PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE) && msg.message == WM_QUIT;
+    EXPECT_EQ(quit, c.endsAt >= 0);
+    if (endedAt < 0) w->Teardown(true);
+    DrainQueue();
+  }
+}
+
+TEST_F(SaverWindowTest, ClassIsBlackWithoutIcon) {
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  WindowClassAttributes attributes{};
+  attributes.Icon = HCURSOR{2};
+  attributes.Background = GetStockObject(WHITE_BRUSH);
+  attributes.Cursor = LoadCursor(nullptr, IDC_ARROW);
+  w->DescribeClass(attributes);
+  EXPECT_FALSE(attributes.Icon);
+  EXPECT_EQ(attributes.Background, GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(attributes.Cursor, LoadCursor(nullptr, IDC_ARROW));
+  w->Teardown(true);
+}
+
+}  // namespace
