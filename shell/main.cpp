@@ -1,0 +1,29 @@
+// quillfathom [platform options] [/c | /s]: the screen saver. The platform
+// takes its own options out first; the first remaining argument picks the
+// mode. The exit status is 0 however the saver ends.
+#include "platform/display.h"
+#include "platform/services.h"
+#include "platform/startup.h"
+#include "shell/saver_app.h"
+
+namespace {
+
+#ifdef QUILL_WITH_SDL
+constexpr auto kMakeDisplay = &MakeSdlDisplay;
+#else
+constexpr std::unique_ptr<DisplayBackend> (*kMakeDisplay)() = nullptr;
+#endif
+
+// The one application object, with static storage.
+SaverApp App;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int started = PlatformStart(argc, argv, kMakeDisplay);
+  if (started != kPlatformContinue) return started;
+  App.Start("Quillfathom");
+  App.Run();
+  App.ReleaseMainWindow();
+  ExitProgram(0);
+}
