@@ -14,7 +14,6 @@
 #include "platform/dialog_control.h"
 #include "platform/dialog_navigation.h"
 #include "platform/dialog_paint.h"
-#include "platform/input.h"
 #include "platform/services.h"
 #include "platform/window_table.h"
 
@@ -37,6 +36,18 @@ bool Overlap(const RECT& a, const RECT& b) {
 bool DialogMessageHookOf(WindowObject* window, MSG* message) {
   DialogObject* dialog = dynamic_cast<DialogObject*>(window);
   return dialog && message && dialog->IsDialogMessage(*message);
+}
+
+// Whether Shift was down as of the message being handled. The input
+// layer's key state is that of the newest input, which may already have
+// let Shift go again while a queued Tab waits; every key message of the
+// program passes here while a dialog is active.
+bool shiftHeld = false;
+
+void NoteShift(const MSG& message) {
+  if (message.wParam != VK_SHIFT) return;
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) shiftHeld = true;
+  if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) shiftHeld = false;
 }
 
 int16_t Clamp16(int value, int low, int high) {
@@ -260,6 +271,7 @@ void DialogObject::FocusFirst() {
 // ---- input ----
 
 bool DialogObject::IsDialogMessage(MSG& message) {
+  NoteShift(message);
   if (!Handle || !message.hwnd) return false;
   if (message.hwnd != Handle && !ControlOf(message.hwnd)) return false;
   switch (message.message) {
@@ -288,7 +300,7 @@ bool DialogObject::HandleKey(WPARAM key) {
   DialogControl* focus = FocusedControl();
   switch (key) {
     case VK_TAB:
-      if (DialogControl* next = NextTabStop(Controls_, focus, GetKeyState(VK_SHIFT) < 0)) {
+      if (DialogControl* next = NextTabStop(Controls_, focus, shiftHeld)) {
         SetFocus(next->Handle);
       }
       return true;
@@ -500,7 +512,9 @@ void DialogObject::Forget() {
 
 // ---- the desktop's calls ----
 
-DialogObject* DialogObjectOf(HWND hwnd) { return dynamic_cast<DialogObject*>(WindowObjectOf(hwnd)); }
+DialogObject* DialogObjectOf(HWND hwnd) {
+  return dynamic_cast<DialogObject*>(WindowObjectOf(hwnd));
+}
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
   DialogControl* control = dynamic_cast<DialogControl*>(WindowObjectOf(GetDlgItem(dialog, id)));

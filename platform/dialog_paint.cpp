@@ -118,9 +118,10 @@ void PaintPushButton(Pen& pen, const RECT& r, const ControlLook& look) {
   const int y = r.top + (r.bottom - r.top - extent.cy) / 2 + shift;
   pen.Text(x, y, text, TextColour(look), kFace);
   if (look.Focused) {
-    const int fl = std::max<int>(x - 2, r.left + 3), fr = std::min<int>(x + extent.cx + 2, r.right - 3);
-    const int ft = std::max<int>(y - 1, r.top + 3), fb = std::min<int>(y + extent.cy + 1, r.bottom - 3);
-    pen.Dotted(fl, ft, fr, fb);
+    // Around the text, but inside the raised edge.
+    pen.Dotted(std::max<int>(x - 2, r.left + 3), std::max<int>(y - 1, r.top + 3),
+               std::min<int>(x + extent.cx + 2, r.right - 3),
+               std::min<int>(y + extent.cy + 1, r.bottom - 3));
   }
 }
 
