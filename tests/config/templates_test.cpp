@@ -123,3 +123,25 @@ TEST(MnemonicText, MarksTheCharacterAfterTheAmpersand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog whose template the program does not have is never made; under
+// RunDialog the framework's error box reports it and the owner stays
+// usable.
+TEST_F(ConfigTest, ADialogWithoutTemplateIsNotCreated) {
+  DialogPair dialogs;
+  auto* missing = new DialogObject(dialogs.About, "Options");
+  EXPECT_FALSE(missing->Create());
+  EXPECT_EQ(missing->Status, EM_INVALIDWINDOW);
+  delete missing;
+
+  testing::internal::CaptureStderr();
+  const int result = dialogs.App.RunDialog(new DialogObject(dialogs.About, "Options"));
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_LT(result, 0);
+  EXPECT_NE(printed.find("Application Error: Error code = "), std::string::npos) << printed;
+  EXPECT_TRUE(IsWindowEnabled(dialogs.About->Handle));
+}
+
+}  // namespace
