@@ -1,0 +1,82 @@
+# Shared by the end-to-end scripts: a scratch home for one run of the real
+# program (its own XDG directories, so that the lock, the INI file and the
+# parameter files of one test never meet another's), bounded runs, and
+# checks that print what went wrong.
+#
+#   e2e_setup                 fresh scratch home; cd into its work folder
+#   install_start_picture     Start.bmp into the system directory
+#   set_side VALUE            writes the side setting
+#   run_saver SECS ARGS...    runs the program; RUN_STATUS, RUN_OUT, RUN_ERR
+#   fail MESSAGE              prints MESSAGE and the last run's output, exits 1
+#   expect_status N WHAT      fails unless the last run ended with N
+#   expect_png FILE           fails unless FILE is a PNG image
+#
+# Environment: QUILL_BIN (the program), QUILL_START_BMP (the picture),
+# QUILL_SCRATCH (a folder of this test's own).
+
+: "${QUILL_BIN:?QUILL_BIN names the program}"
+: "${QUILL_START_BMP:?QUILL_START_BMP names the start picture}"
+: "${QUILL_SCRATCH:?QUILL_SCRATCH names a scratch folder}"
+
+E2E_HOME=
+RUN_STATUS=
+RUN_OUT=
+RUN_ERR=
+
+e2e_setup() {
+  mkdir -p "$QUILL_SCRATCH"
+  E2E_HOME=$(mktemp -d "$QUILL_SCRATCH/run.XXXXXX")
+  mkdir -p "$E2E_HOME/config" "$E2E_HOME/data" "$E2E_HOME/runtime" "$E2E_HOME/work" \
+    "$E2E_HOME/share"
+  chmod 700 "$E2E_HOME/runtime"
+  export XDG_CONFIG_HOME=$E2E_HOME/config
+  export XDG_DATA_HOME=$E2E_HOME/data
+  export XDG_RUNTIME_DIR=$E2E_HOME/runtime
+  export XDG_DATA_DIRS=$E2E_HOME/share
+  export HOME=$E2E_HOME
+  unset XSCREENSAVER_WINDOW
+  SYSTEM_DIR=$XDG_DATA_HOME/quillfathom
+  cd "$E2E_HOME/work"
+}
+
+install_start_picture() {
+  mkdir -p "$SYSTEM_DIR"
+  cp "$QUILL_START_BMP" "$SYSTEM_DIR/Start.bmp"
+}
+
+set_side() {
+  mkdir -p "$XDG_CONFIG_HOME/quillfathom"
+  printf '[Options]\r\nSide=%s\r\n' "$1" >"$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
+}
+
+run_saver() {
+  local seconds=$1
+  shift
+  RUN_OUT=$E2E_HOME/run.out
+  RUN_ERR=$E2E_HOME/run.err
+  RUN_STATUS=0
+  timeout --signal=KILL "$seconds" "$QUILL_BIN" "$@" >"$RUN_OUT" 2>"$RUN_ERR" || RUN_STATUS=$?
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n $RUN_OUT && -s $RUN_OUT ]]; then
+    echo "--- stdout" >&2
+    cat "$RUN_OUT" >&2
+  fi
+  if [[ -n $RUN_ERR && -s $RUN_ERR ]]; then
+    echo "--- stderr" >&2
+    cat "$RUN_ERR" >&2
+  fi
+  exit 1
+}
+
+expect_status() {
+  [[ $RUN_STATUS == "$1" ]] || fail "$2: exit status $RUN_STATUS, not $1"
+}
+
+expect_png() {
+  [[ -s $1 ]] || fail "no picture at $1"
+  [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+    fail "$1 is no PNG file"
+}

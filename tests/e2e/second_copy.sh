@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# One copy at a time: while a first copy holds the lock, a second one ends
+# at once with status 0 and says nothing, in either mode. Once the first
+# has gone, a new copy runs again.
+set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_setup
+install_start_picture
+
+"$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
+first=$!
+trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
+# The first copy holds the lock once it is zooming; give it a moment.
+for ((i = 0; i < 100; i++)); do
+  [[ -e $XDG_RUNTIME_DIR/quillfathom.lock ]] && break
+  sleep 0.05
+done
+sleep 0.3
+
+for mode in "" "/s" "/c"; do
+  start=$(date +%s%N)
+  run_saver 10 --headless $mode --input="wait:1000 shot:$E2E_HOME/second.png"
+  elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+  expect_status 0 "second copy ${mode:-without argument}"
+  [[ ! -s $RUN_OUT && ! -s $RUN_ERR ]] || fail "the second copy said something"
+  [[ ! -e $E2E_HOME/second.png ]] || fail "the second copy ran"
+  ((elapsed_ms < 5000)) || fail "the second copy took $elapsed_ms ms to end"
+done
+echo "second copy ends at once: ok"
+
+kill -TERM "$first"
+status=0
+wait "$first" || status=$?
+trap - EXIT
+[[ $status == 0 ]] || fail "first copy: status $status after SIGTERM"
+
+run_saver 30 --headless --input="shot:$E2E_HOME/again.png key:A"
+expect_status 0 "a copy after the first has gone"
+expect_png "$E2E_HOME/again.png"
+echo "runs again once the first copy has gone: ok"

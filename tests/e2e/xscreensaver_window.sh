@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Inside XScreenSaver: the saver draws into the window it is given, one
+# copy per window, and ends the orderly way on SIGTERM with status 0.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/e2e_lib.sh"
+source "$here/../sdl/xvfb_lib.sh"
+e2e_setup
+install_start_picture
+start_xvfb 1280x1024x24
+
+host_window() {
+  spawn "$XVFB_SCRATCH/$1.id" "$XVFB_SCRATCH/$1.log" x_probe window "$2" "$3"
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $XVFB_SCRATCH/$1.id ]] && break
+    sleep 0.05
+  done
+  [[ -s $XVFB_SCRATCH/$1.id ]] || fail "no host window $1"
+  tr -d '\n' <"$XVFB_SCRATCH/$1.id"
+}
+
+first=$(host_window first 640 480)
+
+# As XScreenSaver starts a hack: the window in the environment.
+XSCREENSAVER_WINDOW=$first spawn "$XVFB_SCRATCH/a.out" "$XVFB_SCRATCH/a.log" "$QUILL_BIN"
+a=$SPAWNED_PID
+# Side 600 on 640 x 480: the canvas from 20,-60; the field at 25,240.
+x_probe wait-pixel 25 240 FA1400 10000 "$first" || fail "nothing drawn into the given window"
+x_probe wait-pixel 5 240 000000 1000 "$first" || fail "the window beside the canvas is not black"
+
+# A second copy for the same window ends at once; one for another window
+# (another monitor, the preview) runs beside the first.
+run_saver 10 --window-id="$first"
+expect_status 0 "a second copy for the same window"
+# The second host window lies over the first one's top-left corner.
+second=$(host_window second 500 400)
+spawn "$XVFB_SCRATCH/b.out" "$XVFB_SCRATCH/b.log" "$QUILL_BIN" -window-id "$second"
+b=$SPAWNED_PID
+# Side 600 on 500 x 400: the canvas from -50,-100; the field at 5,200.
+x_probe wait-pixel 5 200 FA1400 10000 "$second" || fail "nothing drawn into the second window"
+is_running "$a" || fail "the first copy ended"
+x_probe wait-pixel 25 440 FA1400 5000 "$first" || fail "the first window no longer shows the zoom"
+echo "drawing into given windows, one copy each: ok"
+
+kill -TERM "$a" "$b"
+expect_exit "$a" 0 "the first copy after SIGTERM"
+expect_exit "$b" 0 "the second copy after SIGTERM"
+echo "SIGTERM ends both with status 0: ok"
+
+# -root: the root window itself.
+spawn "$XVFB_SCRATCH/root.out" "$XVFB_SCRATCH/root.log" "$QUILL_BIN" -root
+root=$SPAWNED_PID
+# Side 600 on 1280 x 1024: the canvas from 340,212; the field at 350,500.
+x_probe wait-pixel 350 500 FA1400 10000 || fail "nothing drawn on the root window"
+kill -TERM "$root"
+expect_exit "$root" 0 "-root after SIGTERM"
+echo "-root: ok"
