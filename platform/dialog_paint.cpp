@@ -5,7 +5,7 @@
 #include "platform/dialog_paint.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "platform/dialog_text.h"
 
