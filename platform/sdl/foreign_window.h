@@ -14,9 +14,11 @@ class ForeignWindow {
   ForeignWindow& operator=(const ForeignWindow&) = delete;
   ~ForeignWindow();
 
-  // Connects to $DISPLAY, finds the window (the root window when `root`)
-  // and asks for its structure and exposure events. False with `error` set
-  // when there is no display or no such window.
+  // Connects to $DISPLAY, finds the window and asks for its structure and
+  // exposure events. With `root` it is the virtual root, as XScreenSaver's
+  // hacks take -root: the window XSCREENSAVER_WINDOW names, else a child of
+  // the root marked __SWM_VROOT, else the root itself. False with `error`
+  // set when there is no display or no such window.
   bool Open(unsigned long windowId, bool root, std::string& error);
   void Close();
 

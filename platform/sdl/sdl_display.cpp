@@ -124,8 +124,8 @@ bool SdlDisplay::OpenOwnWindow(const PlatformOptions& options, std::string& erro
 
 bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& error) {
   if (!foreignWindow_.Open(options.WindowId, options.Root, error)) return false;
-  // The root window's id is only known now; each window drawn into has a
-  // lock of its own.
+  // Which window -root names is only known now; each window drawn into has
+  // a lock of its own.
   if (options.Root) UseWindowLock(foreignWindow_.Id());
   window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreignWindow_.Id()));
   if (!window_) {

@@ -4,8 +4,12 @@
 //
 //   x_probe pixel X Y [WINDOW]
 //   x_probe wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW]
-//   x_probe window WIDTH HEIGHT      (prints the id, lives until killed)
+//   x_probe window WIDTH HEIGHT [vroot]
+//                                    (prints the id, lives until killed;
+//                                    vroot marks it as XScreenSaver marks
+//                                    the window that stands in for the root)
 //   x_probe close WINDOW             (asks it to close, as a window manager)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -21,7 +25,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
-               " window WIDTH HEIGHT | close WINDOW\n");
+               " window WIDTH HEIGHT [vroot] | close WINDOW\n");
   return 2;
 }
 
@@ -52,7 +56,7 @@ Window WindowArgument(Display* display, int argc, char** argv, int index) {
   return index < argc ? std::strtoul(argv[index], nullptr, 0) : DefaultRootWindow(display);
 }
 
-int MakeWindow(Display* display, int width, int height) {
+int MakeWindow(Display* display, int width, int height, bool virtualRoot) {
   const int screen = DefaultScreen(display);
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
                                       0, BlackPixel(display, screen), BlackPixel(display, screen));
@@ -60,6 +64,11 @@ int MakeWindow(Display* display, int width, int height) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+  if (virtualRoot) {
+    const Atom marker = XInternAtom(display, "__SWM_VROOT", False);
+    XChangeProperty(display, window, marker, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&window), 1);
+  }
   XSelectInput(display, window, StructureNotifyMask);
   XMapWindow(display, window);
   for (;;) {
@@ -100,8 +109,10 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreError);
   const char* command = argv[1];
 
-  if (!std::strcmp(command, "window") && argc == 4) {
-    return MakeWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (!std::strcmp(command, "window") && (argc == 4 || argc == 5)) {
+    const bool virtualRoot = argc == 5 && !std::strcmp(argv[4], "vroot");
+    if (argc == 5 && !virtualRoot) return Usage();
+    return MakeWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), virtualRoot);
   }
   if (!std::strcmp(command, "close") && argc == 3) {
     return RequestClose(display, std::strtoul(argv[2], nullptr, 0));
