@@ -8,13 +8,8 @@ source "$(dirname "$0")/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 
-spawn "$XVFB_SCRATCH/host.out" "$XVFB_SCRATCH/host.log" "$X_PROBE" window 320 240
-for ((i = 0; i < 200; i++)); do
-  [[ -s $XVFB_SCRATCH/host.out ]] && break
-  sleep 0.05
-done
-host=$(cat "$XVFB_SCRATCH/host.out")
-[[ -n $host ]] || fail "no host window"
+start_host 320 240
+host=$HOST
 
 XSCREENSAVER_WINDOW=$host spawn "$XVFB_SCRATCH/demo.out" "$XVFB_SCRATCH/demo.log" "$QUILL_DEMO" box
 demo_pid=$SPAWNED_PID

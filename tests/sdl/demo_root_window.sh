@@ -12,28 +12,14 @@ run_root() {
   local what=$1 x=$2 y=$3 window=${4:-}
   spawn "$XVFB_SCRATCH/demo.out" "$XVFB_SCRATCH/demo.log" "$QUILL_DEMO" -root
   local demo_pid=$SPAWNED_PID
-  x_probe wait-pixel "$x" "$y" FF0000 10000 $window || fail "red block not shown on $what"
+  x_probe wait-pixel "$x" "$y" FF0000 10000 ${window:+"$window"} || fail "red block not shown on $what"
   kill -TERM "$demo_pid"
   expect_exit "$demo_pid" 0 "after SIGTERM on $what"
-}
-
-# Starts a 200x150 host window at the top-left; HOST is its id.
-start_host() {
-  spawn "$XVFB_SCRATCH/host.out" "$XVFB_SCRATCH/host.log" "$X_PROBE" window 200 150 "$@"
-  HOST_PID=$SPAWNED_PID
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -s $XVFB_SCRATCH/host.out ]] && break
-    sleep 0.05
-  done
-  HOST=$(cat "$XVFB_SCRATCH/host.out")
-  [[ -n $HOST ]] || fail "no host window"
 }
 
 stop_host() {
   kill -TERM "$HOST_PID"
   wait "$HOST_PID" 2>/dev/null || true
-  : >"$XVFB_SCRATCH/host.out"
 }
 
 run_root "the root window" 70 60
@@ -41,11 +27,11 @@ x_probe wait-pixel 630 470 000000 1000 || fail "root background not black"
 
 # Inside a 200x150 window the scene stays at the same place; the rest of
 # the root keeps what the last run left there.
-start_host vroot
+start_host 200 150 vroot
 run_root "the __SWM_VROOT window" 70 60 "$HOST"
 stop_host
 
-start_host
+start_host 200 150
 XSCREENSAVER_WINDOW=$HOST run_root "XSCREENSAVER_WINDOW" 70 60 "$HOST"
 stop_host
 echo "demo on the virtual root: ok"

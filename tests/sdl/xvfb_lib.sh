@@ -10,6 +10,8 @@
 #   wait_for_exit PID SECS      waits for PID to end; EXITED_STATUS
 #   expect_exit PID STATUS WHAT fails unless PID ends with STATUS in 10 s
 #   expect_output FILE TEXT     fails unless FILE holds exactly TEXT
+#   start_host W H [vroot]      a plain window at 0,0 to be drawn into, as
+#                               XScreenSaver gives one; HOST, HOST_PID
 #   window_size ID              prints WxH of the window
 #   x_probe ARGS...             runs $X_PROBE
 #   fail MESSAGE                prints MESSAGE and the logs, exits 1
@@ -128,6 +130,19 @@ wait_for_exit() {
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   return 1
+}
+
+start_host() {
+  local out="$XVFB_SCRATCH/host-$RANDOM.out"
+  spawn "$out" "$XVFB_SCRATCH/host.log" "${X_PROBE:?}" window "$@"
+  HOST_PID=$SPAWNED_PID
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ -s $out ]] && break
+    sleep 0.05
+  done
+  HOST=$(cat "$out")
+  [[ -n $HOST ]] || fail "no host window"
 }
 
 window_size() {
