@@ -12,7 +12,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,8 +77,13 @@ int MakeWindow(Display* display, int width, int height, bool virtualRoot) {
   }
   std::printf("0x%lx\n", window);
   std::fflush(stdout);
-  // The window lives as long as this connection.
-  for (;;) pause();
+  // The window lives as long as this connection; reading it also ends the
+  // probe (through Xlib's I/O error exit) when the server goes away, even
+  // if whoever started the probe forgot it.
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
 }
 
 // What a window manager sends when the user closes a window.
