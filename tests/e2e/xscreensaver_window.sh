@@ -9,18 +9,8 @@ e2e_setup
 install_start_picture
 start_xvfb 1280x1024x24
 
-host_window() {
-  spawn "$XVFB_SCRATCH/$1.id" "$XVFB_SCRATCH/$1.log" x_probe window "$2" "$3"
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $XVFB_SCRATCH/$1.id ]] && break
-    sleep 0.05
-  done
-  [[ -s $XVFB_SCRATCH/$1.id ]] || fail "no host window $1"
-  tr -d '\n' <"$XVFB_SCRATCH/$1.id"
-}
-
-first=$(host_window first 640 480)
+start_host 640 480
+first=$HOST
 
 # As XScreenSaver starts a hack: the window in the environment.
 XSCREENSAVER_WINDOW=$first spawn "$XVFB_SCRATCH/a.out" "$XVFB_SCRATCH/a.log" "$QUILL_BIN"
@@ -34,7 +24,8 @@ x_probe wait-pixel 5 240 000000 1000 "$first" || fail "the window beside the can
 run_saver 10 --window-id="$first"
 expect_status 0 "a second copy for the same window"
 # The second host window lies over the first one's top-left corner.
-second=$(host_window second 500 400)
+start_host 500 400
+second=$HOST
 spawn "$XVFB_SCRATCH/b.out" "$XVFB_SCRATCH/b.log" "$QUILL_BIN" -window-id "$second"
 b=$SPAWNED_PID
 # Side 600 on 500 x 400: the canvas from -50,-100; the field at 5,200.
