@@ -3,26 +3,12 @@
 
 #include <new>
 
+#include "config/about_dialog.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "zoom/saver_window.h"
 
-// The About box comes with the configuration library; a build without it
-// has no settings to show, so configuration mode ends at once.
-#if __has_include("config/about_dialog.h")
-#include "config/about_dialog.h"
-#define QUILL_HAVE_ABOUT_DIALOG 1
-#endif
-
 namespace {
-
-WindowObject* MakeConfigurationWindow() {
-#ifdef QUILL_HAVE_ABOUT_DIALOG
-  return new (std::nothrow) AboutDialog(nullptr);
-#else
-  ExitProgram(0);
-#endif
-}
 
 // AnsiUpper for the comparison: only ASCII letters can make "/C" or "-C".
 char AnsiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -53,7 +39,7 @@ void SaverApp::MakeMainWindow() {
   if (GetModuleUsage() > 1) ExitProgram(0);
   if (ConfigurationRequested(CommandLineArguments())) {
     SaverMode = 0;
-    MainWindow = MakeConfigurationWindow();
+    MainWindow = new (std::nothrow) AboutDialog(nullptr);
   } else {
     SaverMode = 1;
     MainWindow = new (std::nothrow) SaverWindow(nullptr, "Quillfathom");
