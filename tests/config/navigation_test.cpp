@@ -20,6 +20,9 @@ struct KeyCase {
   int ExpectChecked;  // the one checked radio button afterwards; 0: none
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
+
 // The stored side is 600 (the default) in every row.
 constexpr KeyCase kSizeKeys[] = {
     {"TabToNextRadio", 1024, 100, VK_TAB, false, false, 1000, 0, 600},

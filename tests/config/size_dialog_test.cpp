@@ -23,6 +23,9 @@ struct SideCase {
   const char* StoredAfter;  // the file's text after, or kNoFile
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.Name; }
+
 const std::vector<int> kAllSides = {100, 1000, 800, 600, 400};
 const std::vector<int> kSidesOn768 = {100, 600, 400};
 const std::vector<int> kNone = {};
