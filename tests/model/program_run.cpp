@@ -1,0 +1,142 @@
+// fork and exec rather than system(): the runs of all configurations go at
+// once, and each must end by its own deadline without touching the others.
+#include "tests/model/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zoom_model {
+namespace fs = std::filesystem;
+
+std::string SaveScript(const std::vector<int>& save_steps) {
+  std::ostringstream script;
+  int done = 0;
+  for (int step : save_steps) {
+    if (step > done) script << "wait:" << (step - done) << ' ';
+    script << "key:F5 ";
+    done = step;
+  }
+  script << "key:Escape";
+  return script.str();
+}
+
+ProgramRun StartProgram(const std::string& program, const std::string& start_picture,
+                        const std::string& side_setting, int screen_width, int screen_height,
+                        uint64_t seed, const std::string& script) {
+  ProgramRun run;
+  std::string pattern = (fs::temp_directory_path() / "quill-model-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    run.error = "mkdtemp failed";
+    return run;
+  }
+  run.home = pattern;
+  const fs::path home(run.home);
+  std::error_code ec;
+  for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "work"}) {
+    fs::create_directories(home / sub, ec);
+  }
+  fs::permissions(home / "runtime", fs::perms::owner_all, ec);
+  fs::copy_file(start_picture, home / "work" / "Start.bmp", ec);
+  if (ec) {
+    run.error = "cannot copy the start picture " + start_picture + ": " + ec.message();
+    return run;
+  }
+  {
+    std::ofstream ini(home / "config/quillfathom/QuilFath.ini", std::ios::binary);
+    ini << "[Options]\r\nSide=" << side_setting << "\r\n";
+  }
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool ours = false;
+    for (const char* name : {"XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=",
+                             "XDG_DATA_DIRS=", "HOME=", "XSCREENSAVER_WINDOW="}) {
+      ours = ours || entry.rfind(name, 0) == 0;
+    }
+    if (!ours) env.push_back(entry);
+  }
+  env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+  env.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
+  env.push_back("XDG_DATA_DIRS=" + (home / "share").string());
+  env.push_back("HOME=" + run.home);
+  std::vector<std::string> args = {
+      program, "--headless",
+      "--screen=" + std::to_string(screen_width) + "x" + std::to_string(screen_height),
+      "--seed=" + std::to_string(seed), "--input=" + script};
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string work = (home / "work").string();
+  const std::string out = (home / "run.out").string(), err = (home / "run.err").string();
+
+  run.pid = fork();
+  if (run.pid == 0) {
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(work.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (run.pid < 0) run.error = std::string("fork failed: ") + std::strerror(errno);
+  return run;
+}
+
+void FinishProgram(ProgramRun& run, int seconds) {
+  if (run.pid <= 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(run.pid, &status, WNOHANG);
+    if (r == run.pid) {
+      run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(run.pid, SIGKILL);
+      waitpid(run.pid, &status, 0);
+      run.exit_status = -2;
+      run.error = "the program did not end within " + std::to_string(seconds) + " s";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.pid = -1;
+  {
+    std::ifstream err(fs::path(run.home) / "run.err");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    if (!text.empty()) run.error += (run.error.empty() ? "" : "; ") + ("stderr: " + text);
+  }
+  const fs::path dir = fs::path(run.home) / "data" / "quillfathom";
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "QFath%02d.TVR", n);
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) break;
+    run.files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+}
+
+void RemoveHome(const ProgramRun& run) {
+  std::error_code ec;
+  if (!run.home.empty()) fs::remove_all(run.home, ec);
+}
+
+}  // namespace zoom_model

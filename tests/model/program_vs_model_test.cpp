@@ -1,0 +1,229 @@
+// The real program against the model, end to end: each configuration runs the
+// program headless with F5 pressed right after every cycle start of the first
+// ten cycles and a few times in mid-cycle, and every saved parameter file
+// must equal, line by line, the text the model expects at that step. All runs
+// go at once and the models compute beside them.
+//
+// Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "tests/model/program_run.h"
+#include "tests/model/start_picture.h"
+#include "tests/model/zoom_model.h"
+
+namespace zoom_model {
+namespace {
+
+struct Config {
+  const char* name;
+  const char* side_setting;
+  int screen_width, screen_height;
+  uint64_t seed;
+};
+
+const Config kConfigs[] = {
+    {"Side600Seed1", "600", 1024, 768, 1},
+    {"Side600Seed12345", "600", 1024, 768, 12345},
+    {"Side1000Seed1", "1000", 1280, 1024, 1},
+    {"Side1000Seed12345", "1000", 1280, 1024, 12345},
+    {"Side400Seed12345", "400", 800, 600, 12345},
+    {"FullScreen800x600Seed1", "0", 800, 600, 1},
+    {"FullScreen1024x768Seed99", "0", 1024, 768, 99},
+};
+constexpr int kCycles = 10;
+constexpr int kRunSeconds = 240;
+
+int EffectiveSide(const Config& c) {
+  int side = std::atoi(c.side_setting);
+  if (side > 1000) side = 1000;
+  if (side == 0) side = std::min(c.screen_height - 40, 1000);
+  return side;
+}
+
+// F5 right after each cycle start, and inside cycles: after the first step,
+// at the middle, on the last step before a cycle ends, at a third.
+std::vector<int> SaveSteps(int side) {
+  const int cycle = (side - 1) / 2;
+  std::vector<int> steps;
+  for (int c = 0; c <= kCycles; ++c) steps.push_back(c * cycle);
+  for (int s : {1, cycle / 2, 3 * cycle + 1, 6 * cycle - 1, 8 * cycle + cycle / 3}) {
+    steps.push_back(s);
+  }
+  std::sort(steps.begin(), steps.end());
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+  return steps;
+}
+
+struct Mismatch {
+  int file;  // 1-based, as in the name QFathNN.TVR
+  int line;  // 1-based; 0 for the file as a whole
+  std::string expected, actual;
+};
+
+struct Outcome {
+  ProgramRun run;
+  std::vector<int> save_steps;
+  int cycle = 0;
+  int expected_files = 0;
+  std::string model_error;
+  // Per starting-toggle combination, what differs.
+  std::vector<Mismatch> mismatches[kPhaseCombinations];
+};
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (;;) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      return lines;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+}
+
+void CompareFile(int number, const std::string& text, const SavedView& saved,
+                 std::vector<Mismatch>& out) {
+  const std::vector<std::string> expected = ExpectedLines(saved);
+  const std::vector<std::string> actual = SplitCrLf(text);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string got = i < actual.size() ? actual[i] : "<missing>";
+    if (got != expected[i]) out.push_back({number, static_cast<int>(i + 1), expected[i], got});
+  }
+  // The closing pair: a line ending in a colon, then an address with no line end.
+  const size_t closing = expected.size();
+  if (actual.size() != closing + 2 || actual[closing].empty() || actual[closing].back() != ':' ||
+      actual[closing + 1].empty() ||
+      actual[closing + 1].find_first_of("\r\n") != std::string::npos) {
+    out.push_back({number, 0, std::to_string(closing + 2) + " lines ending in 'text:' and an address",
+                   std::to_string(actual.size()) + " lines"});
+  }
+}
+
+void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
+              std::vector<std::array<SavedView, kPhaseCombinations>>& saves) {
+  const int side = EffectiveSide(config);
+  ZoomModel model(side, FirstCanvas(side, picture), config.seed);
+  int step = 0;
+  for (int target : outcome.save_steps) {
+    while (step < target && !model.Failed()) {
+      model.Step();
+      ++step;
+    }
+    if (model.Failed()) {
+      outcome.model_error = "the spot search gave up at step " + std::to_string(step);
+      break;
+    }
+    std::array<SavedView, kPhaseCombinations> views;
+    for (int c = 0; c < kPhaseCombinations; ++c) views[static_cast<size_t>(c)] = model.Save(c);
+    saves.push_back(views);
+  }
+  if (model.Failed() && outcome.model_error.empty()) {
+    outcome.model_error = "the spot search gave up";
+  }
+}
+
+std::map<std::string, Outcome>& Outcomes() {
+  static std::map<std::string, Outcome> outcomes = [] {
+    std::map<std::string, Outcome> all;
+    const char* program = std::getenv("QUILL_BIN");
+    const char* start = std::getenv("QUILL_START_BMP");
+    if (program == nullptr || start == nullptr) return all;
+    RgbPicture picture;
+    const bool have_picture = ReadDib(start, picture);
+    for (const Config& c : kConfigs) {
+      Outcome& o = all[c.name];
+      const int side = EffectiveSide(c);
+      o.cycle = (side - 1) / 2;
+      o.save_steps = SaveSteps(side);
+      o.run = StartProgram(program, start, c.side_setting, c.screen_width, c.screen_height,
+                           c.seed, SaveScript(o.save_steps));
+    }
+    std::vector<std::vector<std::array<SavedView, kPhaseCombinations>>> saves(std::size(kConfigs));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < std::size(kConfigs); ++i) {
+      Outcome& o = all[kConfigs[i].name];
+      if (!have_picture) {
+        o.model_error = std::string("the model cannot read ") + start;
+        continue;
+      }
+      threads.emplace_back(RunModel, std::cref(kConfigs[i]), std::cref(picture), std::ref(o),
+                           std::ref(saves[i]));
+    }
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < std::size(kConfigs); ++i) {
+      Outcome& o = all[kConfigs[i].name];
+      FinishProgram(o.run, kRunSeconds);
+      o.expected_files = static_cast<int>(saves[i].size());
+      for (int c = 0; c < kPhaseCombinations; ++c) {
+        for (size_t f = 0; f < saves[i].size() && f < o.run.files.size(); ++f) {
+          CompareFile(static_cast<int>(f + 1), o.run.files[f], saves[i][f][static_cast<size_t>(c)],
+                      o.mismatches[c]);
+        }
+      }
+    }
+    return all;
+  }();
+  return outcomes;
+}
+
+std::string Describe(const Outcome& o, const Mismatch& m) {
+  std::ostringstream s;
+  const int step = m.file - 1 < static_cast<int>(o.save_steps.size())
+                       ? o.save_steps[static_cast<size_t>(m.file - 1)]
+                       : -1;
+  char name[32];
+  std::snprintf(name, sizeof name, "QFath%02d.TVR", m.file);
+  s << name << " (F5 after " << step << " steps: cycle " << step / o.cycle + 1 << ", step "
+    << step % o.cycle << " of it) line " << m.line << "\n  expected: " << m.expected
+    << "\n  program:  " << m.actual;
+  return s.str();
+}
+
+class ProgramAgainstModel : public ::testing::TestWithParam<Config> {};
+
+TEST_P(ProgramAgainstModel, SavedFilesMatch) {
+  if (std::getenv("QUILL_BIN") == nullptr || std::getenv("QUILL_START_BMP") == nullptr) {
+    FAIL() << "QUILL_BIN and QUILL_START_BMP must name the program and the start picture";
+  }
+  Outcome& o = Outcomes().at(GetParam().name);
+  ASSERT_TRUE(o.model_error.empty()) << o.model_error;
+  EXPECT_EQ(o.run.exit_status, 0) << o.run.error << " (scratch home " << o.run.home << ")";
+  ASSERT_EQ(static_cast<int>(o.run.files.size()), o.expected_files)
+      << "saved files; " << o.run.error << " (scratch home " << o.run.home << ")";
+  int best = 0;
+  for (int c = 1; c < kPhaseCombinations; ++c) {
+    if (o.mismatches[c].size() < o.mismatches[best].size()) best = c;
+  }
+  const auto& list = o.mismatches[best];
+  for (size_t i = 0; i < list.size() && i < 12; ++i) ADD_FAILURE() << Describe(o, list[i]);
+  if (list.empty() && o.run.exit_status == 0) RemoveHome(o.run);
+}
+
+// The toggles' starting values are one choice of the program's, so one and
+// the same combination must explain the mid-cycle views of every run.
+TEST(ProgramAgainstModelToggles, OneStartingChoiceForAllRuns) {
+  if (Outcomes().empty()) GTEST_SKIP() << "no runs";
+  std::string fitting;
+  for (int c = 0; c < kPhaseCombinations; ++c) {
+    bool all = true;
+    for (auto& [name, o] : Outcomes()) all = all && o.mismatches[c].empty();
+    if (all) fitting += (fitting.empty() ? "" : ", ") + std::to_string(c);
+  }
+  EXPECT_FALSE(fitting.empty()) << "no starting combination of the toggles fits every run";
+  RecordProperty("fitting_toggle_combinations", fitting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(kConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zoom_model

@@ -1,0 +1,99 @@
+// An independent model of the saver's endless zoom: the cycle start with its
+// spot search, the narrowing of the shown rectangle, the column and fill
+// passes with the iteration-limit tuning, and the view that F5 saves. It
+// keeps the canvases as plain index arrays and shares no code with the
+// program, so the program's saved files can be checked against it digit for
+// digit.
+//
+// The starting values of the two narrowing toggles are the implementer's
+// choice; they change only which rectangle is on the screen in mid-cycle, so
+// the model narrows four rectangles side by side, one per combination.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zoom_model {
+
+struct View {
+  long double XLow, XHigh, YLow, YHigh;
+};
+
+struct Point {
+  long double Re, Im;
+};
+
+struct PixelRect {
+  int left, top, right, bottom;
+};
+
+// One combination of starting toggles and the rectangle it leads to.
+struct Narrowing {
+  bool phase_x = false, phase_y = false;
+  PixelRect rect{};
+};
+
+// The four combinations, in the order (x, y) = (0,0), (0,1), (1,0), (1,1).
+constexpr int kPhaseCombinations = 4;
+
+// Parameter file contents of one save, lines without their ends.
+struct SavedView {
+  View view;  // X real parts, Y imaginary parts, lower first
+  int width, height, iterations;
+};
+
+class ZoomModel {
+ public:
+  // canvas: the first image, side x side indices. seed: the first clock
+  // reading; each later seeding reads one more.
+  ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed);
+
+  // One idle step. False once the spot search has given up (the program
+  // ends there; no further steps run).
+  bool Step();
+
+  bool Failed() const { return failed_; }
+  SavedView Save(int combination) const;
+  int MaxIterations() const { return max_iterations_; }
+  int ZoomCount() const { return zoom_count_; }
+
+  // Exposed for the model's own checks of the core rules.
+  static int EscapeCount(Point c, int limit);
+  static int ColorIndex(int count, int limit);
+  View PixelRectToView(int centre_row, int centre_column, int width, int height,
+                       View source) const;
+
+ private:
+  void StartZoom();
+  bool FindSpot();
+  bool Uniform(int x, int y) const;
+  uint32_t Random(uint32_t n);
+  void TuneIterations(Point& point, int row, int count);
+  uint8_t PairValue(uint8_t p, uint8_t q, int col, int row);
+  void SetNext(int x, int y, uint8_t v);
+  static void NarrowAxis(int spot, int& low, int& high, bool& phase);
+
+  int side_;
+  std::vector<uint8_t> current_, next_;
+  View target_{-4.0L, 2.0L, -3.0L, 3.0L};
+  View shown_{-4.0L, 2.0L, -3.0L, 3.0L};
+  long double step_x_ = 0, step_y_ = 0;
+  int next_column_ = 0;
+  int spot_x_ = 0, spot_y_ = 0;
+  int max_iterations_ = 50;
+  bool auto_tune_ = true;
+  int zoom_count_ = 0;
+  std::array<Narrowing, kPhaseCombinations> narrowing_{};
+  std::array<uint8_t, 501> prev_colors_{}, colors_{};
+  uint64_t clock_;
+  uint64_t random_state_ = 0;
+  bool failed_ = false;
+};
+
+// The whole file text as the program writes it, lines joined by CR LF; the
+// two closing lines are the implementer's own and are checked by shape.
+std::vector<std::string> ExpectedLines(const SavedView& saved);
+
+}  // namespace zoom_model
