@@ -73,7 +73,9 @@ TEST(ModelRules, PaletteAndNearestEntry) {
 }
 
 TEST(ModelRules, PixelRectToViewAndPlacement) {
+  // A canvas of one colour: the spot search gives up, as the program would.
   ZoomModel model(600, std::vector<uint8_t>(600 * 600, 5), 1);
+  EXPECT_TRUE(model.Failed());
   const View v = model.PixelRectToView(300, 300, 300, 300, {-4, 2, -3, 3});
   EXPECT_EQ(v.XLow, -2.5L);
   EXPECT_EQ(v.XHigh, 0.5L);

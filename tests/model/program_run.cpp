@@ -22,11 +22,20 @@ extern char** environ;
 namespace zoom_model {
 namespace fs = std::filesystem;
 
-std::string SaveScript(const std::vector<int>& save_steps) {
+std::string ShotPath(const std::string& shots, int press) {
+  char name[32];
+  std::snprintf(name, sizeof name, "shot-%02d.png", press);
+  return (fs::path(shots) / name).string();
+}
+
+std::string SaveScript(const std::vector<int>& save_steps, const std::string& shots) {
   std::ostringstream script;
   int done = 0;
+  int press = 0;
   for (int step : save_steps) {
+    ++press;
     if (step > done) script << "wait:" << (step - done) << ' ';
+    if (step > 0) script << "shot:" << ShotPath(shots, press) << ' ';
     script << "key:F5 ";
     done = step;
   }
@@ -36,7 +45,7 @@ std::string SaveScript(const std::vector<int>& save_steps) {
 
 ProgramRun StartProgram(const std::string& program, const std::string& start_picture,
                         const std::string& side_setting, int screen_width, int screen_height,
-                        uint64_t seed, const std::string& script) {
+                        uint64_t seed, const std::vector<int>& save_steps) {
   ProgramRun run;
   std::string pattern = (fs::temp_directory_path() / "quill-model-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -46,7 +55,7 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
   run.home = pattern;
   const fs::path home(run.home);
   std::error_code ec;
-  for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "work"}) {
+  for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "work", "shots"}) {
     fs::create_directories(home / sub, ec);
   }
   fs::permissions(home / "runtime", fs::perms::owner_all, ec);
@@ -59,6 +68,9 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
     std::ofstream ini(home / "config/quillfathom/QuilFath.ini", std::ios::binary);
     ini << "[Options]\r\nSide=" << side_setting << "\r\n";
   }
+
+  run.shots = (home / "shots").string();
+  const std::string script = SaveScript(save_steps, run.shots);
 
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {

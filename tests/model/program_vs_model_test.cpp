@@ -1,10 +1,16 @@
 // The real program against the model, end to end: each configuration runs the
 // program headless with F5 pressed right after every cycle start of the first
 // ten cycles and a few times in mid-cycle, and every saved parameter file
-// must equal, line by line, the text the model expects at that step. All runs
-// go at once and the models compute beside them.
+// must equal, line by line, the text the model expects at that step. The
+// screenshot taken before each press must show, in the canvas area, exactly
+// the picture the model has on the screen then: that holds the column and
+// fill passes to every pixel, which the saved views alone see only through
+// the spots they lead to. All runs go at once and the models compute beside
+// them.
 //
-// Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture).
+// Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture);
+// QUILL_MODEL_CYCLES, when set, runs that many cycles instead of ten, for a
+// deeper look by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/model/model_palette.h"
+#include "tests/model/png_image.h"
 #include "tests/model/program_run.h"
 #include "tests/model/start_picture.h"
 #include "tests/model/zoom_model.h"
@@ -35,8 +43,15 @@ const Config kConfigs[] = {
     {"Side400Seed12345", "400", 800, 600, 12345},
     {"FullScreen800x600Seed1", "0", 800, 600, 1},
     {"FullScreen1024x768Seed99", "0", 1024, 768, 99},
+    {"FullScreen1024x769Seed5", "0", 1024, 769, 5},
 };
-constexpr int kCycles = 10;
+void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
+
+int Cycles() {
+  const char* text = std::getenv("QUILL_MODEL_CYCLES");
+  const int n = text != nullptr ? std::atoi(text) : 0;
+  return n > 0 ? n : 10;
+}
 constexpr int kRunSeconds = 240;
 
 int EffectiveSide(const Config& c) {
@@ -51,10 +66,12 @@ int EffectiveSide(const Config& c) {
 std::vector<int> SaveSteps(int side) {
   const int cycle = (side - 1) / 2;
   std::vector<int> steps;
-  for (int c = 0; c <= kCycles; ++c) steps.push_back(c * cycle);
+  const int cycles = Cycles();
+  for (int c = 0; c <= cycles; ++c) steps.push_back(c * cycle);
   for (int s : {1, cycle / 2, 3 * cycle + 1, 6 * cycle - 1, 8 * cycle + cycle / 3}) {
     steps.push_back(s);
   }
+  for (int c = 10; c < cycles; c += 3) steps.push_back(c * cycle + cycle / 2 + c % 7);
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   return steps;
@@ -66,7 +83,14 @@ struct Mismatch {
   std::string expected, actual;
 };
 
+// One save as the model sees it.
+struct ModelSave {
+  std::array<SavedView, kPhaseCombinations> views;
+  ScreenState screen;
+};
+
 struct Outcome {
+  const Config* config = nullptr;
   ProgramRun run;
   std::vector<int> save_steps;
   int cycle = 0;
@@ -74,6 +98,8 @@ struct Outcome {
   std::string model_error;
   // Per starting-toggle combination, what differs.
   std::vector<Mismatch> mismatches[kPhaseCombinations];
+  int best = 0;  // the combination with the fewest mismatches
+  std::vector<std::string> screen_mismatches;
 };
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
@@ -109,7 +135,7 @@ void CompareFile(int number, const std::string& text, const SavedView& saved,
 }
 
 void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
-              std::vector<std::array<SavedView, kPhaseCombinations>>& saves) {
+              std::vector<ModelSave>& saves) {
   const int side = EffectiveSide(config);
   ZoomModel model(side, FirstCanvas(side, picture), config.seed);
   int step = 0;
@@ -122,12 +148,60 @@ void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
       outcome.model_error = "the spot search gave up at step " + std::to_string(step);
       break;
     }
-    std::array<SavedView, kPhaseCombinations> views;
-    for (int c = 0; c < kPhaseCombinations; ++c) views[static_cast<size_t>(c)] = model.Save(c);
-    saves.push_back(views);
+    ModelSave save;
+    for (int c = 0; c < kPhaseCombinations; ++c) save.views[static_cast<size_t>(c)] = model.Save(c);
+    if (step > 0) save.screen = model.Screen();
+    saves.push_back(std::move(save));
   }
   if (model.Failed() && outcome.model_error.empty()) {
     outcome.model_error = "the spot search gave up";
+  }
+}
+
+// The canvas area of the shot against the model's screen; the rest of the
+// screen (title, saved-path lines, black) is not the zoom's.
+void CompareShot(Outcome& o, int press, const ScreenState& screen) {
+  const Config& c = *o.config;
+  const int side = EffectiveSide(c);
+  const std::string path = ShotPath(o.run.shots, press);
+  RgbImage shot;
+  if (!ReadPng(path, shot) || shot.width != c.screen_width || shot.height != c.screen_height) {
+    o.screen_mismatches.push_back("no screenshot of the screen's size at " + path);
+    return;
+  }
+  const std::vector<int16_t> indices = ScreenIndices(screen, o.best, side);
+  const int left = (c.screen_width - side) / 2, top = (c.screen_height - side) / 2;
+  RgbImage expected = shot;
+  int differing = 0;
+  std::string first;
+  for (int dy = 0; dy < side; ++dy) {
+    for (int dx = 0; dx < side; ++dx) {
+      const int x = left + dx, y = top + dy;
+      const int index = indices[static_cast<size_t>(dy) * side + dx];
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height || index < 0) continue;
+      const Rgb want = PaletteColours()[static_cast<size_t>(index)];
+      uint8_t* px = &expected.bytes[(static_cast<size_t>(y) * shot.width + x) * 3];
+      if (px[0] != want.r || px[1] != want.g || px[2] != want.b) {
+        if (differing++ == 0) {
+          first = "canvas pixel (" + std::to_string(dx) + ", " + std::to_string(dy) + ")";
+        }
+      }
+      px[0] = want.r;
+      px[1] = want.g;
+      px[2] = want.b;
+    }
+  }
+  if (differing > 0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "expected-%02d.png", press);
+    const std::string out = o.run.shots + "/" + name;
+    WritePng(out, expected);
+    const int step = o.save_steps[static_cast<size_t>(press - 1)];
+    o.screen_mismatches.push_back(
+        "screen before F5 number " + std::to_string(press) + " (after " + std::to_string(step) +
+        " steps: cycle " + std::to_string(step / o.cycle + 1) + ", step " +
+        std::to_string(step % o.cycle) + " of it): " + std::to_string(differing) +
+        " canvas pixels differ, first at " + first + "; compare " + path + " with " + out);
   }
 }
 
@@ -141,13 +215,14 @@ std::map<std::string, Outcome>& Outcomes() {
     const bool have_picture = ReadDib(start, picture);
     for (const Config& c : kConfigs) {
       Outcome& o = all[c.name];
+      o.config = &c;
       const int side = EffectiveSide(c);
       o.cycle = (side - 1) / 2;
       o.save_steps = SaveSteps(side);
       o.run = StartProgram(program, start, c.side_setting, c.screen_width, c.screen_height,
-                           c.seed, SaveScript(o.save_steps));
+                           c.seed, o.save_steps);
     }
-    std::vector<std::vector<std::array<SavedView, kPhaseCombinations>>> saves(std::size(kConfigs));
+    std::vector<std::vector<ModelSave>> saves(std::size(kConfigs));
     std::vector<std::thread> threads;
     for (size_t i = 0; i < std::size(kConfigs); ++i) {
       Outcome& o = all[kConfigs[i].name];
@@ -165,8 +240,14 @@ std::map<std::string, Outcome>& Outcomes() {
       o.expected_files = static_cast<int>(saves[i].size());
       for (int c = 0; c < kPhaseCombinations; ++c) {
         for (size_t f = 0; f < saves[i].size() && f < o.run.files.size(); ++f) {
-          CompareFile(static_cast<int>(f + 1), o.run.files[f], saves[i][f][static_cast<size_t>(c)],
-                      o.mismatches[c]);
+          CompareFile(static_cast<int>(f + 1), o.run.files[f],
+                      saves[i][f].views[static_cast<size_t>(c)], o.mismatches[c]);
+        }
+        if (o.mismatches[c].size() < o.mismatches[o.best].size()) o.best = c;
+      }
+      for (size_t f = 0; f < saves[i].size(); ++f) {
+        if (o.save_steps[f] > 0 && !saves[i][f].screen.canvas.empty()) {
+          CompareShot(o, static_cast<int>(f + 1), saves[i][f].screen);
         }
       }
     }
@@ -199,13 +280,12 @@ TEST_P(ProgramAgainstModel, SavedFilesMatch) {
   EXPECT_EQ(o.run.exit_status, 0) << o.run.error << " (scratch home " << o.run.home << ")";
   ASSERT_EQ(static_cast<int>(o.run.files.size()), o.expected_files)
       << "saved files; " << o.run.error << " (scratch home " << o.run.home << ")";
-  int best = 0;
-  for (int c = 1; c < kPhaseCombinations; ++c) {
-    if (o.mismatches[c].size() < o.mismatches[best].size()) best = c;
-  }
-  const auto& list = o.mismatches[best];
+  const auto& list = o.mismatches[o.best];
   for (size_t i = 0; i < list.size() && i < 12; ++i) ADD_FAILURE() << Describe(o, list[i]);
-  if (list.empty() && o.run.exit_status == 0) RemoveHome(o.run);
+  for (size_t i = 0; i < o.screen_mismatches.size() && i < 6; ++i) {
+    ADD_FAILURE() << o.screen_mismatches[i];
+  }
+  if (list.empty() && o.screen_mismatches.empty() && o.run.exit_status == 0) RemoveHome(o.run);
 }
 
 // The toggles' starting values are one choice of the program's, so one and

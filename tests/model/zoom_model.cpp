@@ -90,6 +90,7 @@ bool ZoomModel::FindSpot() {
 
 void ZoomModel::StartZoom() {
   current_ = next_;
+  screen_canvas_stale_ = true;
   next_column_ = 2;
   auto_tune_ = true;
   if (zoom_count_ < 6) {
@@ -178,6 +179,11 @@ bool ZoomModel::Step() {
     NarrowAxis(spot_x_, n.rect.left, n.rect.right, n.phase_x);
     NarrowAxis(spot_y_, n.rect.top, n.rect.bottom, n.phase_y);
   }
+  if (screen_canvas_stale_) {
+    screen_.canvas = current_;
+    screen_canvas_stale_ = false;
+  }
+  for (int c = 0; c < kPhaseCombinations; ++c) screen_.rects[c] = narrowing_[c].rect;
 
   const int x = next_column_;
   prev_colors_ = colors_;
@@ -218,6 +224,21 @@ SavedView ZoomModel::Save(int combination) const {
   saved.height = side_;
   saved.iterations = max_iterations_;
   return saved;
+}
+
+std::vector<int16_t> ScreenIndices(const ScreenState& screen, int combination, int side) {
+  const PixelRect& r = screen.rects[static_cast<size_t>(combination)];
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<int16_t> out(static_cast<size_t>(side) * side, -1);
+  for (int dy = 0; dy < side; ++dy) {
+    const int sy = r.top + dy * h / side;
+    if (sy == side - 1 && side % 2 == 0) continue;
+    for (int dx = 0; dx < side; ++dx) {
+      out[static_cast<size_t>(dy) * side + dx] =
+          screen.canvas[static_cast<size_t>(sy) * side + r.left + dx * w / side];
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> ExpectedLines(const SavedView& saved) {

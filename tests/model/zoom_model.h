@@ -38,6 +38,13 @@ struct Narrowing {
 // The four combinations, in the order (x, y) = (0,0), (0,1), (1,0), (1,1).
 constexpr int kPhaseCombinations = 4;
 
+// What the last step put on the screen: the canvas it showed and, per
+// combination, the rectangle of it that was stretched over the canvas area.
+struct ScreenState {
+  std::vector<uint8_t> canvas;
+  std::array<PixelRect, kPhaseCombinations> rects{};
+};
+
 // Parameter file contents of one save, lines without their ends.
 struct SavedView {
   View view;  // X real parts, Y imaginary parts, lower first
@@ -56,6 +63,8 @@ class ZoomModel {
 
   bool Failed() const { return failed_; }
   SavedView Save(int combination) const;
+  // Valid once a step has run.
+  const ScreenState& Screen() const { return screen_; }
   int MaxIterations() const { return max_iterations_; }
   int ZoomCount() const { return zoom_count_; }
 
@@ -90,7 +99,15 @@ class ZoomModel {
   uint64_t clock_;
   uint64_t random_state_ = 0;
   bool failed_ = false;
+  ScreenState screen_;
+  bool screen_canvas_stale_ = true;
 };
+
+// The canvas area of the screen, side x side palette indices, as the stretch
+// of the shown rectangle over it gives them; -1 where the picture shows the
+// last canvas row of an even side, whose value depends on a column-buffer
+// entry that no pass writes and whose start is the implementer's own.
+std::vector<int16_t> ScreenIndices(const ScreenState& screen, int combination, int side);
 
 // The whole file text as the program writes it, lines joined by CR LF; the
 // two closing lines are the implementer's own and are checked by shape.
