@@ -3,12 +3,30 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kLargestScreenSide = 16384;
+
+// An argument as the refusal shows it: control characters as \xNN, so that
+// a line break inside an argument cannot split the one-line message.
+std::string Shown(const char* text) {
+  std::string shown;
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += *p;
+    }
+  }
+  return shown;
+}
 
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -89,13 +107,13 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Version = true;
     } else if (StartsWith(a, "--screen=")) {
       if (!ParseScreen(a + 9, options)) {
-        error = "bad --screen value \"" + std::string(a + 9) + "\": expected WxH, each 1 to 16384";
+        error = "bad --screen value \"" + Shown(a + 9) + "\": expected WxH, each 1 to 16384";
         return false;
       }
     } else if (StartsWith(a, "--seed=")) {
       unsigned long long seed;
       if (!ParseNumber(a + 7, UINT32_MAX, seed)) {
-        error = "bad --seed value \"" + std::string(a + 7) + "\": expected 0 to 4294967295";
+        error = "bad --seed value \"" + Shown(a + 7) + "\": expected 0 to 4294967295";
         return false;
       }
       options.HasSeed = true;
@@ -110,7 +128,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       const char* value = separate ? argv[++i] : a + 12;
       if (!ParseWindowId(value, options.WindowId)) {
-        error = "bad window id \"" + std::string(value) + "\"";
+        error = "bad window id \"" + Shown(value) + "\"";
         return false;
       }
       options.HasWindowId = true;
@@ -121,7 +139,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.HasWindowId = false;
       explicitWindow = true;
     } else if (StartsWith(a, "--")) {
-      error = "unknown option \"" + std::string(a) + "\" (try --help)";
+      error = "unknown option \"" + Shown(a) + "\" (try --help)";
       return false;
     } else {
       options.Arguments.emplace_back(a);
@@ -129,7 +147,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
   }
   if (!explicitWindow && environmentWindow && *environmentWindow) {
     if (!ParseWindowId(environmentWindow, options.WindowId)) {
-      error = "bad window id \"" + std::string(environmentWindow) + "\" in XSCREENSAVER_WINDOW";
+      error = "bad window id \"" + Shown(environmentWindow) + "\" in XSCREENSAVER_WINDOW";
       return false;
     }
     options.HasWindowId = true;

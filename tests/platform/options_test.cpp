@@ -54,6 +54,11 @@ const OptionCase kCases[] = {
     {{"--window-id=zz"}, nullptr, false},
     {{"-window-id"}, nullptr, false},
     {{}, "garbage", false},
+    // A line break inside the argument must not split the refusal.
+    {{"--bogus\nsecond line"}, nullptr, false},
+    {{"--seed=1\r\n2"}, nullptr, false},
+    {{"--screen=8\nx6"}, nullptr, false},
+    {{}, "0x2a\n", false},
 };
 
 std::string Show(const OptionCase& c) {
