@@ -115,7 +115,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 // Index to index copies the bytes; a device bitmap's colours go to the
 // nearest entries of the destination's palette; indices onto the screen
 // show the colours of the palette selected into the screen's context.
-// Only SRCCOPY and positive sizes are accepted (FALSE otherwise).
+// Only SRCCOPY and positive sizes are accepted (FALSE otherwise). A source
+// context that holds no bitmap but its 1x1 placeholder copies nothing.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sw, int sh, DWORD rop);
 

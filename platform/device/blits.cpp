@@ -100,6 +100,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
   Target to, from;
   if (!ResolveTarget(dest, to) || !ResolveTarget(source, from)) return FALSE;
+  // A memory context that still holds its 1x1 placeholder has no picture to
+  // give: copying from it (a start picture that could not be loaded) leaves
+  // the destination as it was rather than planting one stray pixel.
+  if (from.context->bitmap == TheDevice().stockBitmap) return TRUE;
 
   static std::vector<int> columns;
   static std::vector<int> rows;

@@ -79,6 +79,11 @@ TEST_F(StretchTest, RefusedTransfersLeaveTheDestinationAlone) {
   // Entirely outside: accepted, nothing drawn.
   EXPECT_TRUE(StretchBlt(dest, 100, 0, 4, 4, source, 0, 0, 2, 2, SRCCOPY));
   EXPECT_TRUE(StretchBlt(dest, 0, 0, 4, 4, source, 5, 5, 2, 2, SRCCOPY));
+  // A context without a picture of its own (only the placeholder bitmap a
+  // new context starts with) gives nothing.
+  HDC empty = CreateCompatibleDC(GetDC(HWND{}));
+  EXPECT_TRUE(StretchBlt(dest, 1, 1, 3, 3, empty, 0, 0, 450, 400, SRCCOPY));
+  DeleteDC(empty);
   EXPECT_EQ(Pixels(dest), std::vector<uint8_t>(16, S));
 }
 

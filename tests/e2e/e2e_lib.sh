@@ -3,7 +3,7 @@
 # parameter files of one test never meet another's), bounded runs, and
 # checks that print what went wrong.
 #
-#   e2e_setup                 fresh scratch home; cd into its work folder
+#   e2e_setup                 fresh scratch home; cd into its working directory
 #   install_start_picture     Start.bmp into the system directory
 #   set_side VALUE            writes the side setting
 #   run_saver SECS ARGS...    runs the program; RUN_STATUS, RUN_OUT, RUN_ERR
@@ -26,7 +26,7 @@ RUN_ERR=
 e2e_setup() {
   mkdir -p "$QUILL_SCRATCH"
   E2E_HOME=$(mktemp -d "$QUILL_SCRATCH/run.XXXXXX")
-  mkdir -p "$E2E_HOME/config" "$E2E_HOME/data" "$E2E_HOME/runtime" "$E2E_HOME/work" \
+  mkdir -p "$E2E_HOME/config" "$E2E_HOME/data" "$E2E_HOME/runtime" "$E2E_HOME/cwd" \
     "$E2E_HOME/share"
   chmod 700 "$E2E_HOME/runtime"
   export XDG_CONFIG_HOME=$E2E_HOME/config
@@ -36,7 +36,7 @@ e2e_setup() {
   export HOME=$E2E_HOME
   unset XSCREENSAVER_WINDOW
   SYSTEM_DIR=$XDG_DATA_HOME/quillfathom
-  cd "$E2E_HOME/work"
+  cd "$E2E_HOME/cwd"
 }
 
 install_start_picture() {

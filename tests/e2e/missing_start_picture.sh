@@ -12,7 +12,7 @@ expected=$'File not found!: Start.bmp was not found in window\xc2\xb4s system-di
 echo "missing start picture: ok"
 
 # A directory of that name does not count; the installed copy does.
-mkdir -p "$E2E_HOME/work/Start.bmp"
+mkdir -p "Start.bmp"
 run_saver 30 --headless --input="key:A"
 expect_status 0 "with a directory named Start.bmp"
 [[ $(cat "$RUN_ERR") == "$expected" ]] || fail "a directory was taken for the picture"
@@ -26,12 +26,11 @@ echo "directory skipped, installed picture found: ok"
 
 # A file the loader refuses is taken all the same, and the first image is
 # the plain field: no spot to zoom into, so the spot finder ends the run.
-rmdir "$E2E_HOME/work/Start.bmp"
-printf 'BMnot a picture' >"$E2E_HOME/work/Start.bmp"
-# The picture's rectangle may keep a stray pixel of the empty device
-# context, which a random point hits now and then: a fixed seed keeps the
-# spot finder's points, and so this run, the same every time.
-run_saver 30 --headless --seed=1 --input="shot:$E2E_HOME/refused.png key:A"
+rmdir "Start.bmp"
+printf 'BMnot a picture' >"Start.bmp"
+# The picture's rectangle shows the field too (a context without a picture
+# copies nothing), so every seed ends the same way.
+run_saver 30 --headless --seed=2 --input="shot:$E2E_HOME/refused.png key:A"
 expect_status 0 "with a refused picture"
 [[ $(cat "$RUN_ERR") == $'Quillfathom: Couldn\xc2\xb4t find an interesting spot' ]] ||
   fail "a refused picture did not end in the spot finder"
