@@ -73,9 +73,15 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   if (options.HasSeed) UseSeedReadings(options.Seed);
 
   std::unique_ptr<DisplayBackend> display;
-  if (!options.Headless && makeDisplay) display = makeDisplay();
+  // A second copy ends before it makes any window; opening the display for
+  // it would only flash a black full-screen window over the running one.
+  // (Drawing into a given window, the lock is that window's and is known
+  // only once the display is open.)
+  const bool ownWindow = !options.HasWindowId && !options.Root;
+  const bool secondCopy = !options.Headless && ownWindow && GetModuleUsage() > 1;
+  if (!options.Headless && !secondCopy && makeDisplay) display = makeDisplay();
   if (!display) {
-    if (!options.Headless && makeDisplay) {
+    if (!options.Headless && !secondCopy && makeDisplay) {
       std::fprintf(stderr, "quillfathom: no display backend could be made\n");
       return 1;
     }
