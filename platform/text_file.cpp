@@ -71,18 +71,17 @@ void TextFile::Rewrite(const std::string& path) {
   descriptor_ = descriptor;
 }
 
-// A write that puts fewer bytes on the disk than it was given goes on with
-// the rest; one that puts none there is the full disk.
+// A write that puts fewer bytes on the disk than it was given is the full
+// disk, as is a failed one; the bytes it did put there stay. Asking again
+// after a short write would only meet the same full disk, or the file size
+// limit's signal instead of an error number.
 void TextFile::Flush() {
-  size_t done = 0;
-  while (done < used_) {
-    const ssize_t written = calls_.Write(descriptor_, buffer_.data() + done, used_ - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      Fail(kIoDiskWriteError);
-      break;
-    }
-    done += static_cast<size_t>(written);
+  if (used_ > 0) {
+    ssize_t written;
+    do {
+      written = calls_.Write(descriptor_, buffer_.data(), used_);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0 || static_cast<size_t>(written) < used_) Fail(kIoDiskWriteError);
   }
   used_ = 0;
 }

@@ -112,13 +112,15 @@ TEST_F(ParamFileFailure, FailedCloseIsError101AfterTheLastLine) {
               "^Error: Runtime error 101 at 0004:0013\\.\n$");
 }
 
-TEST_F(ParamFileFailure, ShortWritesGoOnWithTheRest) {
-  plan.halfWrites = true;
-  WriteParamFile(PathOf("half.TVR"), DefaultParams);
-  plan.halfWrites = false;
+TEST_F(ParamFileFailure, AShortWriteIsError101AndKeepsWhatItWrote) {
   WriteParamFile(PathOf("whole.TVR"), DefaultParams);
-  EXPECT_EQ(ReadBytes(PathOf("half.TVR")), ReadBytes(PathOf("whole.TVR")));
-  EXPECT_GT(plan.writeCalls, 8);
+  const std::string whole = ReadBytes(PathOf("whole.TVR"));
+
+  plan.halfWrites = true;
+  const std::string path = PathOf("QFath01.TVR");
+  EXPECT_EXIT(WriteParamFile(path, DefaultParams), ExitedWithCode(101),
+              "^Error: Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$");
+  EXPECT_EQ(ReadBytes(path), whole.substr(0, kTextFileBufferSize / 2));
 }
 
 TEST(IoErrorNumbers, CreateFailuresByErrno) {
