@@ -46,7 +46,8 @@ void InstallSignalHandlers() {
 
 }  // namespace
 
-int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)()) {
+int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
+                  bool singleCopy) {
   PlatformOptions options;
   std::string error;
   if (!ParsePlatformOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options, error)) {
@@ -78,7 +79,8 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   // (Drawing into a given window, the lock is that window's and is known
   // only once the display is open.)
   const bool ownWindow = !options.HasWindowId && !options.Root;
-  const bool secondCopy = !options.Headless && ownWindow && GetModuleUsage() > 1;
+  const bool secondCopy =
+      singleCopy && !options.Headless && ownWindow && GetModuleUsage() > 1;
   if (!options.Headless && !secondCopy && makeDisplay) display = makeDisplay();
   if (!display) {
     if (!options.Headless && !secondCopy && makeDisplay) {

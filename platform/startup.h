@@ -15,4 +15,7 @@ constexpr int kPlatformContinue = -1;
 // installs the SIGTERM/SIGINT/SIGHUP handlers. Returns kPlatformContinue,
 // or the exit status main should return at once: 0 after --help or
 // --version, 2 for a refused option or script, 1 when no display opens.
-int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)());
+// A program that runs as one copy at a time (`singleCopy`) and finds
+// another copy running opens no display of its own: it is about to end.
+int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
+                  bool singleCopy = false);

@@ -20,7 +20,7 @@ SaverApp App;
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int started = PlatformStart(argc, argv, kMakeDisplay);
+  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
   if (started != kPlatformContinue) return started;
   App.Start("Quillfathom");
   App.Run();
