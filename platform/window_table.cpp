@@ -295,6 +295,18 @@ HWND WindowFromPoint(POINT point) {
   return HWND{};
 }
 
+std::vector<TopLevelWindowInfo> VisibleTopLevelWindows() {
+  constexpr DWORD kDialogFrame = WS_POPUP | WS_CAPTION;
+  std::vector<TopLevelWindowInfo> shown;
+  for (HWND h : Windows().Stack) {
+    PlatformWindow* w = FindPlatformWindow(h);
+    if (!w || !w->Visible) continue;
+    shown.push_back(TopLevelWindowInfo{h, w->Parent, w->Rect, w->Title,
+                                       (w->Style & kDialogFrame) == kDialogFrame, w->Enabled});
+  }
+  return shown;
+}
+
 HWND FindInvalidWindow(HWND filter) {
   for (HWND h : Windows().Order) {
     PlatformWindow* w = FindPlatformWindow(h);

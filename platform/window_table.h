@@ -60,6 +60,17 @@ std::vector<HWND> ChildWindows(HWND parent);
 // The visible, deepest window under a screen point: top-level windows in
 // stacking order, then their children. Null when none covers it.
 HWND WindowFromPoint(POINT point);
+// The shown top-level windows, topmost first, for a display backend that
+// gives each a window of its own. A dialog is a captioned pop-up.
+struct TopLevelWindowInfo {
+  HWND Handle{};
+  HWND Owner{};
+  RECT Rect{};  // screen coordinates
+  std::string Title;
+  bool IsDialog = false;
+  bool Enabled = true;
+};
+std::vector<TopLevelWindowInfo> VisibleTopLevelWindows();
 // A visible window that needs painting (filter: only that one, if given).
 HWND FindInvalidWindow(HWND filter);
 void ValidateWindow(HWND hwnd);

@@ -3,30 +3,41 @@
 // XScreenSaver), the device's screen streamed into it, and SDL's events
 // turned into the input the desktop would deliver.
 //
+// The own window opens at the first Pump, and only when a window that is
+// not a dialog is shown: in configuration mode the shown dialogs get windows
+// of their own instead (sdl_dialog_windows.h), and the full-screen window
+// never appears.
+//
 // A foreign window keeps the screen at the size the window had at the
 // start for the whole run: the program lays out its canvases once. When
 // the window is resized later, the screen is shown scaled into it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/options.h"
 #include "platform/sdl/foreign_window.h"
+#include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/x_errors.h"
 #include "platform/services.h"
+#include "platform/window.h"
+#include "platform/window_table.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Quillfathom";
 // WaitForInput looks for a terminate request this often.
 constexpr int kWaitSliceMs = 100;
-// Open waits this long at most for the new window to be shown.
+// The own window is waited for this long at most when it opens.
 constexpr Uint32 kShowTimeoutMs = 2000;
 
 class SdlDisplay final : public DisplayBackend {
@@ -43,19 +54,27 @@ class SdlDisplay final : public DisplayBackend {
   void Close() override;
 
  private:
-  bool OpenOwnWindow(const PlatformOptions& options, std::string& error);
+  bool PlanOwnWindow(const PlatformOptions& options, std::string& error);
+  void OpenOwnWindow();
   bool OpenForeignWindow(const PlatformOptions& options, std::string& error);
   void AwaitShown();
   void TakeCursorPosition();
+  void ShowWindows();
+  void PresentIfChanged();
   void FollowForeignWindow();
   void DrainEvents();
   void Translate(const SDL_Event& event);
+  bool ScreenOrigin(Uint32 windowId, SDL_Point& origin) const;
   void MoveTo(int x, int y);
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   Uint32 windowId_ = 0;
   bool foreign_ = false;
+  // Where and how the own window opens once it is needed.
+  SDL_Rect ownPlace_{};
+  Uint32 ownFlags_ = 0;
+  SdlDialogWindows dialogs_;
   ForeignWindow foreignWindow_;
   SdlPresenter presenter_;
   bool cursorVisible_ = true;
@@ -78,27 +97,32 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   }
   initialised_ = true;
   SDL_StopTextInput();
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreWakeupsToGoneWindows();
 
   foreign_ = options.HasWindowId || options.Root;
-  const bool opened = foreign_ ? OpenForeignWindow(options, error) : OpenOwnWindow(options, error);
+  const bool opened = foreign_ ? OpenForeignWindow(options, error) : PlanOwnWindow(options, error);
   if (!opened) {
     Close();
     return false;
   }
-  windowId_ = SDL_GetWindowID(window_);
-  presenter_.PresentIfChanged();
-  if (!foreign_) {
-    AwaitShown();
+  if (foreign_) {
+    windowId_ = SDL_GetWindowID(window_);
+    presenter_.PresentIfChanged();
+  } else {
     TakeCursorPosition();
-    SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
   }
   return true;
 }
 
-bool SdlDisplay::OpenOwnWindow(const PlatformOptions& options, std::string& error) {
+bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& error) {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
   int width = options.ScreenWidth;
   int height = options.ScreenHeight;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  ownFlags_ = SDL_WINDOW_HIDDEN;
   if (!options.HasScreenSize) {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
@@ -107,19 +131,61 @@ bool SdlDisplay::OpenOwnWindow(const PlatformOptions& options, std::string& erro
     }
     width = desktop.w;
     height = desktop.h;
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
   }
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), width, height, flags);
-  if (!window_) {
-    error = SDL_GetError();
-    return false;
-  }
+  // Where SDL puts a window centred on the display; the pointer and the
+  // dialogs' windows are placed by it before the own window exists.
+  ownPlace_ = SDL_Rect{bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2, width,
+                       height};
   SetScreenSize(width, height);
-  if (!presenter_.Attach(window_, false, error)) return false;
+  return true;
+}
+
+// Opening the display succeeded before any window was made; a window that
+// cannot be made now ends the run as a display that cannot be opened does.
+[[noreturn]] void CannotShow(const std::string& error) {
+  std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
+  ExitProgram(1);
+}
+
+void SdlDisplay::OpenOwnWindow() {
+  if (window_) return;
+  std::string error;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), ownPlace_.w, ownPlace_.h,
+                             ownFlags_);
+  if (!window_ || !presenter_.Attach(window_, false, error)) {
+    CannotShow(window_ ? error : std::string(SDL_GetError()));
+  }
+  windowId_ = SDL_GetWindowID(window_);
+  presenter_.PresentIfChanged();
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
-  return true;
+  AwaitShown();
+  SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Which windows the display shows follows the shown platform windows: the
+// own window as soon as one of them is not a dialog, and from then on for
+// the rest of the run; until then one window per shown dialog. With nothing
+// shown (a run ending) nothing new opens.
+void SdlDisplay::ShowWindows() {
+  if (foreign_ || window_) return;
+  const std::vector<TopLevelWindowInfo> shown = VisibleTopLevelWindows();
+  const bool onlyDialogs = std::all_of(shown.begin(), shown.end(),
+                                       [](const TopLevelWindowInfo& w) { return w.IsDialog; });
+  if (onlyDialogs) {
+    std::string error;
+    if (!dialogs_.Sync(shown, SDL_Point{ownPlace_.x, ownPlace_.y}, error)) CannotShow(error);
+  } else {
+    dialogs_.Clear();
+    OpenOwnWindow();
+  }
+}
+
+void SdlDisplay::PresentIfChanged() {
+  presenter_.PresentIfChanged();
+  dialogs_.PresentIfChanged();
 }
 
 bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& error) {
@@ -138,8 +204,7 @@ bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& 
   return presenter_.Attach(window_, true, error);
 }
 
-// Until the window is on the display, what SDL reports about the pointer
-// is relative to where the window manager has not yet put it.
+// The first frame waits for the window to be on the display.
 void SdlDisplay::AwaitShown() {
   const Uint32 start = SDL_GetTicks();
   SDL_Event event;
@@ -154,32 +219,29 @@ void SdlDisplay::AwaitShown() {
   SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
+// Before any window of ours is shown, the pointer is taken on the display
+// and counted from where the screen will lie.
 void SdlDisplay::TakeCursorPosition() {
   int x = 0;
   int y = 0;
-  if (SDL_GetMouseFocus() == window_) {
-    SDL_GetMouseState(&x, &y);
-  } else {
-    int windowX = 0;
-    int windowY = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    SDL_GetWindowPosition(window_, &windowX, &windowY);
-    x -= windowX;
-    y -= windowY;
-  }
+  SDL_GetGlobalMouseState(&x, &y);
+  x -= ownPlace_.x;
+  y -= ownPlace_.y;
   cursorX_ = x;
   cursorY_ = y;
   InputSetCursorPosition(x, y);
 }
 
 void SdlDisplay::Pump() {
-  presenter_.PresentIfChanged();
+  ShowWindows();
+  PresentIfChanged();
   FollowForeignWindow();
   DrainEvents();
 }
 
 bool SdlDisplay::WaitForInput() {
-  presenter_.PresentIfChanged();
+  ShowWindows();
+  PresentIfChanged();
   // Signals do not wake SDL's wait, so it waits in slices.
   while (!InputTerminatePending()) {
     FollowForeignWindow();
@@ -260,30 +322,50 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       }
       break;
     }
-    case SDL_MOUSEMOTION:
-      if (event.motion.windowID == windowId_) MoveTo(event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      SDL_Point origin{};
+      if (ScreenOrigin(event.motion.windowID, origin)) {
+        MoveTo(origin.x + event.motion.x, origin.y + event.motion.y);
+      }
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.windowID != windowId_ || !IsDesktopButton(event.button.button)) break;
+    case SDL_MOUSEBUTTONUP: {
+      SDL_Point origin{};
+      if (!ScreenOrigin(event.button.windowID, origin) || !IsDesktopButton(event.button.button)) {
+        break;
+      }
       // The click lands where it happened, even if no motion said so yet.
-      MoveTo(event.button.x, event.button.y);
+      MoveTo(origin.x + event.button.x, origin.y + event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         InputButtonDown(ButtonOf(event.button.button));
       } else {
         InputButtonUp(ButtonOf(event.button.button));
       }
       break;
+    }
     case SDL_QUIT:
-      InputCloseRequest();
+      // A dialog's window asks for itself below; SDL adds this after the
+      // last window's close request.
+      if (window_ || foreign_) InputCloseRequest();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+          HWND dialog{};
+          SDL_Point origin{};
+          // A dialog held disabled under a modal one takes no requests.
+          if (dialogs_.Find(event.window.windowID, dialog, origin) && IsWindowEnabled(dialog)) {
+            PostMessage(dialog, WM_CLOSE, 0, 0);
+          }
+          break;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           presenter_.Invalidate();
+          dialogs_.Invalidate();
           break;
         default:
           break;
@@ -291,10 +373,13 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
       presenter_.Invalidate();
+      dialogs_.Invalidate();
       break;
     case SDL_RENDER_DEVICE_RESET: {
+      // The dialogs' windows open again at the next look.
+      dialogs_.Clear();
       std::string error;
-      if (!presenter_.Attach(window_, foreign_, error)) {
+      if (window_ && !presenter_.Attach(window_, foreign_, error)) {
         std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
         InputTerminateRequest();
       }
@@ -305,15 +390,36 @@ void SdlDisplay::Translate(const SDL_Event& event) {
   }
 }
 
+bool SdlDisplay::ScreenOrigin(Uint32 windowId, SDL_Point& origin) const {
+  if (window_ && windowId == windowId_) {
+    origin = SDL_Point{0, 0};
+    return true;
+  }
+  HWND dialog{};
+  return dialogs_.Find(windowId, dialog, origin);
+}
+
 int SdlDisplay::ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
                                UINT style) {
   // Nobody can answer a box over XScreenSaver's window.
-  if (!foreign_ && window_) {
+  SDL_Window* parent = nullptr;
+  if (!foreign_) {
+    // A box over the dialogs stands above the topmost one; else over the
+    // own window, which opens for it if need be.
+    ShowWindows();
+    parent = window_ ? window_ : dialogs_.Topmost();
+    if (!parent) {
+      OpenOwnWindow();
+      parent = window_;
+    }
+  }
+  if (parent) {
     // The pointer is needed to press a button, even while the saver hides it.
     SDL_ShowCursor(SDL_ENABLE);
-    const int pressed = ShowSdlMessageBox(window_, utf8Text, utf8Caption, style);
+    const int pressed = ShowSdlMessageBox(parent, utf8Text, utf8Caption, style);
     SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
     presenter_.Invalidate();
+    dialogs_.Invalidate();
     if (pressed > 0) return pressed;
   }
   PrintMessageBox(utf8Text, utf8Caption);
@@ -324,19 +430,24 @@ void SdlDisplay::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
   // XScreenSaver hides the pointer over its windows itself, and over the
   // root window it is the user's.
-  if (window_ && !foreign_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (initialised_ && !foreign_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlDisplay::WarpCursor(int x, int y) {
   // Moving the pointer inside XScreenSaver's window would wake it.
-  if (!window_ || foreign_) return;
+  if (!initialised_ || foreign_) return;
   // The caller reports the move itself; SDL's echo of it is not another.
   cursorX_ = x;
   cursorY_ = y;
-  SDL_WarpMouseInWindow(window_, x, y);
+  if (window_) {
+    SDL_WarpMouseInWindow(window_, x, y);
+  } else {
+    SDL_WarpMouseGlobal(ownPlace_.x + x, ownPlace_.y + y);
+  }
 }
 
 void SdlDisplay::Close() {
+  dialogs_.Clear();
   presenter_.Detach();
   // A foreign window stays as it is; SDL only forgets it.
   if (window_) SDL_DestroyWindow(window_);

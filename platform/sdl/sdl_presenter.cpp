@@ -24,7 +24,8 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
     if (softwareOnly && kind == SDL_RENDERER_ACCELERATED) continue;
     renderer_ = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) continue;
-    if (MakeTexture(ScreenPixelWidth(), ScreenPixelHeight())) break;
+    const SDL_Rect source = Source();
+    if (MakeTexture(source.w, source.h)) break;
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
@@ -52,6 +53,20 @@ void SdlPresenter::Detach() {
   textureWidth_ = textureHeight_ = 0;
 }
 
+void SdlPresenter::ShowPart(const SDL_Rect& part) {
+  whole_ = false;
+  part_ = part;
+  stale_ = true;
+}
+
+SDL_Rect SdlPresenter::Source() const {
+  const SDL_Rect screen{0, 0, ScreenPixelWidth(), ScreenPixelHeight()};
+  if (whole_) return screen;
+  SDL_Rect clipped{};
+  if (!SDL_IntersectRect(&part_, &screen, &clipped)) return SDL_Rect{};
+  return clipped;
+}
+
 bool SdlPresenter::MakeTexture(int width, int height) {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
@@ -73,17 +88,20 @@ void SdlPresenter::PresentIfChanged() {
   if (!renderer_) return;
   const uint64_t generation = ScreenGeneration();
   if (!stale_ && generation == shownGeneration_) return;
-  const int width = ScreenPixelWidth();
-  const int height = ScreenPixelHeight();
-  if ((width != textureWidth_ || height != textureHeight_) && !MakeTexture(width, height)) return;
+  const SDL_Rect source = Source();
+  if ((source.w != textureWidth_ || source.h != textureHeight_) &&
+      !MakeTexture(source.w, source.h)) {
+    return;
+  }
 
-  SDL_UpdateTexture(texture_, nullptr, ScreenPixels(), width * 4);
+  const int pitch = ScreenPixelWidth();
+  SDL_UpdateTexture(texture_, nullptr, ScreenPixels() + source.y * pitch + source.x, pitch * 4);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   shownGeneration_ = generation;
   stale_ = false;
-  PaceAfterPresent();
+  if (whole_) PaceAfterPresent();
 }
 
 // A present that came back well inside a refresh was not held by vsync (a

@@ -61,8 +61,9 @@ start_xvfb() {
   XVFB_SCRATCH=$(mktemp -d)
   trap xvfb_cleanup EXIT
   # -displayfd picks a free display number and writes it once the server
-  # accepts connections, so parallel tests never collide.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+  # accepts connections, so parallel tests never collide. -br: where no
+  # window of ours lies (around a dialog's window) the root is black.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp -noreset \
     3>"$XVFB_SCRATCH/display" 2>"$XVFB_SCRATCH/xvfb.log" &
   XVFB_PID=$!
   local i
