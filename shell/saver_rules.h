@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
+#include "config/size_setting.h"
 #include "platform/win_types.h"
 
-// The side kept when the setting is absent.
-constexpr int kDefaultSide = 600;
 constexpr int kLargestSide = 1000;
 
 // The canvas side for the stored setting on a screen of `screenHeight`

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/size_setting.h"
 #include "core/palette.h"
 #include "platform/services.h"
 #include "shell/saver_rules.h"
@@ -33,7 +34,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   while (ShowCursor(FALSE) >= 0) {
   }
 
-  const int setting = GetPrivateProfileInt("Options", "Side", kDefaultSide, "QuilFath.ini");
+  const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
   CanvasWidth = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
   CanvasHeight = CanvasWidth;
 
@@ -76,9 +77,7 @@ void SaverWindow::PrepareWindow() {
   const HDC picture = CreateCompatibleDC(screen);
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
 
-  CurrentCanvas = CreateCompatibleDC(screen);
-  CurrentCanvasOldBitmap =
-      SelectObject(CurrentCanvas, CreateCompatibleBitmap(screen, CanvasWidth, CanvasHeight));
+  CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
   HPALETTE oldPalette = SelectPalette(CurrentCanvas, DrawPalette, FALSE);
   RealizePalette(CurrentCanvas);
 
@@ -99,9 +98,7 @@ void SaverWindow::PrepareWindow() {
   DeleteDC(picture);
   StartBitmap = HBITMAP{};
 
-  NextCanvas = CreateCompatibleDC(screen);
-  NextCanvasOldBitmap =
-      SelectObject(NextCanvas, CreateCompatibleBitmap(screen, CanvasWidth, CanvasHeight));
+  NextCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, NextCanvasOldBitmap);
   oldPalette = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);
   BitBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas, 0, 0, SRCCOPY);

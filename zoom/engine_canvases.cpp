@@ -1,15 +1,12 @@
-// Canvases for running the zoom engine without the saver's window.
+// The zoom engine's canvases: made and released one at a time by the saver
+// window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
-
-namespace {
 
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
   return canvas;
 }
-
-}  // namespace
 
 void ReleaseCanvas(HDC& canvas, HBITMAP displaced) {
   if (!canvas) return;

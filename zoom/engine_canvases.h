@@ -1,8 +1,13 @@
-// The two canvases of the zoom engine without the saver's window: for the
-// tests and the benchmarks, which run the engine on its own.
+// The canvases of the zoom engine. The saver window makes and releases them
+// one at a time around its start picture; the tests and the benchmarks, which
+// run the engine on its own, make and release both at once.
 #pragma once
 
 #include "zoom/saver_window.h"
+
+// A screen-compatible memory canvas with its own width x height bitmap
+// selected; `displaced` receives the bitmap that selection pushed out.
+HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced);
 
 // Makes CurrentCanvas and NextCanvas, each a screen-compatible memory canvas
 // with its own CanvasWidth x CanvasHeight bitmap, and keeps the displaced
