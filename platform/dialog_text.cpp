@@ -1,11 +1,7 @@
 // Reading the mnemonic out of a control's text.
 #include "platform/dialog_text.h"
 
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-}  // namespace
+#include "platform/ansi_upper.h"
 
 MnemonicText ParseMnemonic(const char* text) {
   MnemonicText result;
@@ -19,7 +15,7 @@ MnemonicText ParseMnemonic(const char* text) {
     if (!*p) break;  // a lone "&" at the end marks nothing
     if (*p != '&' && result.Underlined < 0) {
       result.Underlined = static_cast<int>(result.Shown.size());
-      result.Key = UpperAscii(*p);
+      result.Key = AnsiUpper(*p);
     }
     result.Shown.push_back(*p);
   }

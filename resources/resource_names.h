@@ -3,13 +3,13 @@
 // it is.
 #pragma once
 
-namespace resources {
+#include "platform/ansi_upper.h"
 
-constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+namespace resources {
 
 constexpr bool SameResourceName(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (UpperAscii(*a) != UpperAscii(*b)) return false;
+    if (AnsiUpper(*a) != AnsiUpper(*b)) return false;
   }
   return *a == *b;
 }

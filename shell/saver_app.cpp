@@ -4,16 +4,10 @@
 #include <new>
 
 #include "config/about_dialog.h"
+#include "platform/ansi_upper.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "zoom/saver_window.h"
-
-namespace {
-
-// AnsiUpper for the comparison: only ASCII letters can make "/C" or "-C".
-char AnsiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 bool ConfigurationRequested(const std::vector<std::string>& arguments) {
   std::string first = arguments.empty() ? std::string() : arguments.front();
