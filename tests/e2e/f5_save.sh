@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# F5 is no end trigger: the saver goes on zooming. With the save-view
-# command built in, it writes QFath01.TVR into the system directory, then
-# QFath02.TVR on the next press.
+# F5 is no end trigger: the saver goes on zooming. It writes QFath01.TVR
+# into the system directory, then QFath02.TVR on the next press.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -17,12 +16,8 @@ expect_png "$E2E_HOME/after-f5.png"
 expect_png "$E2E_HOME/after-second.png"
 echo "F5 keeps the saver running: ok"
 
-if [[ ${QUILL_HAVE_SAVE_VIEW:-0} == 1 ]]; then
-  file=$SYSTEM_DIR/QFath01.TVR
-  [[ -s $file ]] || fail "F5 wrote no $file"
-  [[ $(head -n 1 "$file") == $'Tessavire File 1.0\r' ]] || fail "$file does not start as a parameter file"
-  [[ -s $SYSTEM_DIR/QFath02.TVR ]] || fail "the second F5 wrote no QFath02.TVR"
-  echo "F5 writes QFath01.TVR and QFath02.TVR: ok"
-else
-  echo "the save-view command is not built in: parameter files not checked"
-fi
+file=$SYSTEM_DIR/QFath01.TVR
+[[ -s $file ]] || fail "F5 wrote no $file"
+[[ $(head -n 1 "$file") == $'Tessavire File 1.0\r' ]] || fail "$file does not start as a parameter file"
+[[ -s $SYSTEM_DIR/QFath02.TVR ]] || fail "the second F5 wrote no QFath02.TVR"
+echo "F5 writes QFath01.TVR and QFath02.TVR: ok"
