@@ -1,3 +1,5 @@
+// The view of a pixel rectangle: out of line, as it runs once a cycle or a
+// save, never per pixel.
 #include "core/escape_time.h"
 
 void PixelRectToViewOn(int16_t canvasWidth, int16_t canvasHeight, int16_t centreRow,

@@ -1,3 +1,4 @@
+// The drawing palette's entries and the one logical palette made from them.
 #include "core/palette.h"
 
 HPALETTE DrawPalette{};
