@@ -47,10 +47,10 @@ std::string AnsiToUtf8(const std::string& ansi);
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const char* fileName);
 // Keeps every other section, key and comment; writes through a temporary
-// file renamed over the old one. False when it could not be written.
+// file renamed over the old one. A null value removes the key, a null key
+// the whole section. False when it could not be written.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
-// A null value removes the key, a null key the whole section.
 // Where a profile of that name is kept (an absolute name is kept as it is).
 std::string ProfilePath(const char* fileName);
 
