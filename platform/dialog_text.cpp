@@ -1,7 +1,7 @@
 // Reading the mnemonic out of a control's text.
 #include "platform/dialog_text.h"
 
-#include "platform/ansi_upper.h"
+#include "platform/ansi_case.h"
 
 MnemonicText ParseMnemonic(const char* text) {
   MnemonicText result;

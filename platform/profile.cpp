@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_case.h"
 #include "platform/profile_seam.h"
 #include "platform/services.h"
 #include "platform/xdg_paths.h"
@@ -34,17 +35,6 @@ std::string Trimmed(const std::string& text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
-}
-
-bool SameName(const std::string& a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The section a header line names, or false for any other line.
@@ -105,7 +95,7 @@ size_t SectionEnd(const std::vector<std::string>& lines, size_t header) {
 size_t FindSection(const std::vector<std::string>& lines, const char* section) {
   std::string name;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (SectionName(lines[i], name) && SameName(name, section)) return i;
+    if (SectionName(lines[i], name) && SameAnsiText(name, section)) return i;
   }
   return lines.size();
 }
@@ -114,7 +104,7 @@ size_t FindKey(const std::vector<std::string>& lines, size_t header, const char*
   const size_t end = SectionEnd(lines, header);
   std::string name, value;
   for (size_t i = header + 1; i < end; ++i) {
-    if (KeyLine(lines[i], name, value) && SameName(name, key)) return i;
+    if (KeyLine(lines[i], name, value) && SameAnsiText(name, key)) return i;
   }
   return end;
 }

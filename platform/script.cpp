@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/ansi_case.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -25,16 +26,6 @@ Player& ThePlayer() {
 }
 
 ControlLocator controlLocator = nullptr;
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Digits only, no sign, within `limit`.
 bool ParseCount(std::string_view text, uint64_t limit, uint64_t& value) {
@@ -207,7 +198,7 @@ bool DefaultLocator(int controlId, POINT* centre) {
 WPARAM ScriptKeyCode(std::string_view name) {
   if (name.empty()) return 0;
   if (name.size() == 1) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    const char c = AnsiUpper(name[0]);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<WPARAM>(c);
     return 0;
   }
@@ -217,7 +208,7 @@ WPARAM ScriptKeyCode(std::string_view name) {
     return 0;
   }
   for (const NamedKey& named : kNamedKeys) {
-    if (SameText(name, named.Name)) return named.Key;
+    if (SameAnsiText(name, named.Name)) return named.Key;
   }
   return 0;
 }

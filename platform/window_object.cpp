@@ -4,11 +4,11 @@
 // A handler may end the object it runs on (a close request, the saver's own
 // end triggers), so nothing here touches `this` after calling out to a
 // handler, a hook or the default procedure.
-#include <cctype>
 #include <map>
 #include <string>
 #include <unordered_set>
 
+#include "platform/ansi_case.h"
 #include "platform/application.h"
 #include "platform/services.h"
 #include "platform/window.h"
@@ -23,7 +23,7 @@ struct RegisteredClass {
 
 std::string Folded(const char* name) {
   std::string folded = name ? name : "";
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : folded) c = AnsiUpper(c);
   return folded;
 }
 

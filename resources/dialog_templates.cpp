@@ -2,9 +2,9 @@
 // compiler would have laid them out: frame, then the controls in tab order.
 #include <array>
 
+#include "platform/ansi_case.h"
 #include "platform/dialog_template.h"
 #include "platform/window.h"
-#include "resources/resource_names.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr std::array kTemplates = {
 const DialogTemplate* FindDialogTemplate(const char* name) {
   if (!name) return nullptr;
   for (const DialogTemplate& dialog : kTemplates) {
-    if (resources::SameResourceName(dialog.Name, name)) return &dialog;
+    if (SameAnsiText(dialog.Name, name)) return &dialog;
   }
   return nullptr;
 }

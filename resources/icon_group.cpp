@@ -1,7 +1,7 @@
 // The program's one icon group entry.
 #include "resources/icon_group.h"
 
-#include "resources/resource_names.h"
+#include "platform/ansi_case.h"
 
 namespace {
 
@@ -10,6 +10,6 @@ constexpr IconGroup kAppIcon{"ID_APP", 0};
 }  // namespace
 
 const IconGroup* FindIconGroup(const char* name) {
-  if (!name || !resources::SameResourceName(kAppIcon.Name, name)) return nullptr;
+  if (!name || !SameAnsiText(kAppIcon.Name, name)) return nullptr;
   return &kAppIcon;
 }

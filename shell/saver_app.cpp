@@ -4,7 +4,7 @@
 #include <new>
 
 #include "config/about_dialog.h"
-#include "platform/ansi_upper.h"
+#include "platform/ansi_case.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "zoom/saver_window.h"
