@@ -103,6 +103,8 @@ void SaverWindow::PrepareWindow() {
   RealizePalette(NextCanvas);
   BitBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas, 0, 0, SRCCOPY);
   SelectPalette(NextCanvas, oldPalette, FALSE);
+  // The start picture is gone; the zoom starts over from this copy.
+  KeepStartCanvas(*this, screen);
 
   StartZoom();
   ReleaseDC(HWND{}, screen);
@@ -146,7 +148,8 @@ void SaverWindow::Teardown(bool releaseObject) {
     StartBitmap = HBITMAP{};
   }
   ReleaseCanvas(NextCanvas, NextCanvasOldBitmap);
-  DeleteDrawPalette();  // after both canvases
+  ReleaseCanvas(StartCanvas, StartCanvasOldBitmap);
+  DeleteDrawPalette();  // after the canvases
 
   while (ShowCursor(TRUE) < 0) {
   }

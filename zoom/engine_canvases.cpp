@@ -2,6 +2,8 @@
 // window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
 
+#include "core/palette.h"
+
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
@@ -24,7 +26,18 @@ void MakeEngineCanvases(SaverWindow& window) {
   ReleaseDC(HWND{}, screen);
 }
 
+void KeepStartCanvas(SaverWindow& window, HDC screen) {
+  window.StartCanvas =
+      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.StartCanvasOldBitmap);
+  const HPALETTE previous = SelectPalette(window.StartCanvas, DrawPalette, FALSE);
+  RealizePalette(window.StartCanvas);
+  BitBlt(window.StartCanvas, 0, 0, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvas,
+         0, 0, SRCCOPY);
+  SelectPalette(window.StartCanvas, previous, FALSE);
+}
+
 void ReleaseEngineCanvases(SaverWindow& window) {
   ReleaseCanvas(window.CurrentCanvas, window.CurrentCanvasOldBitmap);
   ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
+  ReleaseCanvas(window.StartCanvas, window.StartCanvasOldBitmap);
 }

@@ -13,7 +13,10 @@ HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced);
 // with its own CanvasWidth x CanvasHeight bitmap, and keeps the displaced
 // bitmaps as the window does.
 void MakeEngineCanvases(SaverWindow& window);
-// Puts the displaced bitmaps back, deletes the canvas bitmaps and canvases.
+// StartCanvas := a new canvas holding a copy of CurrentCanvas as it is now.
+void KeepStartCanvas(SaverWindow& window, HDC screen);
+// Puts the displaced bitmaps back, deletes the canvas bitmaps and canvases
+// (the kept start canvas too, when there is one).
 void ReleaseEngineCanvases(SaverWindow& window);
 
 // One canvas: the displaced bitmap goes back in, the canvas bitmap that

@@ -109,6 +109,12 @@ class SaverWindow : public WindowObject {
   HBITMAP StartBitmap{};
   HBITMAP CurrentCanvasOldBitmap{};
   HBITMAP NextCanvasOldBitmap{};
+  // A copy of the first image as PrepareWindow drew it, for the zoom to
+  // start over from once 80 bits no longer tell the next image's pixels
+  // apart. Null when the engine runs without it: a start-over then keeps the
+  // canvases as they are.
+  HDC StartCanvas{};
+  HBITMAP StartCanvasOldBitmap{};
   HWND PreviousFocus{};
   // Entry k is canvas row 2k. The entry below the last computed row, which
   // no column pass writes, stays 0: the last row of an even side is copied

@@ -2,6 +2,10 @@
 // limit follows its schedule, the spot is chosen, the view is halved around
 // it, column 0 of the new image is computed, and the next canvas is
 // pre-filled with a twofold enlargement of the region around the spot.
+// Where 80 bits can no longer tell the new image's pixels apart, the zoom
+// starts over from the first image instead.
+#include <cmath>
+
 #include "core/palette.h"
 #include "zoom/saver_window.h"
 
@@ -11,6 +15,31 @@ namespace {
 constexpr int16_t kScheduledCycles = 6;
 constexpr int16_t kFirstLimit = 60;
 constexpr int16_t kLimitStep = 15;
+// Pixel steps of fewer units in the last place than this no longer give
+// distinct pixels: the image would turn into a few flat blocks.
+constexpr long double kSmallestStepInUnits = 4;
+
+long double UnitInLastPlace(long double m) {
+  return std::nextafter(m, HUGE_VALL) - m;
+}
+
+bool TooFine(long double step, long double low, long double high) {
+  const long double m = std::fmax(std::fabs(low), std::fabs(high));
+  return step < kSmallestStepInUnits * UnitInLastPlace(m);
+}
+
+// Both canvases get the first image back and the zoom the state the window
+// was made with. The narrowing toggles, the column buffers and the random
+// sequence go on as they are.
+void StartOver(SaverWindow& w) {
+  for (HDC canvas : {w.CurrentCanvas, w.NextCanvas}) {
+    const HPALETTE previous = SelectPalette(canvas, DrawPalette, FALSE);
+    RealizePalette(canvas);
+    BitBlt(canvas, 0, 0, w.CanvasWidth, w.CanvasHeight, w.StartCanvas, 0, 0, SRCCOPY);
+    SelectPalette(canvas, previous, FALSE);
+  }
+  w.SetFirstZoomState();
+}
 
 }  // namespace
 
@@ -39,6 +68,12 @@ void SaverWindow::StartZoom() {
   PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
   StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
   StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
+  if (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
+      TooFine(StepY, TargetView.YLow, TargetView.YHigh)) {
+    StartOver(*this);
+    StartZoom();
+    return;
+  }
 
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
   ComplexPoint point;

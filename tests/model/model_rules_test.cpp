@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "tests/model/model_palette.h"
 #include "tests/model/real_text.h"
@@ -92,6 +93,37 @@ TEST(ModelRules, PixelRectToViewAndPlacement) {
   }
   EXPECT_EQ(PlacementValue(150, 330), 50);
   EXPECT_EQ(PlacementValue(50, 330), 16);
+}
+
+// The start-over rule's unit, found from the exponent alone, against the
+// library's next value.
+TEST(ModelRules, SpacingAboveIsOneUnitInTheLastPlace) {
+  for (long double m : {1.0L, 0.5L, 0.75L, 2.0L, 3.0L, 1.9999999999999999999L, 1e-10L, 4.0L,
+                        0.3333333333333333333L, 1e-300L}) {
+    EXPECT_EQ(SpacingAbove(m), std::nextafterl(m, HUGE_VALL) - m) << static_cast<double>(m);
+  }
+  EXPECT_EQ(SpacingAbove(1.0L), std::ldexp(1.0L, -63));
+}
+
+// A model zoom run long enough to reach the end of 80 bits starts over, and
+// the cycle that does shows the first cycle's view with its limit (its spot
+// may differ: the random sequence goes on).
+TEST(ModelRules, StartsOverWhereEightyBitsRunOut) {
+  const char* start = std::getenv("QUILL_START_BMP");
+  RgbPicture picture;
+  ASSERT_TRUE(start != nullptr && ReadDib(start, picture)) << "QUILL_START_BMP";
+  ZoomModel model(40, FirstCanvas(40, picture), 7);
+  ASSERT_FALSE(model.Failed());
+  while (model.StartOvers().empty() && !model.Failed() && model.CyclesBegun() < 200) model.Step();
+  ASSERT_EQ(model.StartOvers().size(), 1u);
+  EXPECT_GT(model.StartOvers()[0], 50);
+  EXPECT_EQ(model.ZoomCount(), 1);
+  EXPECT_EQ(model.MaxIterations(), 60);
+  const SavedView saved = model.Save(0);
+  EXPECT_EQ(saved.view.XLow, -4);
+  EXPECT_EQ(saved.view.XHigh, 2);
+  EXPECT_EQ(saved.view.YLow, -3);
+  EXPECT_EQ(saved.view.YHigh, 3);
 }
 
 }  // namespace

@@ -8,9 +8,15 @@
 // the spots they lead to. All runs go at once and the models compute beside
 // them.
 //
+// The long runs go on for 150 cycles with F5 after every cycle start: past
+// the depth where 80 bits run out, so the zoom must start over (at least
+// twice) from the first image, and the files must go on matching the model
+// to the last digit across every start-over.
+//
 // Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture);
 // QUILL_MODEL_CYCLES, when set, runs that many cycles instead of ten, for a
-// deeper look by hand.
+// deeper look by hand; QUILL_MODEL_LONG=all adds the long runs of more
+// seeds and of side 600 to the one that always runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +39,12 @@ struct Config {
   const char* side_setting;
   int screen_width, screen_height;
   uint64_t seed;
+  int long_cycles = 0;  // 0: the ordinary run's cycles
 };
 
-const Config kConfigs[] = {
+constexpr int kLongCycles = 150;
+
+const Config kShortConfigs[] = {
     {"Side600Seed1", "600", 1024, 768, 1},
     {"Side600Seed12345", "600", 1024, 768, 12345},
     {"Side1000Seed1", "1000", 1280, 1024, 1},
@@ -45,14 +54,38 @@ const Config kConfigs[] = {
     {"FullScreen1024x768Seed99", "0", 1024, 768, 99},
     {"FullScreen1024x769Seed5", "0", 1024, 769, 5},
 };
+
+const Config kLongConfigs[] = {
+    {"Long400Seed2", "400", 800, 600, 2, kLongCycles},
+    {"Long400Seed1", "400", 800, 600, 1, kLongCycles},
+    {"Long400Seed3", "400", 800, 600, 3, kLongCycles},
+    {"Long600Seed1", "600", 1024, 768, 1, kLongCycles},
+    {"Long600Seed2", "600", 1024, 768, 2, kLongCycles},
+    {"Long600Seed3", "600", 1024, 768, 3, kLongCycles},
+};
+
+const std::vector<Config>& AllConfigs() {
+  static const std::vector<Config> all = [] {
+    std::vector<Config> configs(std::begin(kShortConfigs), std::end(kShortConfigs));
+    const char* more = std::getenv("QUILL_MODEL_LONG");
+    const bool every = more != nullptr && std::string(more) == "all";
+    for (const Config& c : kLongConfigs) {
+      configs.push_back(c);
+      if (!every) break;
+    }
+    return configs;
+  }();
+  return all;
+}
 void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
 
-int Cycles() {
+int Cycles(const Config& c) {
+  if (c.long_cycles > 0) return c.long_cycles;
   const char* text = std::getenv("QUILL_MODEL_CYCLES");
   const int n = text != nullptr ? std::atoi(text) : 0;
   return n > 0 ? n : 10;
 }
-constexpr int kRunSeconds = 240;
+constexpr int kRunSeconds = 270;
 
 int EffectiveSide(const Config& c) {
   int side = std::atoi(c.side_setting);
@@ -63,10 +96,10 @@ int EffectiveSide(const Config& c) {
 
 // F5 right after each cycle start, and inside cycles: after the first step,
 // at the middle, on the last step before a cycle ends, at a third.
-std::vector<int> SaveSteps(int side) {
+std::vector<int> SaveSteps(const Config& c, int side) {
   const int cycle = (side - 1) / 2;
   std::vector<int> steps;
-  const int cycles = Cycles();
+  const int cycles = Cycles(c);
   for (int c = 0; c <= cycles; ++c) steps.push_back(c * cycle);
   for (int s : {1, cycle / 2, 3 * cycle + 1, 6 * cycle - 1, 8 * cycle + cycle / 3}) {
     steps.push_back(s);
@@ -100,6 +133,8 @@ struct Outcome {
   std::vector<Mismatch> mismatches[kPhaseCombinations];
   int best = 0;  // the combination with the fewest mismatches
   std::vector<std::string> screen_mismatches;
+  std::vector<int> start_overs;  // the cycles that began as a start-over
+  std::vector<int> cycle_start_files;  // per cycle from 1: the file saved at its start
 };
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
@@ -148,6 +183,11 @@ void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
       outcome.model_error = "the spot search gave up at step " + std::to_string(step);
       break;
     }
+    if (target % outcome.cycle == 0) {
+      outcome.cycle_start_files.resize(static_cast<size_t>(target / outcome.cycle + 1), -1);
+      outcome.cycle_start_files[static_cast<size_t>(target / outcome.cycle)] =
+          static_cast<int>(saves.size()) + 1;
+    }
     ModelSave save;
     for (int c = 0; c < kPhaseCombinations; ++c) save.views[static_cast<size_t>(c)] = model.Save(c);
     if (step > 0) save.screen = model.Screen();
@@ -156,6 +196,7 @@ void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
   if (model.Failed() && outcome.model_error.empty()) {
     outcome.model_error = "the spot search gave up";
   }
+  outcome.start_overs = model.StartOvers();
 }
 
 // The canvas area of the shot against the model's screen; the rest of the
@@ -213,29 +254,30 @@ std::map<std::string, Outcome>& Outcomes() {
     if (program == nullptr || start == nullptr) return all;
     RgbPicture picture;
     const bool have_picture = ReadDib(start, picture);
-    for (const Config& c : kConfigs) {
+    for (const Config& c : AllConfigs()) {
       Outcome& o = all[c.name];
       o.config = &c;
       const int side = EffectiveSide(c);
       o.cycle = (side - 1) / 2;
-      o.save_steps = SaveSteps(side);
+      o.save_steps = SaveSteps(c, side);
       o.run = StartProgram(program, start, c.side_setting, c.screen_width, c.screen_height,
                            c.seed, o.save_steps);
     }
-    std::vector<std::vector<ModelSave>> saves(std::size(kConfigs));
+    const std::vector<Config>& configs = AllConfigs();
+    std::vector<std::vector<ModelSave>> saves(configs.size());
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < std::size(kConfigs); ++i) {
-      Outcome& o = all[kConfigs[i].name];
+    for (size_t i = 0; i < configs.size(); ++i) {
+      Outcome& o = all[configs[i].name];
       if (!have_picture) {
         o.model_error = std::string("the model cannot read ") + start;
         continue;
       }
-      threads.emplace_back(RunModel, std::cref(kConfigs[i]), std::cref(picture), std::ref(o),
+      threads.emplace_back(RunModel, std::cref(configs[i]), std::cref(picture), std::ref(o),
                            std::ref(saves[i]));
     }
     for (auto& t : threads) t.join();
-    for (size_t i = 0; i < std::size(kConfigs); ++i) {
-      Outcome& o = all[kConfigs[i].name];
+    for (size_t i = 0; i < configs.size(); ++i) {
+      Outcome& o = all[configs[i].name];
       FinishProgram(o.run, kRunSeconds);
       o.expected_files = static_cast<int>(saves[i].size());
       for (int c = 0; c < kPhaseCombinations; ++c) {
@@ -286,6 +328,30 @@ TEST_P(ProgramAgainstModel, SavedFilesMatch) {
     ADD_FAILURE() << o.screen_mismatches[i];
   }
   if (list.empty() && o.screen_mismatches.empty() && o.run.exit_status == 0) RemoveHome(o.run);
+  std::string overs;
+  for (int cycle : o.start_overs) overs += (overs.empty() ? "" : " ") + std::to_string(cycle);
+  RecordProperty("start_overs_at_cycles", overs);
+}
+
+// Past the end of 80 bits the zoom starts over: the cycle that does shows the
+// first cycle again, so what F5 saves at its start is the first file, byte
+// for byte, and the run goes on to its last press instead of ending.
+TEST_P(ProgramAgainstModel, LongRunsStartOverWithTheFirstCycle) {
+  const Config& c = GetParam();
+  if (c.long_cycles == 0) GTEST_SKIP() << "not a long run";
+  Outcome& o = Outcomes().at(c.name);
+  ASSERT_TRUE(o.model_error.empty()) << o.model_error;
+  EXPECT_GE(o.start_overs.size(), 2u) << "start-overs within " << c.long_cycles << " cycles";
+  ASSERT_FALSE(o.run.files.empty());
+  for (int cycle : o.start_overs) {
+    const size_t at = static_cast<size_t>(cycle - 1);
+    ASSERT_LT(at, o.cycle_start_files.size());
+    const int file = o.cycle_start_files[at];
+    ASSERT_GT(file, 0);
+    ASSERT_LE(file, static_cast<int>(o.run.files.size())) << "cycle " << cycle;
+    EXPECT_EQ(o.run.files[static_cast<size_t>(file - 1)], o.run.files[0])
+        << "the file saved as cycle " << cycle << " began";
+  }
 }
 
 // The toggles' starting values are one choice of the program's, so one and
@@ -302,7 +368,7 @@ TEST(ProgramAgainstModelToggles, OneStartingChoiceForAllRuns) {
   RecordProperty("fitting_toggle_combinations", fitting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(kConfigs),
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(AllConfigs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

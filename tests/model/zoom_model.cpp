@@ -3,6 +3,9 @@
 // the low edge added to it, a negation last.
 #include "tests/model/zoom_model.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "tests/model/real_text.h"
@@ -10,7 +13,8 @@
 namespace zoom_model {
 
 ZoomModel::ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed)
-    : side_(side), current_(first_canvas), next_(std::move(first_canvas)), clock_(seed) {
+    : side_(side), first_(first_canvas), current_(first_canvas), next_(std::move(first_canvas)),
+      clock_(seed) {
   for (int i = 0; i < kPhaseCombinations; ++i) {
     narrowing_[i].phase_x = (i & 2) != 0;
     narrowing_[i].phase_y = (i & 1) != 0;
@@ -88,7 +92,23 @@ bool ZoomModel::FindSpot() {
   return false;
 }
 
+// The spacing of 80-bit values just above m: 2^(e - 64) for m = f * 2^e with
+// f in [0.5, 1), the 64-bit significand's last place.
+long double SpacingAbove(long double m) {
+  if (m == 0) return std::numeric_limits<long double>::denorm_min();
+  int e = 0;
+  std::frexp(m, &e);
+  return std::ldexp(1.0L, e - 64);
+}
+
+bool ZoomModel::BeyondPrecision() const {
+  const long double mx = std::max(std::fabs(target_.XLow), std::fabs(target_.XHigh));
+  const long double my = std::max(std::fabs(target_.YLow), std::fabs(target_.YHigh));
+  return step_x_ < 4 * SpacingAbove(mx) || step_y_ < 4 * SpacingAbove(my);
+}
+
 void ZoomModel::StartZoom() {
+  ++cycles_begun_;
   current_ = next_;
   screen_canvas_stale_ = true;
   next_column_ = 2;
@@ -107,6 +127,19 @@ void ZoomModel::StartZoom() {
   target_ = PixelRectToView(spot_y_, spot_x_, side_ / 2, side_ / 2, target_);
   step_x_ = (target_.XHigh - target_.XLow) / (side_ - 1);
   step_y_ = (target_.YHigh - target_.YLow) / (side_ - 1);
+  if (BeyondPrecision()) {
+    start_overs_.push_back(cycles_begun_);
+    current_ = first_;
+    next_ = first_;
+    target_ = shown_ = View{-4.0L, 2.0L, -3.0L, 3.0L};
+    next_column_ = 0;
+    max_iterations_ = 50;
+    auto_tune_ = true;
+    zoom_count_ = 0;
+    --cycles_begun_;  // the same cycle begins again
+    StartZoom();
+    return;
+  }
   for (int row = 0; row < side_; row += 2) {
     const Point p{target_.XLow, -(static_cast<long double>(row) * step_y_ + target_.YLow)};
     colors_[static_cast<size_t>(row / 2)] =

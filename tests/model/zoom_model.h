@@ -5,6 +5,10 @@
 // program, so the program's saved files can be checked against it digit for
 // digit.
 //
+// Once a new view's pixel step falls below four units in the last place of
+// its largest coordinate, the model starts over from the first image with
+// the first zoom state, as the program must.
+//
 // The starting values of the two narrowing toggles are the implementer's
 // choice; they change only which rectangle is on the screen in mid-cycle, so
 // the model narrows four rectangles side by side, one per combination.
@@ -67,6 +71,15 @@ class ZoomModel {
   const ScreenState& Screen() const { return screen_; }
   int MaxIterations() const { return max_iterations_; }
   int ZoomCount() const { return zoom_count_; }
+  // Cycles begun so far, start-overs not undoing any; the first is 1.
+  int CyclesBegun() const { return cycles_begun_; }
+  // The cycles (counted as CyclesBegun counts them) that began as a
+  // start-over, in order.
+  const std::vector<int>& StartOvers() const { return start_overs_; }
+  // The last view computed, and its steps.
+  View Target() const { return target_; }
+  long double StepX() const { return step_x_; }
+  long double StepY() const { return step_y_; }
 
   // Exposed for the model's own checks of the core rules.
   static int EscapeCount(Point c, int limit);
@@ -84,8 +97,10 @@ class ZoomModel {
   void SetNext(int x, int y, uint8_t v);
   static void NarrowAxis(int spot, int& low, int& high, bool& phase);
 
+  bool BeyondPrecision() const;
+
   int side_;
-  std::vector<uint8_t> current_, next_;
+  std::vector<uint8_t> first_, current_, next_;
   View target_{-4.0L, 2.0L, -3.0L, 3.0L};
   View shown_{-4.0L, 2.0L, -3.0L, 3.0L};
   long double step_x_ = 0, step_y_ = 0;
@@ -101,7 +116,12 @@ class ZoomModel {
   bool failed_ = false;
   ScreenState screen_;
   bool screen_canvas_stale_ = true;
+  int cycles_begun_ = 0;
+  std::vector<int> start_overs_;
 };
+
+// The distance from m to the next larger 80-bit value (m >= 0).
+long double SpacingAbove(long double m);
 
 // The canvas area of the screen, side x side palette indices, as the stretch
 // of the shown rectangle over it gives them; -1 where the picture shows the

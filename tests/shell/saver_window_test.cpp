@@ -214,9 +214,13 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     const PixelView next = InspectContext(w->NextCanvas);
     ASSERT_NE(next.indices, nullptr);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), next.indices)) << side;
+    // So does the copy kept for starting over.
+    const PixelView kept = InspectContext(w->StartCanvas);
+    ASSERT_NE(kept.indices, nullptr);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), kept.indices)) << side;
 
-    EXPECT_EQ(CountLiveObjects().contexts, 2u);
-    EXPECT_EQ(CountLiveObjects().bitmaps, 2u);
+    EXPECT_EQ(CountLiveObjects().contexts, 3u);
+    EXPECT_EQ(CountLiveObjects().bitmaps, 3u);
     EXPECT_EQ(CountLiveObjects().brushes, 0u);
     // No palette stays selected in a canvas between operations.
     EXPECT_EQ(InspectSelection(w->CurrentCanvas).palette, DefaultPalette());

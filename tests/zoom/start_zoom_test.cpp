@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "scripted_window.h"
@@ -123,6 +124,65 @@ TEST_F(StartZoomTest, NeverTunesOnColumnZero) {
   EXPECT_EQ(w.MaxIterations, 135);
   EXPECT_EQ(w.Points.size(), 20u);
   EXPECT_EQ(w.ColumnColors[0], 0);
+}
+
+// Views around 1.0, whose unit in the last place is 2^-63, so that the
+// halved view's step is an exact number of units: below four the zoom
+// starts over from the kept first image, at four or more it goes on.
+TEST_F(StartZoomTest, StartsOverWhenTheNewStepFallsBelowFourUnitsInTheLastPlace) {
+  const long double unit = std::ldexp(1.0L, -63);
+  const struct {
+    bool alongX;
+    long double widthInUnits;  // of the old view; the new step is 1/78 of it
+    bool startsOver;
+  } cases[] = {
+      {true, 156, true},   // step 2 units
+      {true, 300, true},   // 3.85 units
+      {true, 312, false},  // exactly 4 units
+      {true, 624, false},
+      {false, 300, true},
+      {false, 312, false},
+  };
+  for (const auto& c : cases) {
+    ScriptedWindow w(40);
+    w.FixSpot = true;
+    w.GivenSpot = {20, 20};
+    w.CountOf = [](ComplexPoint) -> int16_t { return 2; };
+    FillCanvas(w.CurrentCanvas, 40, 3);
+    const HDC screen = GetDC(HWND{});
+    KeepStartCanvas(w, screen);
+    ReleaseDC(HWND{}, screen);
+    FillCanvas(w.NextCanvas, 40, 9);
+    const long double narrow = c.widthInUnits * unit;
+    w.TargetView = c.alongX ? ViewRect{1, 1 + narrow, -1, 1} : ViewRect{-1, 1, 1, 1 + narrow};
+    w.ZoomCount = 57;
+    w.MaxIterations = 300;
+    w.ShrinkPhaseX = 1;
+
+    w.StartZoom();
+
+    const std::string name = std::string(c.alongX ? "X" : "Y") + " width " +
+                             std::to_string(static_cast<int>(c.widthInUnits)) + " units";
+    if (c.startsOver) {
+      EXPECT_EQ(w.StartZoomCalls, 2) << name;
+      EXPECT_EQ(w.ZoomCount, 1) << name;
+      EXPECT_EQ(w.MaxIterations, 60) << name;
+      EXPECT_EQ(w.AutoTune, 0) << name;
+      EXPECT_EQ(w.ShownView.XLow, -4) << name;
+      EXPECT_EQ(w.ShownView.YHigh, 3) << name;
+      EXPECT_EQ(w.TargetView.XLow, -2.5L) << name;
+      EXPECT_EQ(w.TargetView.YHigh, 1.5L) << name;
+      EXPECT_EQ(IndexAt(w.CurrentCanvas, 20, 20), 3u) << name;
+      EXPECT_EQ(IndexAt(w.NextCanvas, 39, 39), 3u) << name;
+    } else {
+      EXPECT_EQ(w.StartZoomCalls, 1) << name;
+      EXPECT_EQ(w.ZoomCount, 58) << name;
+      EXPECT_EQ(w.MaxIterations, 300) << name;
+      EXPECT_EQ(IndexAt(w.CurrentCanvas, 20, 20), 9u) << name;
+    }
+    EXPECT_EQ(w.NextColumn, 2) << name;
+    EXPECT_EQ(w.ShrinkPhaseX, 1) << name;  // goes on either way
+  }
 }
 
 }  // namespace
