@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/services.h"
 #include "platform/xdg_paths.h"
@@ -17,14 +19,51 @@ bool windowLock = false;
 unsigned long lockWindowId = 0;
 int lockDescriptor = -1;
 int usage = 0;  // 0 until the first call
+std::string lockInUse;  // set by the first call
 
-std::string LockName() {
+std::string WindowSuffix() {
   char window[32] = "";
   if (windowLock) std::snprintf(window, sizeof window, "-0x%lx", lockWindowId);
+  return window;
+}
+
+// /tmp is shared by all users: each has a lock of their own.
+std::string SharedLockName() {
+  return "/tmp/quillfathom-" + std::to_string(getuid()) + WindowSuffix() + ".lock";
+}
+
+// The runtime folder's lock first, then the shared folder's.
+std::vector<std::string> LockNames() {
+  std::vector<std::string> names;
   const std::string runtime = RuntimeDir();
-  if (!runtime.empty()) return runtime + "/quillfathom" + window + ".lock";
-  // /tmp is shared by all users: each has a lock of their own.
-  return "/tmp/quillfathom-" + std::to_string(getuid()) + window + ".lock";
+  if (!runtime.empty()) names.push_back(runtime + "/quillfathom" + WindowSuffix() + ".lock");
+  names.push_back(SharedLockName());
+  return names;
+}
+
+enum class Lock { Taken, HeldElsewhere, Unusable };
+
+Lock TryLock(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Lock::Unusable;
+  // A file someone else made in a shared directory is not our lock: taking
+  // it would let them keep us from ever running.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    close(fd);
+    return Lock::Unusable;
+  }
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return held ? Lock::HeldElsewhere : Lock::Unusable;
+  }
+  lockDescriptor = fd;  // held until the process ends
+  return Lock::Taken;
 }
 
 }  // namespace
@@ -34,30 +73,19 @@ void UseWindowLock(unsigned long windowId) {
   lockWindowId = windowId;
 }
 
-std::string ModuleLockPath() { return LockName(); }
+std::string ModuleLockPath() { return lockInUse.empty() ? LockNames().front() : lockInUse; }
 
 int GetModuleUsage() {
   if (usage != 0) return usage;
   usage = 1;
-  const std::string path = LockName();
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return usage;
-  // A file someone else made in a shared directory is not our lock: taking
-  // it would let them keep us from ever running.
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-    close(fd);
-    return usage;
+  // A runtime folder that is missing, is a file or cannot hold the lock
+  // must not let a second copy run: every copy then meets in /tmp.
+  for (const std::string& path : LockNames()) {
+    const Lock lock = TryLock(path);
+    if (lock == Lock::Unusable) continue;
+    lockInUse = path;
+    if (lock == Lock::HeldElsewhere) usage = 2;
+    break;
   }
-  int result;
-  do {
-    result = flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    close(fd);
-    usage = errno == EWOULDBLOCK ? 2 : 1;
-    return usage;
-  }
-  lockDescriptor = fd;  // held until the process ends
   return usage;
 }

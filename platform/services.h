@@ -73,14 +73,16 @@ std::string FullPath(const std::string& path);
 
 // ---- the running program ----
 // 2 while another copy holds the lock, else 1. The lock is taken on the
-// first call and held until the process ends. A lock file that cannot be
-// opened, or that belongs to someone else, counts as no other copy.
+// first call and held until the process ends: in the runtime folder, or in
+// /tmp where that folder cannot hold it (missing, a file, a lock file that
+// is no ordinary file of ours). Where neither can, no other copy counts.
 int GetModuleUsage();
 // Drawing into a given X window, the lock is that window's own. Called at
 // start-up (and by a backend that learns the id later, as for -root),
 // before the first GetModuleUsage.
 void UseWindowLock(unsigned long windowId);
-// The lock file GetModuleUsage takes.
+// The lock file GetModuleUsage took (or, before its first call, the one it
+// tries first).
 std::string ModuleLockPath();
 // The arguments after the platform options; set once at start-up. Each is
 // split further at blanks and control characters, as the desktop's command

@@ -3,6 +3,7 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,8 @@ int CreateErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:  // links that go round in the directories of the path
       return kIoPathNotFound;
     case EMFILE:
     case ENFILE:
@@ -62,10 +65,25 @@ void TextFile::Rewrite(const std::string& path) {
     descriptor_ = -1;
   }
   used_ = 0;
-  const int descriptor =
-      calls_.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Never through a link (a dangling one would plant the file wherever it
+  // points) and never waiting (opening a FIFO for writing blocks until
+  // someone reads it): only an ordinary file is written.
+  const int descriptor = calls_.Open(
+      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (descriptor < 0) {
-    Fail(CreateErrorNumber(errno));
+    const int why = errno;
+    struct stat info;
+    // O_NOFOLLOW's refusal of a link at the name itself is access denied;
+    // a loop further up the path is a path not found.
+    const bool linkAtName =
+        why == ELOOP && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    Fail(linkAtName ? kIoAccessDenied : CreateErrorNumber(why));
+    return;
+  }
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    calls_.Close(descriptor);
+    Fail(kIoAccessDenied);
     return;
   }
   descriptor_ = descriptor;

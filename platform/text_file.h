@@ -46,7 +46,8 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   // Creates `path` with ordinary permissions, or empties an existing file
-  // of that name, for writing.
+  // of that name, for writing. Anything at the name but an ordinary file (a
+  // link, a FIFO, a device, a directory) is access denied.
   void Rewrite(const std::string& path);
   // Into the buffer; the buffer goes to the file whenever it is full.
   void Write(std::string_view text);

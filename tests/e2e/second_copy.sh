@@ -38,3 +38,23 @@ run_saver 30 --headless --input="shot:$E2E_HOME/again.png key:A"
 expect_status 0 "a copy after the first has gone"
 expect_png "$E2E_HOME/again.png"
 echo "runs again once the first copy has gone: ok"
+
+# Without a usable runtime folder (missing, or a file) the copies meet at
+# the lock in /tmp instead: still one copy at a time.
+touch "$E2E_HOME/a-file"
+for runtime in "$E2E_HOME/no-such-folder" "$E2E_HOME/a-file"; do
+  export XDG_RUNTIME_DIR=$runtime
+  "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
+  first=$!
+  trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
+  sleep 0.5
+  run_saver 10 --headless --input="wait:1000 shot:$E2E_HOME/second.png"
+  expect_status 0 "second copy with XDG_RUNTIME_DIR=$runtime"
+  [[ ! -e $E2E_HOME/second.png ]] || fail "a second copy ran with XDG_RUNTIME_DIR=$runtime"
+  [[ -f /tmp/quillfathom-$(id -u).lock ]] || fail "no lock in /tmp"
+  kill -TERM "$first"
+  wait "$first" || fail "first copy with XDG_RUNTIME_DIR=$runtime: status $?"
+  trap - EXIT
+  [[ ! -e $runtime || -f $runtime ]] || fail "the runtime folder $runtime was made"
+done
+echo "without a usable runtime folder the lock in /tmp keeps one copy: ok"

@@ -3,10 +3,13 @@
 // the call seam for failures at a chosen write or at the close.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 
 #include "platform/text_file.h"
 #include "tests/export/param_file_fixture.h"
@@ -80,8 +83,64 @@ TEST_F(ParamFileFailure, ADirectoryInPlaceOfTheFileIsError5) {
 }
 
 TEST_F(ParamFileFailure, FullDiskIsError101) {
-  EXPECT_EXIT(WriteParamFile("/dev/full", DefaultParams), ExitedWithCode(101),
+  plan.failingWrite = 1;
+  EXPECT_EXIT(WriteParamFile(PathOf("QFath01.TVR"), DefaultParams), ExitedWithCode(101),
               "^Error: Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$");
+}
+
+// Only an ordinary file is written: whatever else stands at the name is
+// refused at the create, without waiting for a reader, without writing
+// through a link, and nothing is left where a link points.
+TEST_F(ParamFileFailure, AnythingButAnOrdinaryFileAtTheNameIsError5) {
+  const std::string path = PathOf("QFath01.TVR");
+  const std::string target = PathOf("elsewhere.TVR");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* at;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, path.c_str()},
+      {"dangling link", [&] { ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0); },
+       path.c_str()},
+      {"link to a file",
+       [&] {
+         WriteParamFile(target, DefaultParams);
+         ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+       },
+       path.c_str()},
+      {"device", [] {}, "/dev/full"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    std::filesystem::remove(target);
+    c.make();
+    const std::string before = ReadBytes(target);
+    EXPECT_EXIT(WriteParamFile(c.at, DefaultParams), ExitedWithCode(5),
+                "^Error: Runtime error 5 at 0004:0000\\.\n$")
+        << c.name;
+    EXPECT_EQ(ReadBytes(target), before) << c.name;
+  }
+  // A FIFO is not left waiting: a reader that comes now finds nothing.
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EXIT(WriteParamFile(path, DefaultParams), ExitedWithCode(5), "Runtime error 5");
+  char byte;
+  EXPECT_EQ(read(reader, &byte, 1), 0);
+  close(reader);
+}
+
+// A path that cannot lead to a file: too long, or links in a loop on the way.
+TEST_F(ParamFileFailure, AnUnreachablePathIsError3) {
+  const std::string loop = PathOf("loop");
+  ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+  const std::string longName = PathOf(std::string(300, 'q'));
+  for (const std::string& path : {loop + "/QFath01.TVR", longName}) {
+    EXPECT_EXIT(WriteParamFile(path, DefaultParams), ExitedWithCode(3),
+                "^Error: Runtime error 3 at 0004:0000\\.\n$")
+        << path;
+  }
 }
 
 TEST_F(ParamFileFailure, TooManyOpenFilesIsError4) {
@@ -128,7 +187,8 @@ TEST(IoErrorNumbers, CreateFailuresByErrno) {
     int errnoValue;
     int number;
   } cases[] = {{ENOENT, 3}, {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},
-               {EPERM, 5},  {EISDIR, 5},  {EROFS, 5},  {ELOOP, 5},  {ENOSPC, 5}};
+               {EPERM, 5},  {EISDIR, 5},  {EROFS, 5},  {ELOOP, 3},  {ENAMETOOLONG, 3},
+               {ENOSPC, 5}};
   for (const auto& c : cases) {
     EXPECT_EQ(CreateErrorNumber(c.errnoValue), c.number) << "errno " << c.errnoValue;
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/export/param_file_fixture.h"
 
 namespace {
@@ -24,9 +26,18 @@ TEST_F(TextFileTest, BufferGoesOutWhenFullAndAtTheClose) {
   EXPECT_EQ(ReadBytes(path), "abcd\r\nefgh\r\nlast");
 }
 
+ssize_t FullDisk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
 TEST_F(TextFileTest, AFailureStaysUntilReadAndStopsTheWriting) {
+  TextFileCalls calls = PosixTextFileCalls();
+  calls.Write = FullDisk;
+  const TextFileCalls previous = SetTextFileCalls(calls);
   TextFile file(4);
-  file.Rewrite("/dev/full");
+  SetTextFileCalls(previous);
+  file.Rewrite(PathOf("full.txt"));
   file.Write("ab");
   EXPECT_EQ(file.IOResult(), 0);
   file.WriteLine("cdef");  // the first flush fails

@@ -198,12 +198,24 @@ TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
   EXPECT_EQ(ModuleLockPath(), "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock");
 }
 
-TEST(ModuleUsageTest, ALinkInPlaceOfTheLockIsNotFollowed) {
+// A runtime folder that cannot hold the lock sends every copy to the one in
+// /tmp; a link at the lock's name there is not followed.
+TEST(ModuleUsageTest, AnUnusableRuntimeFolderFallsBackToTmp) {
   TempDir dir;
-  setenv("XDG_RUNTIME_DIR", dir.Path.c_str(), 1);
   WriteText(dir.File("target"), "keep");
+  WriteText(dir.File("a-file"), "");
   std::filesystem::create_symlink(dir.File("target"), dir.File("quillfathom.lock"));
-  EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 1);
+  const std::string shared = "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock";
+  for (const std::string& runtime : {dir.File("missing"), dir.File("a-file"), dir.Path}) {
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // Whether another copy holds the shared lock right now is not this
+    // test's business; which lock was asked is.
+    const int status = ExitStatus(Spawn([&] {
+      const int got = GetModuleUsage();
+      return ModuleLockPath() == shared ? got : 9;
+    }));
+    EXPECT_TRUE(status == 1 || status == 2) << runtime << ": " << status;
+  }
   EXPECT_EQ(ReadText(dir.File("target")), "keep");
   unsetenv("XDG_RUNTIME_DIR");
 }
