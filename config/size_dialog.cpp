@@ -2,6 +2,8 @@
 // the checked button stored on OK.
 #include "config/size_dialog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "config/size_setting.h"
@@ -15,6 +17,8 @@ constexpr int kFullScreenButton = 100;
 constexpr int kSizeButtons[] = {400, 600, 800, 1000};
 // The order in which ConfirmClose looks for the checked button.
 constexpr int kConfirmOrder[] = {kFullScreenButton, 1000, 800, 600, 400};
+constexpr const char* kSaveFailed = "The settings could not be saved: ";
+constexpr const char* kSaveFailedCaption = "Quillfathom";
 
 }  // namespace
 
@@ -38,7 +42,11 @@ bool SizeDialog::ConfirmClose() {
   for (const int id : kConfirmOrder) {
     if (IsDlgButtonChecked(Handle, id) != BST_CHECKED) continue;
     const std::string value = id == kFullScreenButton ? "0" : std::to_string(id);
-    WritePrivateProfileString(kSideSection, kSideKey, value.c_str(), kSideFile);
+    if (!WritePrivateProfileString(kSideSection, kSideKey, value.c_str(), kSideFile)) {
+      // The dialog closes all the same; the old setting stays in force.
+      const std::string text = std::string(kSaveFailed) + std::strerror(errno);
+      MessageBox(Handle, text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
     break;
   }
   return true;

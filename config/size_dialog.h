@@ -11,6 +11,7 @@ class SizeDialog : public DialogObject {
   // Checks the stored choice; enables the sizes the screen is high enough
   // for.
   void PrepareWindow() override;
-  // Stores the checked choice, if any. Always agrees.
+  // Stores the checked choice, if any; says so in a box when it cannot be
+  // stored. Always agrees.
   bool ConfirmClose() override;
 };

@@ -5,8 +5,11 @@
 // lines), writes the whole text into a temporary file in the same directory
 // and renames it over the old one, so that an interrupted write leaves
 // either the old file or the new one, never a mixture. Lines are written
-// with CR LF.
+// with CR LF. A link at the file's name stays a link: its target is what is
+// written. A byte-order mark at the start is read past and written back.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,9 +61,12 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
   return true;
 }
 
-// The lines of the file without their line ends. False when the file
-// exists but cannot be read; a missing file is empty.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The lines of the file without their line ends, and whether a UTF-8
+// byte-order mark came before them. False when the file exists but cannot
+// be read (errno says why); a missing file is empty.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool* marked = nullptr) {
   lines.clear();
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return errno == ENOENT || errno == ENOTDIR;
@@ -69,9 +75,15 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
+  const int why = errno;
   std::fclose(file);
-  if (failed) return false;
-  size_t start = 0;
+  if (failed) {
+    errno = why != 0 ? why : EIO;
+    return false;
+  }
+  const bool mark = text.compare(0, 3, kByteOrderMark) == 0;
+  if (marked) *marked = mark;
+  size_t start = mark ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -145,20 +157,104 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-// The whole file through a temporary file in its directory.
-bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where a write of `path` goes: through every link at the name to the file
+// it ends at, so that the link is kept. Empty (errno ELOOP) for links that
+// go round.
+std::string WrittenPath(const std::string& path) {
+  constexpr int kMostLinks = 40;
+  std::string at = path;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), target.data(), target.size() - 1);
+    if (n < 0) return at;  // no link: the file itself, or nothing yet
+    const std::string next(target.data(), static_cast<size_t>(n));
+    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// A save holds a lock on its temporary file until the file has been renamed
+// into place, so one that can be locked was left by a save that died (a
+// kill, a power cut) and is removed. Only ordinary files of ours, named as
+// ours are, qualify.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+  constexpr size_t kUniqueLetters = 6;  // mkostemp's XXXXXX
+  DIR* folder = opendir(directory.c_str());
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    const bool ours =
+        name.size() == prefix.size() + kUniqueLetters && name.compare(0, prefix.size(), prefix) == 0;
+    if (!ours) continue;
+    const std::string path = directory + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(folder);
+}
+
+// A new temporary file beside `path`, locked; -1 when none can be made.
+// A file that a concurrent clean-up took for stale between its making and
+// its locking is no longer in the folder, and another is made.
+int LockedTemporary(const std::string& prefix, std::string& temporary) {
+  for (;;) {
+    temporary = prefix + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+}
+
+// The whole file through a temporary file in its directory; errno says why
+// when it fails, and the old file is then as it was.
+bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines, bool marked) {
+  std::string text = marked ? kByteOrderMark : "";
+  for (const std::string& line : lines) text += line + "\r\n";
+  const std::string directory = DirectoryOf(path);
+  const size_t slash = path.find_last_of('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = directory + "/." + base + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  const std::string prefix = "." + base + ".";
+  RemoveStaleTemporaries(directory, prefix);
+
+  std::string temporary;
+  const int fd = LockedTemporary(directory + "/" + prefix, temporary);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && fchmod(fd, NewFileMode(path)) == 0 && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ProfileRename(temporary.c_str(), path.c_str()) == 0;
+  int why = 0;
+  auto step = [&why](bool ok) {
+    if (!ok && why == 0) why = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  bool ok = step(WriteAll(fd, text)) && step(fchmod(fd, NewFileMode(path)) == 0) &&
+            step(fsync(fd) == 0) && step(ProfileRename(temporary.c_str(), path.c_str()) == 0);
   if (!ok) ::unlink(temporary.c_str());
+  // The lock goes with the close, after the rename: until then the file is
+  // not stale.
+  ok = step(::close(fd) == 0) && ok;
+  if (ok) {
+    // The rename itself reaches the disk only with the folder.
+    const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      ::close(folder);
+    }
+  }
+  errno = why;
   return ok;
 }
 
@@ -190,11 +286,15 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* fileName) {
   // A line break would make lines of its own and change other keys.
   if (!section || !fileName || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+    errno = EINVAL;
     return FALSE;
   }
-  const std::string path = ProfilePath(fileName);
+  const std::string named = ProfilePath(fileName);
+  const std::string path = WrittenPath(named);
+  if (path.empty()) return FALSE;
   std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return FALSE;
+  bool marked = false;
+  if (!ReadLines(path, lines, &marked)) return FALSE;
   const size_t header = FindSection(lines, section);
   const bool sectionFound = header < lines.size();
 
@@ -229,9 +329,9 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     lines.push_back(std::string(key) + "=" + value);
   }
 
-  const size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
+  const size_t slash = named.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirectories(named.substr(0, slash))) {
     return FALSE;
   }
-  return ReplaceFile(path, lines) ? TRUE : FALSE;
+  return ReplaceFile(path, lines, marked) ? TRUE : FALSE;
 }

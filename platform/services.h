@@ -48,7 +48,8 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const char* fileName);
 // Keeps every other section, key and comment; writes through a temporary
 // file renamed over the old one. A null value removes the key, a null key
-// the whole section. False when it could not be written.
+// the whole section. False when it could not be written, with errno saying
+// why; the file is then as it was.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 // Where a profile of that name is kept (an absolute name is kept as it is).

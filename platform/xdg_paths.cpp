@@ -60,13 +60,18 @@ std::string RuntimeDir() { return WithoutTrailingSlashes(AbsoluteVariable("XDG_R
 
 bool MakeDirectories(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;  // so that a caller can say why
+    return false;
+  }
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
     return false;
   }
   if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
   }
   return false;
 }

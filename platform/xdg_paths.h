@@ -14,5 +14,5 @@ std::vector<std::string> DataDirs();
 // $XDG_RUNTIME_DIR if set and absolute, else empty.
 std::string RuntimeDir();
 // Makes `path` and any missing parents. False when it is not a directory
-// afterwards.
+// afterwards, with errno saying why.
 bool MakeDirectories(const std::string& path);

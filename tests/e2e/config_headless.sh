@@ -114,6 +114,49 @@ content=$(od -An -c "$INI" | tr -d ' \n')
 [[ $content == *'[Options]\r\nSide=600\r\n' ]] || fail "no section added: $content"
 echo "a file without the section keeps its lines: ok"
 
+# A save that cannot be made says so and why, in a box over the dialog,
+# which closes all the same; what was there stays. (Run as root, a folder
+# without write permission is still written, so those cases need another.)
+save_failures=(
+  "the folder is a file|printf 'keep' >\"\$INI_DIR\"|Not a directory|[[ \$(cat \"\$INI_DIR\") == keep ]]"
+  "the path is too long|export XDG_CONFIG_HOME=\$E2E_HOME/\$(printf 'x%.0s' {1..300})|File name too long|[[ ! -e \$INI ]]"
+)
+if [[ $(id -u) != 0 ]]; then
+  save_failures+=("a read-only folder|mkdir -p \"\$INI_DIR\"; printf '[Options]\\r\\nSide=400\\r\\n' >\"\$INI\"; chmod 555 \"\$INI_DIR\"|Permission denied|[[ \$(cat \"\$INI\") == \$'[Options]\\r\\nSide=400\\r' ]]")
+fi
+for entry in "${save_failures[@]}"; do
+  IFS='|' read -r name prepare reason after <<<"$entry"
+  fresh_home
+  eval "$prepare"
+  INI=$XDG_CONFIG_HOME/quillfathom/QuilFath.ini
+  run_saver 20 --headless /c --input="click:101 click:100 click:1 shot:$E2E_HOME/about.png key:Escape"
+  expect_status 0 "$name"
+  expect_png "$E2E_HOME/about.png"  # the Size dialog closed, the About box stayed
+  [[ $(cat "$RUN_ERR") == "Quillfathom: The settings could not be saved: $reason" ]] ||
+    fail "$name: not the message of a failed save"
+  eval "$after" || fail "$name: what was there did not stay"
+  [[ -z $(find "$E2E_HOME" -name '.QuilFath.ini.*') ]] || fail "$name: a temporary file was left"
+  chmod -R u+w "$E2E_HOME"
+  echo "$name: the failed save is reported: ok"
+done
+
+# A link at the INI path stays a link and its target takes the value; a
+# byte-order mark before the section is read past, not doubled by the save;
+# temporary files a killed save left behind go with the next save.
+fresh_home
+mkdir -p "$INI_DIR" "$E2E_HOME/dotfiles"
+printf '\xEF\xBB\xBF[Options]\r\nSide=400\r\n' >"$E2E_HOME/dotfiles/QuilFath.ini"
+ln -s "$E2E_HOME/dotfiles/QuilFath.ini" "$INI"
+printf 'half' >"$E2E_HOME/dotfiles/.QuilFath.ini.Ab12Cd"
+run_saver 20 --headless /c --input="click:101 click:600 click:1 key:Escape"
+expect_status 0 "a link with a byte-order mark"
+[[ -L $INI ]] || fail "the link was replaced"
+printf '\xEF\xBB\xBF[Options]\r\nSide=600\r\n' >"$E2E_HOME/expected.ini"
+cmp -s "$E2E_HOME/expected.ini" "$E2E_HOME/dotfiles/QuilFath.ini" ||
+  fail "the link's target holds $(od -An -c "$E2E_HOME/dotfiles/QuilFath.ini")"
+[[ ! -e $E2E_HOME/dotfiles/.QuilFath.ini.Ab12Cd ]] || fail "the stale temporary file is still there"
+echo "a link's target is written, a byte-order mark read past, stale files removed: ok"
+
 # The picture of the Size dialog: a click on a disabled button changes
 # nothing on the screen, one on an enabled button does.
 fresh_home

@@ -2,8 +2,16 @@
 // keep everything else, and a write that fails before its rename.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/profile_seam.h"
 #include "platform/services.h"
@@ -107,6 +115,7 @@ TEST_F(ProfileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
     return -1;
   };
   EXPECT_FALSE(Write("Side", "800"));
+  EXPECT_EQ(errno, EIO) << "the reason reaches the caller";
   EXPECT_EQ(ReadText(Path()), before);
   int entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
@@ -120,6 +129,82 @@ TEST_F(ProfileTest, AValueWithALineBreakIsRefused) {
   WriteText(Path(), "[Options]\r\nSide=600\r\n");
   EXPECT_FALSE(Write("Side", "1\r\n[Evil]"));
   EXPECT_EQ(GetPrivateProfileInt("Options", "Side", 0, Path().c_str()), 600);
+}
+
+// Saves that cannot be made say why and leave what was there alone.
+TEST_F(ProfileTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
+  WriteText(dir.File("folder-file"), "not a folder");
+  const std::string tooLong = dir.File(std::string(5000, 'x')) + "/QuilFath.ini";
+  const struct {
+    std::string path;
+    int why;
+  } cases[] = {
+      {dir.File("folder-file/QuilFath.ini"), ENOTDIR},
+      {tooLong, ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(WritePrivateProfileString("Options", "Side", "800", c.path.c_str())) << c.why;
+    EXPECT_EQ(errno, c.why);
+  }
+  EXPECT_EQ(ReadText(dir.File("folder-file")), "not a folder");
+}
+
+// A link at the profile's name is kept, through a chain of links, and the
+// file it ends at is written; relative targets count from the link's folder.
+TEST_F(ProfileTest, ALinkAtTheNameIsKeptAndItsTargetWritten) {
+  std::filesystem::create_directory(dir.File("real"));
+  WriteText(dir.File("real/settings.ini"), "[Options]\r\nSide=600\r\n");
+  std::filesystem::create_symlink("real/settings.ini", dir.File("middle.ini"));
+  std::filesystem::create_symlink(dir.File("middle.ini"), Path());
+  ASSERT_TRUE(Write("Side", "400"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("middle.ini")));
+  EXPECT_EQ(ReadText(dir.File("real/settings.ini")), "[Options]\r\nSide=400\r\n");
+
+  // A dangling link: the file it names is made.
+  std::filesystem::remove(dir.File("real/settings.ini"));
+  ASSERT_TRUE(Write("Side", "800"));
+  EXPECT_EQ(ReadText(dir.File("real/settings.ini")), "[Options]\r\nSide=800\r\n");
+
+  // Links that go round are refused, and stay as they were.
+  std::filesystem::remove(dir.File("middle.ini"));
+  std::filesystem::create_symlink(Path(), dir.File("middle.ini"));
+  EXPECT_FALSE(Write("Side", "400"));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+}
+
+// A byte-order mark before the first section is read past, and kept.
+TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
+  WriteText(Path(), "\xEF\xBB\xBF[Options]\r\nSide=400\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, Path().c_str()), 400);
+  ASSERT_TRUE(Write("Side", "800"));
+  EXPECT_EQ(ReadText(Path()), "\xEF\xBB\xBF[Options]\r\nSide=800\r\n");
+}
+
+// Temporary files of saves that died before their rename go with the next
+// save; one a running save holds, and any other name, stay.
+TEST_F(ProfileTest, StaleTemporaryFilesGoWithTheNextSave) {
+  WriteText(Path(), "[Options]\r\nSide=600\r\n");
+  for (const char* name : {".QuilFath.ini.a1B2c3", ".QuilFath.ini.zzzzzz", ".QuilFath.ini.busy01",
+                           ".QuilFath.ini.longer1", ".Other.ini.a1B2c3"}) {
+    WriteText(dir.File(name), "[Options]\r\nSide=1");
+  }
+  const int busy = open(dir.File(".QuilFath.ini.busy01").c_str(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  // A lock of another open file, as a save in another process holds it.
+  ASSERT_EQ(flock(busy, LOCK_EX), 0);
+  ASSERT_TRUE(Write("Side", "800"));
+  close(busy);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".Other.ini.a1B2c3", ".QuilFath.ini.busy01",
+                                            ".QuilFath.ini.longer1", "QuilFath.ini"}));
+  EXPECT_EQ(ReadText(Path()), "[Options]\r\nSide=800\r\n");
 }
 
 }  // namespace
