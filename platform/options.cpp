@@ -3,30 +3,18 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/shown_text.h"
 
 namespace {
 
 constexpr int kLargestScreenSide = 16384;
+// The in-memory screen is held whole, four bytes a pixel: 256 MB at most.
+constexpr long long kLargestHeadlessScreen = 1LL << 26;
 
-// An argument as the refusal shows it: control characters as \xNN, so that
-// a line break inside an argument cannot split the one-line message.
-std::string Shown(const char* text) {
-  std::string shown;
-  for (const char* p = text; *p; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c == 0x7F) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      shown += escape;
-    } else {
-      shown += *p;
-    }
-  }
-  return shown;
-}
+std::string Shown(const char* text) { return ShownArgument(text); }
 
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -151,6 +139,13 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       return false;
     }
     options.HasWindowId = true;
+  }
+  if (options.Headless && options.HasScreenSize &&
+      static_cast<long long>(options.ScreenWidth) * options.ScreenHeight > kLargestHeadlessScreen) {
+    error = "--screen=" + std::to_string(options.ScreenWidth) + "x" +
+            std::to_string(options.ScreenHeight) +
+            " is too large for the headless screen: at most 67108864 pixels";
+    return false;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/png_writer.h"
+#include "platform/shown_text.h"
 #include "platform/window_table.h"
 
 namespace {
@@ -58,7 +59,7 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 bool Fail(std::string& error, std::string_view event, const char* reason) {
-  error = "bad --input event \"" + std::string(event) + "\": " + reason;
+  error = "bad --input event \"" + ShownArgument(event) + "\": " + reason;
   return false;
 }
 

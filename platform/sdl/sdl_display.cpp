@@ -120,8 +120,10 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     error = SDL_GetError();
     return false;
   }
-  int width = options.ScreenWidth;
-  int height = options.ScreenHeight;
+  // A window larger than the display would only hold pixels nobody sees
+  // (and the memory for them).
+  int width = std::min(options.ScreenWidth, bounds.w);
+  int height = std::min(options.ScreenHeight, bounds.h);
   ownFlags_ = SDL_WINDOW_HIDDEN;
   if (!options.HasScreenSize) {
     SDL_DisplayMode desktop{};

@@ -59,6 +59,10 @@ const OptionCase kCases[] = {
     {{"--seed=1\r\n2"}, nullptr, false},
     {{"--screen=8\nx6"}, nullptr, false},
     {{}, "0x2a\n", false},
+    // The headless screen is held in memory: 2^26 pixels at most.
+    {{"--headless", "--screen=8192x8192"}, nullptr, true, true, 8192, 8192},
+    {{"--screen=8193x8192", "--headless"}, nullptr, false},
+    {{"--screen=16384x16384"}, nullptr, true, false, 16384, 16384},
 };
 
 std::string Show(const OptionCase& c) {
@@ -122,6 +126,19 @@ TEST(StartupTest, HelpVersionAndRefusals) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Start({"--headless", "--input=key:F5 wait:x"}), 2);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("\"wait:x\""), std::string::npos);
+
+  // Control bytes of a bad event are written out, not sent to the terminal.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"--headless", "--input=key:\x1b[31mX\x7f"}), 2);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown.rfind("quillfathom: bad --input event \"key:\\x1B[31mX\\x7F\": ", 0), 0u)
+      << shown;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Start({"--headless", "--screen=16384x16384"}), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quillfathom: --screen=16384x16384 is too large for the headless screen: at most "
+            "67108864 pixels\n");
 }
 
 TEST(StartupTest, AHeadlessStartSetsTheScreenCursorAndArguments) {

@@ -20,3 +20,13 @@ x_probe close "$window" || fail "cannot send the close request"
 expect_exit "$demo_pid" 0 "the demo"
 expect_output "$XVFB_SCRATCH/demo.out" $'WM_MOUSEMOVE 100,80\nWM_KEYDOWN 0x11'
 echo "demo --screen window: ok"
+
+# A --screen larger than the display is cut to the display's size.
+spawn "$XVFB_SCRATCH/big.out" "$XVFB_SCRATCH/big.log" "$QUILL_DEMO" --screen=16384x16384
+big_pid=$SPAWNED_PID
+window=$(wait_for_window Quillfathom 10) || fail "no window for the oversized screen"
+geometry=$(window_size "$window")
+[[ $geometry == 800x600 ]] || fail "the oversized window is $geometry, not the display's 800x600"
+x_probe close "$window" || fail "cannot send the close request"
+expect_exit "$big_pid" 0 "the demo with an oversized screen"
+echo "demo --screen larger than the display: ok"
