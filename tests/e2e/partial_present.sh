@@ -12,12 +12,14 @@ e2e_setup
 install_start_picture
 start_xvfb 1024x768x24
 
-# shown_as_shot NAME WINDOW [ENV...]: runs the saver, takes screen shots at
-# every step after F5 and grabs WINDOW (root: the display) meanwhile; each
-# grab must be one of the shots exactly.
+# shown_as_shot NAME WINDOW COVER [ENV...]: runs the saver, takes screen
+# shots at every step after F5 and grabs WINDOW (root: the display)
+# meanwhile; each grab must be one of the shots exactly. COVER: a window is
+# laid over WINDOW and taken away again before the grabs, so that all it
+# hid (the saved line too, drawn only once) must be shown again.
 shown_as_shot() {
-  local name=$1 window=$2
-  shift 2
+  local name=$1 window=$2 cover=$3
+  shift 3
   local shots=$E2E_HOME/$name
   mkdir -p "$shots"
   local script="wait:20 key:F5 wait:2" i
@@ -30,6 +32,13 @@ shown_as_shot() {
     sleep 0.05
   done
   [[ -s $shots/00.png ]] || fail "$name: no shots"
+  if [[ $cover == cover ]]; then
+    local host=$HOST
+    start_host 1024 768
+    kill -TERM "$HOST_PID"
+    HOST=$host
+    sleep 0.2
+  fi
   # Grabs only while shots are still being taken, so that what is shown
   # has a shot.
   for ((i = 0; i < 3; i++)); do
@@ -46,9 +55,10 @@ shown_as_shot() {
   done
 }
 
-shown_as_shot full ""
+shown_as_shot full "" -
 echo "full screen, after F5: the display is the screen: ok"
 
-start_host 800 600
-shown_as_shot host "$HOST" XSCREENSAVER_WINDOW="$HOST"
-echo "a host's window, after F5: the window is the screen: ok"
+# As large as the display, so that the saved line lies inside it.
+start_host 1024 768
+shown_as_shot host "$HOST" cover XSCREENSAVER_WINDOW="$HOST"
+echo "a host's window, after F5 and an expose: the window is the screen: ok"
