@@ -165,7 +165,13 @@ void SdlPresenter::PresentIfChanged() {
   const uint64_t generation = ScreenGeneration();
   if (!stale_ && generation == shownGeneration_) return;
   if (way_ == Way::Surface) {
-    if (!PresentSurface()) return;
+    // The changes taken are gone: what failed to show is shown whole
+    // later, and the zoom keeps to the refresh meanwhile.
+    if (!PresentSurface()) {
+      stale_ = true;
+      PaceAfterPresent();
+      return;
+    }
   } else {
     const SDL_Rect source = Source();
     if ((source.w != textureWidth_ || source.h != textureHeight_) &&
