@@ -62,9 +62,9 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
     made = MakeRenderer(softwareOnly);
   } else if (softwareOnly) {
     made = UseSurface() || MakeRenderer(true);
-  } else if (MakeRenderer(false)) {
-    made = true;
-    if (DrawsOnTheProcessor(renderer_)) {
+  } else {
+    made = MakeRenderer(false);
+    if (!made || DrawsOnTheProcessor(renderer_)) {
       Detach();
       window_ = window;
       made = UseSurface() || MakeRenderer(false);
