@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/device/screen_changes.h"
 #include "platform/win_types.h"
 
 // ---- palettes ----
@@ -158,3 +159,7 @@ int ScreenPixelHeight();
 const uint32_t* ScreenPixels();
 // Bumped by every drawing onto the screen, so a backend knows when to present.
 uint64_t ScreenGeneration();
+// The parts of the screen drawn on since the last call (all of it after
+// SetScreenSize), and from now on none. Only the one backend that shows the
+// whole screen takes them; others go by the generation.
+ScreenChanges TakeScreenChanges();

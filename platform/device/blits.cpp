@@ -147,7 +147,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     StretchRows(in->rgb.data(), in->width, out.index.data(), out.width, firstColumn, columns,
                 straight, firstRow, rows, RgbToIndex{to.palette, keys.data(), values.data()});
   }
-  NoteDrawn(to);
+  NoteDrawn(to, firstColumn, firstRow, firstColumn + static_cast<int64_t>(columns.size()),
+            firstRow + static_cast<int64_t>(rows.size()));
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device/object_table.h"
+#include "platform/device/screen_changes.h"
 #include "platform/gdi.h"
 
 namespace device {
@@ -62,6 +63,7 @@ struct Device {
 
   Surface screen{0, 0, PixelFormat::Rgb32, {}, {}};
   uint64_t screenGeneration = 0;
+  ScreenChanges screenChanges;
 
   HDC screenDc{};
   HPALETTE defaultPalette{};
@@ -90,9 +92,14 @@ struct Target {
 // whose bitmap is gone.
 bool ResolveTarget(HDC dc, Target& target);
 
-// Every drawing onto the screen reports itself, so backends know to present.
-inline void NoteDrawn(const Target& target) {
-  if (target.context->isScreen) ++TheDevice().screenGeneration;
+// Every drawing onto the screen reports itself and where it drew (columns
+// x0 ... x1-1 of rows y0 ... y1-1, clipped here), so backends know to present
+// and what.
+inline void NoteDrawn(const Target& target, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (!target.context->isScreen) return;
+  Device& d = TheDevice();
+  ++d.screenGeneration;
+  d.screenChanges.Add(x0, y0, x1, y1, d.screen.width, d.screen.height);
 }
 
 // The one place where a colour reference becomes a pixel: palette-index

@@ -29,7 +29,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   } else {
     s.rgb[at] = pixel;
   }
-  NoteDrawn(target);
+  NoteDrawn(target, x, y, int64_t{x} + 1, int64_t{y} + 1);
   return ReadBack(s, at);
 }
 

@@ -10,9 +10,18 @@ void SetScreenSize(int width, int height) {
     MakeSurface(d.screen, 0, 0, PixelFormat::Rgb32);
   }
   ++d.screenGeneration;
+  d.screenChanges.Clear();
+  d.screenChanges.Add(0, 0, d.screen.width, d.screen.height, d.screen.width, d.screen.height);
 }
 
 int ScreenPixelWidth() { return TheDevice().screen.width; }
 int ScreenPixelHeight() { return TheDevice().screen.height; }
 const uint32_t* ScreenPixels() { return TheDevice().screen.rgb.data(); }
 uint64_t ScreenGeneration() { return TheDevice().screenGeneration; }
+
+ScreenChanges TakeScreenChanges() {
+  ScreenChanges& changes = TheDevice().screenChanges;
+  const ScreenChanges taken = changes;
+  changes.Clear();
+  return taken;
+}

@@ -80,7 +80,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   FillRect(s, left, int64_t{bottom} - 1, right, bottom, pen);
   FillRect(s, left, top, int64_t{left} + 1, bottom, pen);
   FillRect(s, int64_t{right} - 1, top, right, bottom, pen);
-  NoteDrawn(target);
+  NoteDrawn(target, left, top, right, bottom);
   return TRUE;
 }
 

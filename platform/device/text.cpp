@@ -105,6 +105,6 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
     DrawGlyph(s, g, pen, baseline, fg, x, y, right, bottom);
     pen += g.advance;
   }
-  NoteDrawn(target);
+  NoteDrawn(target, x, y, right, bottom);
   return TRUE;
 }

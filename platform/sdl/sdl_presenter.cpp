@@ -1,9 +1,31 @@
-// The screen's way onto the display. The whole screen is copied into the
-// texture at each present: the device does not tell which rows changed,
-// and a full copy costs far less than a refresh.
+// The screen's way onto the display. Only what the device drew since the
+// last present is copied (TakeScreenChanges: the canvas each step, the
+// border once, a line of text now and then); the whole screen after the
+// window lost its picture.
+//
+// Two ways, chosen per window when it is attached:
+// - The window's own surface, updated in the changed rectangles only
+//   (SDL_UpdateWindowSurfaceRects: shared-memory images on X11), wherever
+//   GL would draw on the processor anyway (Mesa's software rasterisers, as
+//   on a plain X server), where GL has no visual, and in a host's window.
+//   A step then costs a copy of the canvas and nothing more: on a 1280x1024
+//   virtual X server at side 600 the whole program takes about 0.06 of a
+//   core this way, full screen or in a host's window, against 1.1 through
+//   Mesa's software GL even with only the changed rectangles uploaded: GL
+//   draws and swaps the whole screen at every refresh however little of the
+//   texture changed. It has no vsync: the presents are paced by the clock.
+// - A streaming texture through the accelerated renderer with vsync, where
+//   GL runs on a graphics processor: the swap is tear-free and paces the
+//   zoom, and drawing the whole screen costs the processor next to
+//   nothing; only the changed rectangles are uploaded. Dialogs' windows take
+//   this way too (a small part, redrawn only when a dialog changes).
+// Either way a present copies only between steps, from the screen as a step
+// left it: the window is never shown a picture half drawn.
 #include "platform/sdl/sdl_presenter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/gdi.h"
@@ -12,24 +34,43 @@ namespace {
 
 constexpr int kDefaultRefreshHz = 60;
 
+// GL whose renderer string names one of Mesa's rasterisers on the processor.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return true;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(name, soft)) return true;
+  }
+  return false;
+}
+
+SDL_Rect ToRect(const ScreenArea& a) { return SDL_Rect{a.x, a.y, a.width, a.height}; }
+
 }  // namespace
 
 bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& error) {
   Detach();
   window_ = window;
-  // A renderer that cannot hold a texture of the screen's size (a GL limit
-  // below a very large display) gives way to the next one.
-  const Uint32 candidates[] = {SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (Uint32 kind : candidates) {
-    if (softwareOnly && kind == SDL_RENDERER_ACCELERATED) continue;
-    renderer_ = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) continue;
-    const SDL_Rect source = Source();
-    if (MakeTexture(source.w, source.h)) break;
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  bool made = false;
+  if (!whole_) {
+    made = MakeRenderer(softwareOnly);
+  } else if (softwareOnly) {
+    made = UseSurface() || MakeRenderer(true);
+  } else {
+    made = MakeRenderer(false);
+    if (!made || DrawsOnTheProcessor(renderer_)) {
+      Detach();
+      window_ = window;
+      made = UseSurface() || MakeRenderer(false);
+    }
   }
-  if (!renderer_) {
+  if (!made) {
     error = std::string("no renderer for the screen: ") + SDL_GetError();
     window_ = nullptr;
     return false;
@@ -39,8 +80,40 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
                      ? mode.refresh_rate
                      : kDefaultRefreshHz;
   refreshSeconds_ = 1.0 / hz;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   stale_ = true;
+  return true;
+}
+
+bool SdlPresenter::MakeRenderer(bool softwareOnly) {
+  // A renderer that cannot hold a texture of the screen's size (a GL limit
+  // below a very large display) gives way to the next one.
+  const Uint32 candidates[] = {SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (Uint32 kind : candidates) {
+    if (softwareOnly && kind == SDL_RENDERER_ACCELERATED) continue;
+    renderer_ = SDL_CreateRenderer(window_, -1, kind | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) continue;
+    const SDL_Rect source = Source();
+    if (MakeTexture(source.w, source.h)) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      way_ = Way::Texture;
+      return true;
+    }
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  return false;
+}
+
+bool SdlPresenter::UseSurface() {
+  // On X11 SDL would otherwise back the window surface with a GL texture of
+  // its own, which is the cost this way avoids; it is decided once, at the
+  // first window surface of the run.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!SDL_GetWindowSurface(window_)) return false;
+  way_ = Way::Surface;
+  surface_ = nullptr;
   return true;
 }
 
@@ -49,7 +122,10 @@ void SdlPresenter::Detach() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   texture_ = nullptr;
   renderer_ = nullptr;
+  // The window surface belongs to the window and goes with it.
+  surface_ = nullptr;
   window_ = nullptr;
+  way_ = Way::None;
   textureWidth_ = textureHeight_ = 0;
 }
 
@@ -85,29 +161,102 @@ bool SdlPresenter::MakeTexture(int width, int height) {
 }
 
 void SdlPresenter::PresentIfChanged() {
-  if (!renderer_) return;
+  if (way_ == Way::None) return;
   const uint64_t generation = ScreenGeneration();
   if (!stale_ && generation == shownGeneration_) return;
-  const SDL_Rect source = Source();
-  if ((source.w != textureWidth_ || source.h != textureHeight_) &&
-      !MakeTexture(source.w, source.h)) {
-    return;
+  if (way_ == Way::Surface) {
+    // The changes taken are gone: what failed to show is shown whole
+    // later, and the zoom keeps to the refresh meanwhile.
+    if (!PresentSurface()) {
+      stale_ = true;
+      PaceAfterPresent();
+      return;
+    }
+  } else {
+    const SDL_Rect source = Source();
+    if ((source.w != textureWidth_ || source.h != textureHeight_) &&
+        !MakeTexture(source.w, source.h)) {
+      return;
+    }
+    PresentTexture(source);
   }
-
-  const int pitch = ScreenPixelWidth();
-  SDL_UpdateTexture(texture_, nullptr, ScreenPixels() + source.y * pitch + source.x, pitch * 4);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
   shownGeneration_ = generation;
   stale_ = false;
   if (whole_) PaceAfterPresent();
 }
 
-// A present that came back well inside a refresh was not held by vsync (a
-// software renderer, a virtual display, a driver that ignores the swap
-// interval): wait out the rest of the refresh, so the zoom still runs one
-// step per refresh and not as fast as the processor allows.
+void SdlPresenter::PresentTexture(const SDL_Rect& source) {
+  const int pitch = ScreenPixelWidth();
+  const uint32_t* pixels = ScreenPixels();
+  // A dialog's part is small and goes by the generation alone.
+  const ScreenChanges changes = whole_ ? TakeScreenChanges() : ScreenChanges{};
+  if (stale_ || !whole_) {
+    SDL_UpdateTexture(texture_, nullptr, pixels + source.y * pitch + source.x, pitch * 4);
+  } else {
+    for (int i = 0; i < changes.Count(); ++i) {
+      const SDL_Rect area = ToRect(changes[i]);
+      SDL_UpdateTexture(texture_, &area, pixels + area.y * pitch + area.x, pitch * 4);
+    }
+  }
+  // The whole frame is drawn each time: after a swap the back buffer holds
+  // nothing that can be counted on.
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlPresenter::PresentSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  const int width = ScreenPixelWidth();
+  const int height = ScreenPixelHeight();
+  const ScreenChanges changes = TakeScreenChanges();
+  const bool whole = stale_ || surface != surface_ || surface->w != surfaceWidth_ ||
+                     surface->h != surfaceHeight_;
+  surface_ = surface;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  if (surface->w != width || surface->h != height) {
+    // A host's window resized after the start: the screen whole, scaled
+    // evenly and centred, with black bars. Rare, so drawn whole each time.
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(ScreenPixels()), width, height, 32, width * 4,
+        SDL_PIXELFORMAT_RGB888);
+    if (!screen) return false;
+    const double scale = std::min(static_cast<double>(surface->w) / width,
+                                  static_cast<double>(surface->h) / height);
+    SDL_Rect place{0, 0, static_cast<int>(width * scale), static_cast<int>(height * scale)};
+    place.x = (surface->w - place.w) / 2;
+    place.y = (surface->h - place.h) / 2;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_BlitScaled(screen, nullptr, surface, &place);
+    SDL_FreeSurface(screen);
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  SDL_Rect rects[ScreenChanges::kCapacity];
+  int count = 0;
+  if (whole) {
+    rects[count++] = SDL_Rect{0, 0, width, height};
+  } else {
+    for (int i = 0; i < changes.Count(); ++i) rects[count++] = ToRect(changes[i]);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const int bytes = surface->format->BytesPerPixel;
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& r = rects[i];
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, ScreenPixels() + r.y * width + r.x,
+                      width * 4, surface->format->format,
+                      static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
+}
+
+// A present that came back well inside a refresh was not held by vsync (the
+// window surface, a software renderer, a virtual display, a driver that
+// ignores the swap interval): wait out the rest of the refresh, so the zoom
+// still runs one step per refresh and not as fast as the processor allows.
 void SdlPresenter::PaceAfterPresent() {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   const uint64_t now = SDL_GetPerformanceCounter();

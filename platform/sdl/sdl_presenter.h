@@ -1,7 +1,7 @@
-// Shows the device's RGB screen in an SDL window: a streaming texture the
-// size of the screen, scaled to the window (the same size, unless a foreign
-// window has been resized since the start), presented in step with the
-// display. A dialog's window shows only the dialog's rectangle of it.
+// Shows the device's RGB screen in an SDL window, presented in step with the
+// display and only where it changed. A dialog's window shows only the
+// dialog's rectangle of it. How it reaches the window is chosen once per
+// window (sdl_presenter.cpp says which way when, and why).
 #pragma once
 
 #include <SDL.h>
@@ -16,9 +16,9 @@ class SdlPresenter {
   SdlPresenter& operator=(const SdlPresenter&) = delete;
   ~SdlPresenter() { Detach(); }
 
-  // Makes the renderer and the texture for `window`. The accelerated
-  // renderer with vsync comes first unless `softwareOnly`; the software
-  // renderer is the fallback where GL has no visual.
+  // Makes what shows the screen in `window`: the accelerated renderer with
+  // vsync comes first unless `softwareOnly`, and gives way to the window's
+  // own surface where its GL draws on the processor or has no visual.
   bool Attach(SDL_Window* window, bool softwareOnly, std::string& error);
   void Detach();
 
@@ -34,16 +34,28 @@ class SdlPresenter {
   void Invalidate() { stale_ = true; }
 
  private:
+  enum class Way { None, Texture, Surface };
+
+  bool MakeRenderer(bool softwareOnly);
   bool MakeTexture(int width, int height);
+  bool UseSurface();
   // The part of the screen shown, clipped to the screen; empty when none.
   SDL_Rect Source() const;
+  void PresentTexture(const SDL_Rect& source);
+  bool PresentSurface();
   void PaceAfterPresent();
 
   SDL_Window* window_ = nullptr;
+  Way way_ = Way::None;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  // The window surface last drawn into; another one (the window was
+  // resized) holds nothing of the screen yet.
+  SDL_Surface* surface_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
   uint64_t shownGeneration_ = 0;
   bool stale_ = true;
   bool whole_ = true;

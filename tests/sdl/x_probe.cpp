@@ -9,22 +9,30 @@
 //                                    vroot marks it as XScreenSaver marks
 //                                    the window that stands in for the root)
 //   x_probe close WINDOW             (asks it to close, as a window manager)
+//   x_probe grab OUT.png [WINDOW]    (the whole window as it is now)
+//   x_probe match GRAB.png SHOT.png...
+//                                    (prints the first shot with exactly the
+//                                    grab's pixels; status 1 when none has)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "tests/model/png_image.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
-               " window WIDTH HEIGHT [vroot] | close WINDOW\n");
+               " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
+               " match GRAB.png SHOT.png...\n");
   return 2;
 }
 
@@ -32,6 +40,14 @@ int ignoredError = 0;
 int IgnoreError(Display*, XErrorEvent* event) {
   ignoredError = event->error_code;
   return 0;
+}
+
+// A pixel of the image as 0xRRGGBB.
+unsigned long ToRgb(const XImage* image, unsigned long pixel) {
+  const unsigned long r = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
+  const unsigned long g = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
+  const unsigned long b = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
+  return (r << 16) | (g << 8) | b;
 }
 
 // The pixel as 0xRRGGBB, or -1 when it cannot be read.
@@ -43,12 +59,9 @@ long ReadPixel(Display* display, Window window, int x, int y) {
     if (image) XDestroyImage(image);
     return -1;
   }
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  const unsigned long r = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
-  const unsigned long g = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
-  const unsigned long b = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
+  const unsigned long rgb = ToRgb(image, XGetPixel(image, 0, 0));
   XDestroyImage(image);
-  return static_cast<long>((r << 16) | (g << 8) | b);
+  return static_cast<long>(rgb);
 }
 
 Window WindowArgument(Display* display, int argc, char** argv, int index) {
@@ -86,6 +99,63 @@ int MakeWindow(Display* display, int width, int height, bool virtualRoot) {
   }
 }
 
+int Grab(Display* display, Window window, const char* path) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+  ignoredError = 0;
+  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  XSync(display, False);
+  if (!image || ignoredError) return 1;
+  zoom_model::RgbImage rgb;
+  rgb.width = attributes.width;
+  rgb.height = attributes.height;
+  rgb.bytes.reserve(static_cast<size_t>(rgb.width) * rgb.height * 3);
+  for (int y = 0; y < rgb.height; ++y) {
+    for (int x = 0; x < rgb.width; ++x) {
+      const unsigned long pixel = ToRgb(image, XGetPixel(image, x, y));
+      rgb.bytes.push_back(static_cast<uint8_t>(pixel >> 16));
+      rgb.bytes.push_back(static_cast<uint8_t>(pixel >> 8));
+      rgb.bytes.push_back(static_cast<uint8_t>(pixel));
+    }
+  }
+  XDestroyImage(image);
+  return zoom_model::WritePng(path, rgb) ? 0 : 1;
+}
+
+// Which shot the grab shows; without one, how near the nearest came.
+int Match(int count, char** paths) {
+  zoom_model::RgbImage grab;
+  if (!zoom_model::ReadPng(paths[0], grab)) {
+    std::fprintf(stderr, "x_probe: cannot read %s\n", paths[0]);
+    return 2;
+  }
+  size_t fewest = SIZE_MAX;
+  const char* nearest = "";
+  for (int i = 1; i < count; ++i) {
+    zoom_model::RgbImage shot;
+    if (!zoom_model::ReadPng(paths[i], shot) || shot.width != grab.width ||
+        shot.height != grab.height) {
+      continue;
+    }
+    size_t differ = 0;
+    for (size_t p = 0; p < grab.bytes.size(); p += 3) {
+      differ += std::memcmp(&grab.bytes[p], &shot.bytes[p], 3) != 0;
+    }
+    if (differ == 0) {
+      std::printf("%s\n", paths[i]);
+      return 0;
+    }
+    if (differ < fewest) {
+      fewest = differ;
+      nearest = paths[i];
+    }
+  }
+  std::fprintf(stderr, "x_probe: %s matches no shot; nearest %s, %zu pixels differ\n", paths[0],
+               nearest, fewest);
+  return 1;
+}
+
 // What a window manager sends when the user closes a window.
 int RequestClose(Display* display, Window window) {
   XEvent event{};
@@ -105,6 +175,7 @@ int RequestClose(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (!std::strcmp(argv[1], "match") && argc >= 4) return Match(argc - 2, argv + 2);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "x_probe: cannot open the display\n");
@@ -120,6 +191,9 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(command, "close") && argc == 3) {
     return RequestClose(display, std::strtoul(argv[2], nullptr, 0));
+  }
+  if (!std::strcmp(command, "grab") && (argc == 3 || argc == 4)) {
+    return Grab(display, WindowArgument(display, argc, argv, 3), argv[2]);
   }
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
