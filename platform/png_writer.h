@@ -17,6 +17,17 @@ bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int
 bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
                      const PALETTEENTRY* entries, int count);
 
+// The outcome of a picture written through a temporary file.
+enum class PictureWrite { Written, Stopped, Failed };
+
+// As WritePngIndexed, but into a new temporary file in the folder of `path`,
+// renamed over `path` only if `stop()` is still false once the file is
+// complete; otherwise, and after any failure, the temporary file is removed.
+// So `path` is never seen half written. `error` says why on Failed.
+PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* indices,
+                                      int width, int height, const PALETTEENTRY* entries,
+                                      int count, bool (*stop)(), std::string& error);
+
 // The screen as it is now.
 bool WriteScreenPng(const std::string& path);
 

@@ -4,9 +4,12 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi_inspect.h"
@@ -74,6 +77,41 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
     std::copy(in, in + width, out);
   });
+}
+
+PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* indices,
+                                      int width, int height, const PALETTEENTRY* entries,
+                                      int count, bool (*stop)(), std::string& error) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    error = "cannot create a file in the folder of " + path + ": " + std::strerror(errno);
+    return PictureWrite::Failed;
+  }
+  close(descriptor);
+  if (!WritePngIndexed(temporary, indices, width, height, entries, count)) {
+    std::remove(temporary.c_str());
+    error = "cannot write " + temporary;
+    return PictureWrite::Failed;
+  }
+  // mkstemp makes the file private; the picture gets the permissions any new
+  // file of this process would.
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(temporary.c_str(), 0666 & ~mask);
+  if (stop && stop()) {
+    std::remove(temporary.c_str());
+    return PictureWrite::Stopped;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return PictureWrite::Failed;
+  }
+  return PictureWrite::Written;
 }
 
 bool WriteScreenPng(const std::string& path) {
