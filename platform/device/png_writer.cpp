@@ -17,10 +17,12 @@
 namespace {
 
 // Writes rows produced by fill(y, row) as 8-bit RGB (palette == nullptr) or
-// as an 8-bit palette image with 256 entries.
+// as an 8-bit palette image with 256 entries. `fast`: no row filters and
+// the quickest deflate level, for pictures large enough that the writing
+// would otherwise take as long as computing them.
 template <class Fill>
 bool WritePng(const std::string& path, int width, int height, const png_color* palette,
-              Fill fill) {
+              Fill fill, bool fast = false) {
   if (width <= 0 || height <= 0) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -38,6 +40,10 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
                  8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette, 256);
+    if (fast) {
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+      png_set_compression_level(png, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
       fill(y, row.data());
@@ -66,8 +72,10 @@ bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int
   });
 }
 
-bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
-                     const PALETTEENTRY* entries, int count) {
+namespace {
+
+bool WriteIndexed(const std::string& path, const uint8_t* indices, int width, int height,
+                  const PALETTEENTRY* entries, int count, bool fast) {
   if (!indices || (!entries && count > 0)) return false;
   png_color palette[256] = {};
   for (int i = 0; i < count && i < 256; ++i) {
@@ -76,7 +84,14 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
   return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
     std::copy(in, in + width, out);
-  });
+  }, fast);
+}
+
+}  // namespace
+
+bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
+                     const PALETTEENTRY* entries, int count) {
+  return WriteIndexed(path, indices, width, height, entries, count, false);
 }
 
 PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* indices,
@@ -92,7 +107,7 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* in
     return PictureWrite::Failed;
   }
   close(descriptor);
-  if (!WritePngIndexed(temporary, indices, width, height, entries, count)) {
+  if (!WriteIndexed(temporary, indices, width, height, entries, count, /*fast=*/true)) {
     std::remove(temporary.c_str());
     error = "cannot write " + temporary;
     return PictureWrite::Failed;
