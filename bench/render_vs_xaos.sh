@@ -40,7 +40,7 @@ best() {
   for ((i = 0; i < runs; ++i)); do
     local start end t
     start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
+    "$@" >/dev/null 2>"$work/last.err"
     end=$(date +%s.%N)
     t=$(echo "$end - $start" | bc -l)
     if [[ -z $best_time ]] || (($(echo "$t < $best_time" | bc -l))); then best_time=$t; fi
@@ -50,6 +50,7 @@ best() {
 
 ours=$(best "$program" --render="$file" --size=$size --threads="$threads" --out=ours.png)
 echo "quillfathom, $size, $threads threads: $ours s"
+echo "  its own summary (counting only): $(tail -1 "$work/last.err")"
 
 if command -v xaos >/dev/null; then
   # XaoS takes the centre and the spans; its vertical coordinate grows
@@ -77,6 +78,7 @@ fi
 one=$(best "$program" --render="$file" --size=$size --threads=1 --out=one.png)
 cmp -s ours.png one.png || echo "WARNING: one thread and $threads threads gave different pictures"
 echo "quillfathom, $size, 1 thread: $one s"
+echo "  its own summary (counting only): $(tail -1 "$work/last.err")"
 scaling=$(echo "$one / $ours" | bc -l)
 echo "scaling 1 -> $threads threads: $(printf '%.2f' "$scaling") x" \
   "(goal >= $(printf '%.1f' "$(echo "0.8 * $threads" | bc -l)") x)"
