@@ -1,9 +1,11 @@
 // The render mode. Rows go to the threads one at a time from a shared
 // counter, so a slow band of the set never leaves one thread working while
-// the others wait; every thread looks for a stop request before each row,
-// and the picture reaches its name only once it is complete.
+// the others wait; every thread looks for a stop request before each row.
+// The main thread writes the picture row by row behind them, and it reaches
+// its name only once it is complete.
 #include "shell/render_mode.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <new>
@@ -78,34 +80,52 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     return 1;
   }
 
-  const int threads = job.Threads ? job.Threads : ProcessorCount();
+  const int threads = std::min<int64_t>(job.Threads ? job.Threads : ProcessorCount(), h);
   const bool terminal = StandardErrorIsTerminal();
+  // Rows are handed out in order, so they are done nearly in order, and the
+  // picture is compressed and written row by row while later rows are
+  // still being counted.
+  std::vector<std::atomic<bool>> ready(static_cast<size_t>(h));
   std::atomic<int> nextRow{0}, rowsDone{0};
+  std::atomic<bool> abandoned{false};
   const double start = MonotonicSeconds();
+  PictureWrite written;
   {
-    WorkerThreads workers(threads < h ? threads : h, [&](int) {
-      for (;;) {
-        if (StopRequested()) return;
+    WorkerThreads workers(threads, [&](int) {
+      while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
         const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
         if (row >= h) return;
         RenderRowIndices(view, stepX, stepY, row, w, limit,
                          indices.data() + static_cast<size_t>(row) * w);
+        ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
         rowsDone.fetch_add(1, std::memory_order_relaxed);
       }
     });
-    while (!workers.WaitFor(kProgressInterval)) {
-      if (terminal) DrawProgress(rowsDone.load(), h, MonotonicSeconds() - start);
-    }
-  }
-  const double seconds = MonotonicSeconds() - start;
-  if (terminal) DrawProgress(rowsDone.load(), h, seconds), std::fputc('\n', stderr);
-
-  PictureWrite written = PictureWrite::Stopped;
-  if (!StopRequested()) {
+    double drawn = start;
+    auto rowOfPicture = [&](int y, uint8_t* out) {
+      while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
+        // All threads gone and the row not done: they were stopped.
+        if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
+        const double now = MonotonicSeconds();
+        if (terminal && now - drawn >= kProgressInterval) {
+          DrawProgress(rowsDone.load(), h, now - start);
+          drawn = now;
+        }
+      }
+      const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
+      std::copy(row, row + w, out);
+      return true;
+    };
     PALETTEENTRY palette[256];
     FillDrawPaletteEntries(palette);
-    written = WritePngIndexedReplacing(out, indices.data(), w, h, palette, 256, StopRequested,
+    written = WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture, StopRequested,
                                        message);
+    abandoned = true;
+  }
+  const double seconds = MonotonicSeconds() - start;
+  if (terminal) {
+    if (written == PictureWrite::Written) DrawProgress(h, h, seconds);
+    std::fputc('\n', stderr);
   }
   if (written == PictureWrite::Stopped) {
     std::fprintf(stderr, "quillfathom: render of %s stopped; no picture written\n",
@@ -117,6 +137,6 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     return 1;
   }
   std::fprintf(stderr, "quillfathom: %s: %dx%d at limit %d on %d threads in %.2f s: %s\n",
-               job.File.c_str(), w, h, limit, threads < h ? threads : h, seconds, out.c_str());
+               job.File.c_str(), w, h, limit, threads, seconds, out.c_str());
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi_inspect.h"
@@ -17,9 +18,10 @@
 namespace {
 
 // Writes rows produced by fill(y, row) as 8-bit RGB (palette == nullptr) or
-// as an 8-bit palette image with 256 entries. `fast`: no row filters and
-// the quickest deflate level, for pictures large enough that the writing
-// would otherwise take as long as computing them.
+// as an 8-bit palette image with 256 entries; a fill that returns false
+// ends the write unfinished (false, the file removed). `fast`: no row
+// filters and the quickest deflate level, for pictures large enough that
+// the writing would otherwise take as long as computing them.
 template <class Fill>
 bool WritePng(const std::string& path, int width, int height, const png_color* palette,
               Fill fill, bool fast = false) {
@@ -34,6 +36,7 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
   const size_t rowBytes = static_cast<size_t>(width) * (palette ? 1 : 3);
   std::vector<png_byte> row(rowBytes);
   bool ok = false;
+  int written = 0;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
@@ -46,11 +49,14 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
     }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-      fill(y, row.data());
+      if (!fill(y, row.data())) break;
       png_write_row(png, row.data());
+      ++written;
     }
-    png_write_end(png, info);
-    ok = true;
+    if (written == height) {
+      png_write_end(png, info);
+      ok = true;
+    }
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (std::fclose(file) != 0) ok = false;
@@ -69,34 +75,36 @@ bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int
       out[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
       out[3 * x + 2] = static_cast<png_byte>(in[x]);
     }
+    return true;
   });
 }
 
 namespace {
 
-bool WriteIndexed(const std::string& path, const uint8_t* indices, int width, int height,
-                  const PALETTEENTRY* entries, int count, bool fast) {
-  if (!indices || (!entries && count > 0)) return false;
-  png_color palette[256] = {};
+void PaletteColours(const PALETTEENTRY* entries, int count, png_color (&palette)[256]) {
   for (int i = 0; i < count && i < 256; ++i) {
     palette[i] = png_color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
   }
-  return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
-    const uint8_t* in = indices + static_cast<size_t>(y) * width;
-    std::copy(in, in + width, out);
-  }, fast);
 }
 
 }  // namespace
 
 bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
                      const PALETTEENTRY* entries, int count) {
-  return WriteIndexed(path, indices, width, height, entries, count, false);
+  if (!indices || (!entries && count > 0)) return false;
+  png_color palette[256] = {};
+  PaletteColours(entries, count, palette);
+  return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
+    const uint8_t* in = indices + static_cast<size_t>(y) * width;
+    std::copy(in, in + width, out);
+    return true;
+  });
 }
 
-PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* indices,
-                                      int width, int height, const PALETTEENTRY* entries,
-                                      int count, bool (*stop)(), std::string& error) {
+PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
+                                      const PALETTEENTRY* entries, int count,
+                                      const std::function<bool(int, uint8_t*)>& row,
+                                      bool (*stop)(), std::string& error) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -107,9 +115,17 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* in
     return PictureWrite::Failed;
   }
   close(descriptor);
-  if (!WriteIndexed(temporary, indices, width, height, entries, count, /*fast=*/true)) {
+  png_color palette[256] = {};
+  PaletteColours(entries, count, palette);
+  bool stopped = false;
+  const bool written = WritePng(temporary, width, height, palette, [&](int y, png_byte* out) {
+    stopped = !row(y, out);
+    return !stopped;
+  }, /*fast=*/true);
+  if (!written || stopped || (stop && stop())) {
     std::remove(temporary.c_str());
-    error = "cannot write " + temporary;
+    if (stopped || (stop && stop())) return PictureWrite::Stopped;
+    error = "cannot write " + temporary + ": " + std::strerror(errno);
     return PictureWrite::Failed;
   }
   // mkstemp makes the file private; the picture gets the permissions any new
@@ -117,10 +133,6 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, const uint8_t* in
   const mode_t mask = umask(0);
   umask(mask);
   chmod(temporary.c_str(), 0666 & ~mask);
-  if (stop && stop()) {
-    std::remove(temporary.c_str());
-    return PictureWrite::Stopped;
-  }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
     std::remove(temporary.c_str());
