@@ -34,6 +34,10 @@ lowx=$(value "Low X") highx=$(value "High X") lowy=$(value "Low Y") highy=$(valu
 limit=$(value Iterations)
 echo "view: X $lowx ... $highx, imaginary $lowy ... $highy, limit $limit"
 
+# Arithmetic on decimal texts (awk's doubles are plenty for timings and for
+# XaoS's centre and spans).
+calc() { awk "BEGIN { printf \"%.20g\", $1 }"; }
+
 # The best wall time of `runs` runs of the command, in seconds.
 best() {
   local best_time=
@@ -42,23 +46,23 @@ best() {
     start=$(date +%s.%N)
     "$@" >/dev/null 2>"$work/last.err"
     end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc -l)
-    if [[ -z $best_time ]] || (($(echo "$t < $best_time" | bc -l))); then best_time=$t; fi
+    t=$(calc "$end - $start")
+    if [[ -z $best_time ]] || (($(calc "$t < $best_time"))); then best_time=$t; fi
   done
   printf '%.3f' "$best_time"
 }
 
 ours=$(best "$program" --render="$file" --size=$size --threads="$threads" --out=ours.png)
 echo "quillfathom, $size, $threads threads: $ours s"
-echo "  its own summary (counting only): $(tail -1 "$work/last.err")"
+echo "  its summary of the last run: $(tail -1 "$work/last.err")"
 
 if command -v xaos >/dev/null; then
   # XaoS takes the centre and the spans; its vertical coordinate grows
   # downwards, as the saver's own views do: the negated imaginary part.
-  cx=$(echo "($lowx + $highx) / 2" | bc -l)
-  cy=$(echo "-($lowy + $highy) / 2" | bc -l)
-  w=$(echo "$highx - $lowx" | bc -l)
-  h=$(echo "$highy - $lowy" | bc -l)
+  cx=$(calc "($lowx + $highx) / 2")
+  cy=$(calc "-($lowy + $highy) / 2")
+  w=$(calc "$highx - $lowx")
+  h=$(calc "$highy - $lowy")
   cat >view.xaf <<XAF
 (initstate)
 (formula 'mandel)
@@ -70,7 +74,7 @@ XAF
   theirs=$(QT_QPA_PLATFORM=offscreen best xaos -render view.xaf -size $size -basename xaos \
     -renderimage 256 -renderframerate 1 -threads "$threads")
   echo "xaos, $size, $threads threads: $theirs s"
-  echo "quillfathom / xaos: $(printf '%.3f' "$(echo "$ours / $theirs" | bc -l)") (goal <= 0.5)"
+  echo "quillfathom / xaos: $(printf '%.3f' "$(calc "$ours / $theirs")") (goal <= 0.5)"
 else
   echo "xaos is not installed: the comparison is skipped"
 fi
@@ -78,7 +82,7 @@ fi
 one=$(best "$program" --render="$file" --size=$size --threads=1 --out=one.png)
 cmp -s ours.png one.png || echo "WARNING: one thread and $threads threads gave different pictures"
 echo "quillfathom, $size, 1 thread: $one s"
-echo "  its own summary (counting only): $(tail -1 "$work/last.err")"
-scaling=$(echo "$one / $ours" | bc -l)
+echo "  its summary of the last run: $(tail -1 "$work/last.err")"
+scaling=$(calc "$one / $ours")
 echo "scaling 1 -> $threads threads: $(printf '%.2f' "$scaling") x" \
-  "(goal >= $(printf '%.1f' "$(echo "0.8 * $threads" | bc -l)") x)"
+  "(goal >= $(printf '%.1f' "$(calc "0.8 * $threads")") x)"
