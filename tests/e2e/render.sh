@@ -9,6 +9,15 @@ e2e_setup
 install_start_picture
 set_side 400
 
+# Every file of the working directory, hidden ones too, but the views.
+left_behind() {
+  local f
+  for f in * .*; do
+    [[ -e $f && $f != . && $f != .. && $f != *.TVR ]] && echo "$f"
+  done
+  return 0
+}
+
 run_saver 60 --headless --seed=3 --input="wait:250 key:F5 key:Escape"
 expect_status 0 "the saver run that saves a view"
 cp "$SYSTEM_DIR/QFath01.TVR" view.TVR
@@ -49,7 +58,7 @@ for bad in --render= --size=2x2 --out=x.png; do
   run_saver 30 "$bad"
   expect_status 2 "the option $bad alone"
 done
-[[ -z $(ls -A | grep -v -e '\.TVR$') ]] || fail "refused renders left files: $(ls -A)"
+[[ -z $(left_behind) ]] || fail "refused renders left files: $(left_behind)"
 echo "refusals: ok"
 
 run_saver 30 --render=view.TVR --out=missing/folder/view.png
@@ -81,6 +90,6 @@ for signal in INT TERM; do
   RUN_ERR=$E2E_HOME/run.err
   expect_status 0 "a render stopped by SIG$signal"
   grep -q "stopped; no picture written" "$RUN_ERR" || fail "SIG$signal: the stop is not told"
-  [[ -z $(ls -A | grep -v -e '\.TVR$') ]] || fail "SIG$signal left files behind: $(ls -A)"
+  [[ -z $(left_behind) ]] || fail "SIG$signal left files behind: $(left_behind)"
 done
 echo "interruption: ok"
