@@ -28,11 +28,12 @@ inline void SetComplexPoint(ComplexPoint& point, long double re, long double im)
 }
 
 // Pixel-to-plane rule: the product first, then the low edge; the imaginary
-// part is negated last.
-inline long double PixelRe(int16_t column, long double stepX, const ViewRect& view) {
+// part is negated last. Canvas coordinates are 16-bit; a render's pictures
+// may be wider, and any int converts exactly.
+inline long double PixelRe(int32_t column, long double stepX, const ViewRect& view) {
   return static_cast<long double>(column) * stepX + view.XLow;
 }
-inline long double PixelIm(int16_t row, long double stepY, const ViewRect& view) {
+inline long double PixelIm(int32_t row, long double stepY, const ViewRect& view) {
   return -(static_cast<long double>(row) * stepY + view.YLow);
 }
 

@@ -33,6 +33,12 @@ uint32_t ClockReading() {
   return secondOfDay * 1000u + static_cast<uint32_t>(now.tv_nsec / 1000000);
 }
 
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void SeedRandom(uint64_t seed) { state = seed; }
 
 uint32_t Random(uint32_t n) {

@@ -61,6 +61,49 @@ bool ParseWindowId(const char* text, unsigned long& id) {
   return true;
 }
 
+constexpr unsigned long long kMostThreads = 1024;
+
+// WxH for a render: each side up to 2^26 (the picture's own limit is checked
+// with the file, where its size is known).
+bool ParseRenderSize(const char* text, PlatformOptions::RenderRequest& job) {
+  const char* x = std::strchr(text, 'x');
+  if (!x) return false;
+  const std::string width(text, x);
+  unsigned long long w, h;
+  if (!ParseNumber(width.c_str(), 1ull << 26, w) || !ParseNumber(x + 1, 1ull << 26, h)) return false;
+  job.Width = static_cast<int64_t>(w);
+  job.Height = static_cast<int64_t>(h);
+  return true;
+}
+
+// The render options; false with `error` set for a bad value. Not one of
+// them: `used` stays false.
+bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std::string& error) {
+  PlatformOptions::RenderRequest& job = options.RenderJob;
+  used = true;
+  if (StartsWith(a, "--render=")) {
+    options.Render = true;
+    job.File = a + 9;
+    if (job.File.empty()) error = "--render needs a parameter file";
+  } else if (StartsWith(a, "--size=")) {
+    if (!ParseRenderSize(a + 7, job) || job.Width == 0 || job.Height == 0) {
+      error = "bad --size value \"" + Shown(a + 7) + "\": expected WxH, each 1 to 67108864";
+    }
+  } else if (StartsWith(a, "--out=")) {
+    job.Out = a + 6;
+    if (job.Out.empty()) error = "--out needs a file name";
+  } else if (StartsWith(a, "--threads=")) {
+    unsigned long long n = 0;
+    if (!ParseNumber(a + 10, kMostThreads, n) || n == 0) {
+      error = "bad --threads value \"" + Shown(a + 10) + "\": expected 1 to 1024";
+    }
+    job.Threads = static_cast<int>(n);
+  } else {
+    used = false;
+  }
+  return error.empty();
+}
+
 }  // namespace
 
 const char* PlatformUsage() {
@@ -77,6 +120,10 @@ const char* PlatformUsage() {
          "  --window-id=ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  -root             draw into the root window\n"
+         "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
+         "  --size=WxH        with --render: the picture's size (default: the file's)\n"
+         "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
+         "  --threads=N       with --render: threads to count with (default: all)\n"
          "  --help            show this help and exit\n"
          "  --version         show the module description and version and exit\n";
 }
@@ -126,12 +173,19 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Root = true;
       options.HasWindowId = false;
       explicitWindow = true;
+    } else if (bool used; !ParseRenderOption(a, options, used, error) || used) {
+      if (!error.empty()) return false;
     } else if (StartsWith(a, "--")) {
       error = "unknown option \"" + Shown(a) + "\" (try --help)";
       return false;
     } else {
       options.Arguments.emplace_back(a);
     }
+  }
+  const PlatformOptions::RenderRequest& job = options.RenderJob;
+  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads)) {
+    error = "--size, --out and --threads go with --render=FILE";
+    return false;
   }
   if (!explicitWindow && environmentWindow && *environmentWindow) {
     if (!ParseWindowId(environmentWindow, options.WindowId)) {

@@ -25,6 +25,17 @@ struct PlatformOptions {
   bool Root = false;
   bool Help = false;
   bool Version = false;
+  // --render=FILE with --size=WxH, --out=PATH, --threads=N: a picture of a
+  // saved view instead of the saver. Width and height 0: the file's size;
+  // threads 0: every processor.
+  struct RenderRequest {
+    std::string File;
+    int64_t Width = 0, Height = 0;
+    std::string Out;
+    int Threads = 0;
+  };
+  bool Render = false;
+  RenderRequest RenderJob;
   // What is left of argv after argv[0] and the platform options, in order.
   std::vector<std::string> Arguments;
 };

@@ -1,4 +1,6 @@
 // The running program: its arguments, its end, and the current backend.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,6 +40,8 @@ const std::vector<std::string>& CommandLineArguments() { return Arguments(); }
 DisplayBackend* CurrentDisplay() { return currentDisplay; }
 
 void SetCurrentDisplay(DisplayBackend* display) { currentDisplay = display; }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void ExitProgram(int exitCode) {
   std::fflush(nullptr);

@@ -90,6 +90,8 @@ std::string ModuleLockPath();
 // line is, and empty pieces are dropped.
 void SetCommandLineArguments(const std::vector<std::string>& arguments);
 const std::vector<std::string>& CommandLineArguments();  // after platform options
+// Whether stderr is a terminal (a progress bar is drawn only there).
+bool StandardErrorIsTerminal();
 // Flushes the standard streams, closes the display backend and ends the
 // process with `exitCode`.
 [[noreturn]] void ExitProgram(int exitCode);
@@ -110,6 +112,9 @@ int GetSystemMetrics(int index);
 // ---- time and chance ----
 // Milliseconds since local midnight, or the --seed readings N, N+1, ...
 uint32_t ClockReading();
+// Seconds on a clock that only goes forward, from an arbitrary start: for
+// timing and progress, never for seeding.
+double MonotonicSeconds();
 // From now on the clock reads `first`, first + 1, ... (the --seed option).
 void UseSeedReadings(uint32_t first);
 void SeedRandom(uint64_t seed);  // the state := seed

@@ -34,6 +34,11 @@ void CloseDisplayAtExit() {
   }
 }
 
+PlatformOptions::RenderRequest& Render() {
+  static PlatformOptions::RenderRequest request;
+  return request;
+}
+
 void OnTerminateSignal(int) { InputTerminateRequest(); }
 
 void InstallSignalHandlers() {
@@ -45,6 +50,8 @@ void InstallSignalHandlers() {
 }
 
 }  // namespace
+
+const PlatformOptions::RenderRequest& RenderRequested() { return Render(); }
 
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
                   bool singleCopy) {
@@ -68,6 +75,12 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   if (!ParseScript(options.InputScript, script, error)) {
     std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
     return 2;
+  }
+
+  if (options.Render) {
+    Render() = options.RenderJob;
+    InstallSignalHandlers();
+    return kPlatformRender;
   }
 
   SetCommandLineArguments(options.Arguments);

@@ -4,18 +4,26 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/options.h"
 
 // PlatformStart's answer when the program should go on running.
 constexpr int kPlatformContinue = -1;
+// Its answer for --render: no display is open, the signals are routed, and
+// RenderRequested() says what to render.
+constexpr int kPlatformRender = -2;
 
 // Parses the platform options out of argv (the rest becomes
 // CommandLineArguments), answers --help and --version, checks the script,
 // opens the display backend (headless with --headless, else the one
 // `makeDisplay` makes; without one, headless), seeds the clock readings and
 // installs the SIGTERM/SIGINT/SIGHUP handlers. Returns kPlatformContinue,
+// kPlatformRender for --render (no display opened, no lock taken),
 // or the exit status main should return at once: 0 after --help or
 // --version, 2 for a refused option or script, 1 when no display opens.
 // A program that runs as one copy at a time (`singleCopy`) and finds
 // another copy running opens no display of its own: it is about to end.
+// The --render options of the command line, valid after kPlatformRender.
+const PlatformOptions::RenderRequest& RenderRequested();
+
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
                   bool singleCopy = false);

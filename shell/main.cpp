@@ -1,9 +1,11 @@
 // quillfathom [platform options] [/c | /s]: the screen saver. The platform
 // takes its own options out first; the first remaining argument picks the
-// mode. The exit status is 0 however the saver ends.
+// mode. The exit status is 0 however the saver ends. --render=FILE makes a
+// picture of a saved view instead, without any display.
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/startup.h"
+#include "shell/render_mode.h"
 #include "shell/saver_app.h"
 
 namespace {
@@ -21,6 +23,7 @@ SaverApp App;
 
 int main(int argc, char** argv) {
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
+  if (started == kPlatformRender) return RenderSavedView(RenderRequested());
   if (started != kPlatformContinue) return started;
   App.Start("Quillfathom");
   App.Run();

@@ -4,9 +4,13 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi_inspect.h"
@@ -14,10 +18,13 @@
 namespace {
 
 // Writes rows produced by fill(y, row) as 8-bit RGB (palette == nullptr) or
-// as an 8-bit palette image with 256 entries.
+// as an 8-bit palette image with 256 entries; a fill that returns false
+// ends the write unfinished (false, the file removed). `fast`: no row
+// filters and the quickest deflate level, for pictures large enough that
+// the writing would otherwise take as long as computing them.
 template <class Fill>
 bool WritePng(const std::string& path, int width, int height, const png_color* palette,
-              Fill fill) {
+              Fill fill, bool fast = false) {
   if (width <= 0 || height <= 0) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -29,19 +36,27 @@ bool WritePng(const std::string& path, int width, int height, const png_color* p
   const size_t rowBytes = static_cast<size_t>(width) * (palette ? 1 : 3);
   std::vector<png_byte> row(rowBytes);
   bool ok = false;
+  int written = 0;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette, 256);
+    if (fast) {
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+      png_set_compression_level(png, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-      fill(y, row.data());
+      if (!fill(y, row.data())) break;
       png_write_row(png, row.data());
+      ++written;
     }
-    png_write_end(png, info);
-    ok = true;
+    if (written == height) {
+      png_write_end(png, info);
+      ok = true;
+    }
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (std::fclose(file) != 0) ok = false;
@@ -60,20 +75,70 @@ bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int
       out[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
       out[3 * x + 2] = static_cast<png_byte>(in[x]);
     }
+    return true;
   });
 }
+
+namespace {
+
+void PaletteColours(const PALETTEENTRY* entries, int count, png_color (&palette)[256]) {
+  for (int i = 0; i < count && i < 256; ++i) {
+    palette[i] = png_color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+  }
+}
+
+}  // namespace
 
 bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
                      const PALETTEENTRY* entries, int count) {
   if (!indices || (!entries && count > 0)) return false;
   png_color palette[256] = {};
-  for (int i = 0; i < count && i < 256; ++i) {
-    palette[i] = png_color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
-  }
+  PaletteColours(entries, count, palette);
   return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
     std::copy(in, in + width, out);
+    return true;
   });
+}
+
+PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
+                                      const PALETTEENTRY* entries, int count,
+                                      const std::function<bool(int, uint8_t*)>& row,
+                                      bool (*stop)(), std::string& error) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    error = "cannot create a file in the folder of " + path + ": " + std::strerror(errno);
+    return PictureWrite::Failed;
+  }
+  close(descriptor);
+  png_color palette[256] = {};
+  PaletteColours(entries, count, palette);
+  bool stopped = false;
+  const bool written = WritePng(temporary, width, height, palette, [&](int y, png_byte* out) {
+    stopped = !row(y, out);
+    return !stopped;
+  }, /*fast=*/true);
+  if (!written || stopped || (stop && stop())) {
+    std::remove(temporary.c_str());
+    if (stopped || (stop && stop())) return PictureWrite::Stopped;
+    error = "cannot write " + temporary + ": " + std::strerror(errno);
+    return PictureWrite::Failed;
+  }
+  // mkstemp makes the file private; the picture gets the permissions any new
+  // file of this process would.
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(temporary.c_str(), 0666 & ~mask);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return PictureWrite::Failed;
+  }
+  return PictureWrite::Written;
 }
 
 bool WriteScreenPng(const std::string& path) {

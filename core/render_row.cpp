@@ -1,0 +1,101 @@
+// Rows counted two points at a time. One escape-time orbit is a chain of
+// dependent x87 operations that leaves the unit idle most of each step; two
+// independent orbits in one loop fill those gaps. Each orbit still sees
+// exactly the operations of EscapeCountWithLimit in the same order, so the
+// counts are bit for bit the scalar ones.
+#include "core/render_row.h"
+
+namespace {
+
+// Goes on with an orbit that has reached z after n steps.
+inline int16_t FinishOrbit(ComplexPoint c, long double zr, long double zi, int16_t n,
+                           int16_t limit) {
+  for (;;) {
+    const long double newRe = (zr - zi) * (zr + zi) + c.Re;
+    const long double newIm = zr * 2 * zi + c.Im;
+    zr = newRe;
+    zi = newIm;
+    ++n;
+    if (zr * zr + zi * zi >= 4) break;
+    if (n == limit) break;
+  }
+  return n;
+}
+
+// Both orbits step together until the first of them stops; the other then
+// finishes alone from where it stands.
+inline void EscapeCountPair(ComplexPoint a, ComplexPoint b, int16_t limit, int16_t& countA,
+                            int16_t& countB) {
+  long double ar = a.Re, ai = a.Im, br = b.Re, bi = b.Im;
+  int16_t n = 1;
+  for (;;) {
+    const long double newAr = (ar - ai) * (ar + ai) + a.Re;
+    const long double newAi = ar * 2 * ai + a.Im;
+    const long double newBr = (br - bi) * (br + bi) + b.Re;
+    const long double newBi = br * 2 * bi + b.Im;
+    ar = newAr;
+    ai = newAi;
+    br = newBr;
+    bi = newBi;
+    ++n;
+    const bool aOut = ar * ar + ai * ai >= 4;
+    const bool bOut = br * br + bi * bi >= 4;
+    if (aOut || bOut || n == limit) {
+      countA = aOut || n == limit ? n : FinishOrbit(a, ar, ai, n, limit);
+      countB = bOut || n == limit ? n : FinishOrbit(b, br, bi, n, limit);
+      return;
+    }
+  }
+}
+
+// ColorIndex with the product 2n taken in 32 bits. Up to 16383 that is the
+// 16-bit rule itself; a render's limit may reach 32767, where the 16-bit
+// product would wrap negative and give no palette index at all, while this
+// goes on stepping by 2 modulo 255 through 1 ... 255.
+inline uint8_t Index(int16_t count, int16_t limit) {
+  if (count == limit) return 0;
+  return static_cast<uint8_t>(2 * static_cast<int32_t>(count) % 255 + 1);
+}
+
+}  // namespace
+
+void RenderRowIndices(const ViewRect& view, long double stepX, long double stepY, int32_t row,
+                      int32_t width, int16_t limit, uint8_t* indices) {
+  const long double im = PixelIm(row, stepY, view);
+  int32_t x = 0;
+  for (; x + 1 < width; x += 2) {
+    int16_t first, second;
+    EscapeCountPair({PixelRe(x, stepX, view), im}, {PixelRe(x + 1, stepX, view), im}, limit,
+                    first, second);
+    indices[x] = Index(first, limit);
+    indices[x + 1] = Index(second, limit);
+  }
+  if (x < width) indices[x] = Index(EscapeCountWithLimit({PixelRe(x, stepX, view), im}, limit), limit);
+}
+
+namespace {
+
+// [low, high] widened about its centre by `factor` (> 1).
+void Widen(long double& low, long double& high, long double factor) {
+  const long double centre = low / 2 + high / 2;
+  const long double half = (high / 2 - low / 2) * factor;
+  low = centre - half;
+  high = centre + half;
+}
+
+}  // namespace
+
+ViewRect ViewForSize(const ViewRect& view, int32_t fromWidth, int32_t fromHeight,
+                     int32_t toWidth, int32_t toHeight) {
+  // Products of sides below 2^26 and 2^31: exact in 64-bit integers and in
+  // the 64-bit mantissa of long double alike.
+  const int64_t wide = int64_t{toWidth - 1} * (fromHeight - 1);
+  const int64_t tall = int64_t{toHeight - 1} * (fromWidth - 1);
+  ViewRect result = view;
+  if (wide > tall) {
+    Widen(result.XLow, result.XHigh, static_cast<long double>(wide) / tall);
+  } else if (tall > wide) {
+    Widen(result.YLow, result.YHigh, static_cast<long double>(tall) / wide);
+  }
+  return result;
+}

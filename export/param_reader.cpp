@@ -1,0 +1,283 @@
+// The parameter file reader. Only the lines a render needs carry values it
+// takes; the others are checked for their label alone, so that a file is
+// refused for what is wrong in it and not for what it describes beyond the
+// picture (colouring, palette, trailer). Numbers are read with strtold,
+// which rounds the decimal text correctly to the nearest 80-bit value.
+#include "export/param_reader.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_io.h"
+
+namespace {
+
+constexpr const char* kFirstLine = "Tessavire File 1.0";
+// An F5 file is well under a kilobyte; anything this large is no such file.
+constexpr size_t kLargestFile = 1 << 16;
+constexpr UINT kReadPiece = 1 << 14;  // the file calls count in 16 bits
+// The fixed form has at most 40 characters; longer numbers are refused
+// before strtold sees them.
+constexpr size_t kLongestNumber = 80;
+
+// The labels in the order the save writes them. The required ones carry
+// what a render needs; Fractal is checked to be Mandelbrot.
+struct Label {
+  const char* name;
+  bool required;
+};
+constexpr Label kLabels[] = {
+    {"Name", false},       {"Fractal", false},    {"Low X", true},          {"High X", true},
+    {"Low Y", true},       {"High Y", true},      {"Width", true},          {"Height", true},
+    {"Constant", false},   {"Iterations", true},  {"Coloringmethod", false}, {"Color 1", false},
+    {"Color 2", false},    {"Color 3", false},    {"Palette", false},       {"BandWidth", false},
+};
+constexpr int kLabelCount = sizeof kLabels / sizeof kLabels[0];
+
+int LabelIndex(std::string_view name) {
+  for (int i = 0; i < kLabelCount; ++i) {
+    if (name == kLabels[i].name) return i;
+  }
+  return -1;
+}
+
+// A text as the message shows it: quoted, control characters as \xNN, cut
+// after 40 characters so that a damaged line cannot flood the message.
+std::string Shown(std::string_view text) {
+  std::string shown = "\"";
+  size_t count = 0;
+  for (const char c : text) {
+    if (++count > 40) {
+      shown += "...";
+      break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[u >> 4];
+      shown += kHex[u & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown + "\"";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// -?digits(.digits)?, as the fixed and trimmed forms write reals.
+bool ParseReal(std::string_view text, long double& value) {
+  if (text.empty() || text.size() > kLongestNumber) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  const size_t intStart = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == intStart) return false;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fracStart = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == fracStart) return false;
+  }
+  if (i != text.size()) return false;
+  const std::string copy(text);
+  errno = 0;
+  value = std::strtold(copy.c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// -?digits, at most 10 of them.
+bool ParseInteger(std::string_view text, int64_t& value) {
+  size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (i == text.size() || text.size() - i > 10) return false;
+  value = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') value = -value;
+  return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t at = 0;
+  for (;;) {
+    const size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    if (end == std::string_view::npos) return lines;
+    at = end + 1;
+  }
+}
+
+class Reader {
+ public:
+  Reader(SavedViewFile& saved, ParamReadError& error) : saved_(saved), error_(error) {}
+
+  bool Parse(std::string_view text) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    // A file that ends in a line end has nothing on the line after it.
+    size_t count = lines.size();
+    if (count > 1 && lines.back().empty()) --count;
+    if (lines[0] != kFirstLine) {
+      return Fail(1, "not a parameter file: the first line is not " + Shown(kFirstLine));
+    }
+    for (size_t i = 1; i < count; ++i) {
+      line_ = static_cast<int>(i + 1);
+      if (!TakeLine(lines[i])) return false;
+    }
+    for (int i = 0; i < kLabelCount; ++i) {
+      if (kLabels[i].required && !seen_[i]) {
+        return Fail(static_cast<int>(count) + 1,
+                    Shown(kLabels[i].name) + " missing at the end of the file");
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(int line, std::string what) {
+    error_.Line = line;
+    error_.What = std::move(what);
+    return false;
+  }
+  bool Fail(std::string what) { return Fail(line_, std::move(what)); }
+
+  // Lines without ":=" (the empty line, the trailer, parameter lines) say
+  // nothing a render needs.
+  bool TakeLine(std::string_view line) {
+    const size_t mark = line.find(":=");
+    if (mark == std::string_view::npos) return true;
+    const std::string_view name = line.substr(0, mark);
+    std::string_view value = line.substr(mark + 2);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    const int label = LabelIndex(name);
+    if (label < 0) return Fail("unknown label " + Shown(name));
+    if (seen_[label]) return Fail("repeated label " + Shown(name));
+    for (int i = 0; i < label; ++i) {
+      if (kLabels[i].required && !seen_[i]) {
+        return Fail(Shown(kLabels[i].name) + " missing before " + Shown(name));
+      }
+    }
+    seen_[label] = true;
+    return TakeValue(name, value);
+  }
+
+  bool Real(std::string_view name, std::string_view value, long double& out) {
+    if (ParseReal(value, out)) return true;
+    return Fail(Shown(name) + " is not a number: " + Shown(value));
+  }
+
+  bool Integer(std::string_view name, std::string_view value, int64_t& out) {
+    if (ParseInteger(value, out)) return true;
+    return Fail(Shown(name) + " is not a whole number: " + Shown(value));
+  }
+
+  bool TakeValue(std::string_view name, std::string_view value) {
+    if (name == "Fractal") {
+      if (value == "Mandelbrot") return true;
+      return Fail("the fractal " + Shown(value) + " cannot be rendered, only \"Mandelbrot\"");
+    }
+    if (name == "Low X") return Real(name, value, lowX_);
+    if (name == "Low Y") return Real(name, value, lowY_);
+    if (name == "High X" || name == "High Y") {
+      long double high;
+      if (!Real(name, value, high)) return false;
+      const bool x = name == "High X";
+      const long double low = x ? lowX_ : lowY_;
+      if (!(low < high)) {
+        return Fail(std::string(x ? "Low X" : "Low Y") + " is not below " + Shown(name));
+      }
+      // The file holds imaginary parts, lower first; the engine's Y is their
+      // negation, top row first, so the bounds change places.
+      if (x) {
+        saved_.View.XLow = lowX_;
+        saved_.View.XHigh = high;
+      } else {
+        saved_.View.YLow = -high;
+        saved_.View.YHigh = -lowY_;
+      }
+      return true;
+    }
+    if (name == "Width") return Integer(name, value, width_);
+    if (name == "Height") {
+      int64_t height;
+      if (!Integer(name, value, height)) return false;
+      const std::string problem = PictureSizeProblem(width_, height);
+      if (!problem.empty()) return Fail(problem);
+      saved_.Width = static_cast<int32_t>(width_);
+      saved_.Height = static_cast<int32_t>(height);
+      return true;
+    }
+    if (name == "Iterations") {
+      int64_t limit;
+      if (!Integer(name, value, limit)) return false;
+      if (limit < 2 || limit > 32767) {
+        return Fail("\"Iterations\" " + std::to_string(limit) + " is outside 2 ... 32767");
+      }
+      saved_.Iterations = static_cast<int16_t>(limit);
+      return true;
+    }
+    return true;
+  }
+
+  SavedViewFile& saved_;
+  ParamReadError& error_;
+  bool seen_[kLabelCount] = {};
+  int line_ = 1;
+  long double lowX_ = 0, lowY_ = 0;
+  int64_t width_ = 0;
+};
+
+}  // namespace
+
+std::string PictureSizeProblem(int64_t width, int64_t height) {
+  const std::string size = "size " + std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) return size + " has no pixels";
+  if (width < 2 || height < 2) return size + ": each side needs at least 2 pixels";
+  if (width > kLargestPicture / height) return size + " is over 2^26 pixels";
+  return {};
+}
+
+bool ParseParamText(std::string_view text, SavedViewFile& saved, ParamReadError& error) {
+  SavedViewFile read{};
+  if (!Reader(read, error).Parse(text)) return false;
+  saved = read;
+  return true;
+}
+
+bool ReadParamFile(const std::string& path, SavedViewFile& saved, std::string& message) {
+  const HFILE file = _lopen(path.c_str(), OF_READ);
+  if (file == HFILE_ERROR) {
+    message = path + ": cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char piece[kReadPiece];
+  for (;;) {
+    const UINT got = _lread(file, piece, kReadPiece);
+    if (got == static_cast<UINT>(-1)) {
+      message = path + ": cannot be read: " + std::strerror(errno);
+      _lclose(file);
+      return false;
+    }
+    text.append(piece, got);
+    if (got < kReadPiece) break;
+    if (text.size() > kLargestFile) {
+      message = path + ": not a parameter file: larger than 64 KiB";
+      _lclose(file);
+      return false;
+    }
+  }
+  _lclose(file);
+  ParamReadError error;
+  if (ParseParamText(text, saved, error)) return true;
+  message = path + ": line " + std::to_string(error.Line) + ": " + error.What;
+  return false;
+}

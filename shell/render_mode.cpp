@@ -1,0 +1,142 @@
+// The render mode. Rows go to the threads one at a time from a shared
+// counter, so a slow band of the set never leaves one thread working while
+// the others wait; every thread looks for a stop request before each row.
+// The main thread writes the picture row by row behind them, and it reaches
+// its name only once it is complete.
+#include "shell/render_mode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/palette.h"
+#include "core/render_row.h"
+#include "export/param_reader.h"
+#include "platform/input.h"
+#include "platform/png_writer.h"
+#include "platform/services.h"
+#include "platform/workers.h"
+
+namespace {
+
+constexpr double kProgressInterval = 0.25;  // seconds between progress bars
+
+bool StopRequested() { return InputTerminatePending(); }
+
+// The file's name without its folder and last extension, with .png, in the
+// working directory.
+std::string DefaultPicturePath(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.empty() || name == "." || name == "..") name = "render";
+  return name + ".png";
+}
+
+void DrawProgress(int done, int rows, double elapsed) {
+  constexpr int kBarWidth = 30;
+  const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / rows);
+  const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
+  const double rate = elapsed > 0 ? done / elapsed : 0;
+  std::string left = "-";
+  if (rate > 0) left = std::to_string(static_cast<long long>((rows - done) / rate + 0.5)) + " s";
+  std::fprintf(stderr, "\r%3d%% [%s] %.0f rows/s, %s left   ",
+               static_cast<int>(static_cast<long long>(done) * 100 / rows), bar.c_str(), rate,
+               left.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int RenderSavedView(const PlatformOptions::RenderRequest& job) {
+  SavedViewFile saved;
+  std::string message;
+  if (!ReadParamFile(job.File, saved, message)) {
+    std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
+    return 2;
+  }
+  const int64_t width = job.Width ? job.Width : saved.Width;
+  const int64_t height = job.Height ? job.Height : saved.Height;
+  if (const std::string problem = PictureSizeProblem(width, height); !problem.empty()) {
+    std::fprintf(stderr, "quillfathom: --size: %s\n", problem.c_str());
+    return 2;
+  }
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  const ViewRect view = ViewForSize(saved.View, saved.Width, saved.Height, w, h);
+  const long double stepX = (view.XHigh - view.XLow) / (w - 1);
+  const long double stepY = (view.YHigh - view.YLow) / (h - 1);
+  const int16_t limit = saved.Iterations;
+  const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
+
+  std::vector<uint8_t> indices;
+  try {
+    indices.resize(static_cast<size_t>(width * height));
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "quillfathom: no memory for a %dx%d picture\n", w, h);
+    return 1;
+  }
+
+  const int threads = std::min<int64_t>(job.Threads ? job.Threads : ProcessorCount(), h);
+  const bool terminal = StandardErrorIsTerminal();
+  // Rows are handed out in order, so they are done nearly in order, and the
+  // picture is compressed and written row by row while later rows are
+  // still being counted.
+  std::vector<std::atomic<bool>> ready(static_cast<size_t>(h));
+  std::atomic<int> nextRow{0}, rowsDone{0};
+  std::atomic<bool> abandoned{false};
+  const double start = MonotonicSeconds();
+  PictureWrite written;
+  {
+    WorkerThreads workers(threads, [&](int) {
+      while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
+        const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
+        if (row >= h) return;
+        RenderRowIndices(view, stepX, stepY, row, w, limit,
+                         indices.data() + static_cast<size_t>(row) * w);
+        ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
+        rowsDone.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+    double drawn = start;
+    auto rowOfPicture = [&](int y, uint8_t* out) {
+      while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
+        // All threads gone and the row not done: they were stopped.
+        if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
+        const double now = MonotonicSeconds();
+        if (terminal && now - drawn >= kProgressInterval) {
+          DrawProgress(rowsDone.load(), h, now - start);
+          drawn = now;
+        }
+      }
+      const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
+      std::copy(row, row + w, out);
+      return true;
+    };
+    PALETTEENTRY palette[256];
+    FillDrawPaletteEntries(palette);
+    written = WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture, StopRequested,
+                                       message);
+    abandoned = true;
+  }
+  const double seconds = MonotonicSeconds() - start;
+  if (terminal) {
+    if (written == PictureWrite::Written) DrawProgress(h, h, seconds);
+    std::fputc('\n', stderr);
+  }
+  if (written == PictureWrite::Stopped) {
+    std::fprintf(stderr, "quillfathom: render of %s stopped; no picture written\n",
+                 job.File.c_str());
+    return 0;
+  }
+  if (written == PictureWrite::Failed) {
+    std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "quillfathom: %s: %dx%d at limit %d on %d threads in %.2f s: %s\n",
+               job.File.c_str(), w, h, limit, threads, seconds, out.c_str());
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Any bytes through the parameter reader: it never crashes, never reads out
+// of bounds, and whatever it accepts is a view that can be rendered.
+//
+// By hand, from the repository root:
+//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
+//     tests/fuzz/param_reader_fuzz.cpp export/param_reader.cpp platform/file_io.cpp \
+//     -o param_reader_fuzz
+//   cp -r tests/fuzz/corpus/param_reader corpus && ./param_reader_fuzz -max_len=4096 corpus
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "export/param_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SavedViewFile saved;
+  ParamReadError error;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!ParseParamText(text, saved, error)) {
+    if (error.Line < 1 || error.What.empty() || error.What.find('\n') != std::string::npos) {
+      std::abort();
+    }
+    return 0;
+  }
+  const ViewRect& v = saved.View;
+  if (!(v.XLow < v.XHigh) || !(v.YLow < v.YHigh) || !std::isfinite(v.XHigh - v.XLow) ||
+      !std::isfinite(v.YHigh - v.YLow)) {
+    std::abort();
+  }
+  if (saved.Iterations < 2 || !PictureSizeProblem(saved.Width, saved.Height).empty()) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+// The render options among the platform options: taken out wherever they
+// stand, refused when malformed or without --render, and a render start
+// opens no display.
+#include <gtest/gtest.h>
+
+#include "platform/options.h"
+#include "platform/services.h"
+#include "platform/startup.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, PlatformOptions& options, std::string& error) {
+  args.insert(args.begin(), "quillfathom");
+  return ParsePlatformOptions(static_cast<int>(args.size()), args.data(), nullptr, options, error);
+}
+
+TEST(RenderOptions, TakenOutWhereverTheyStand) {
+  PlatformOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.Render);
+  EXPECT_EQ(options.RenderJob.File, "a b.TVR");
+  EXPECT_EQ(options.RenderJob.Width, 3840);
+  EXPECT_EQ(options.RenderJob.Height, 2160);
+  EXPECT_EQ(options.RenderJob.Out, "x.png");
+  EXPECT_EQ(options.RenderJob.Threads, 3);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+
+  ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
+  EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
+  EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
+}
+
+TEST(RenderOptions, Refusals) {
+  const std::vector<std::vector<const char*>> refused = {
+      {"--render="},
+      {"--render=v.TVR", "--size=0x5"},
+      {"--render=v.TVR", "--size=5x"},
+      {"--render=v.TVR", "--size=67108865x1"},
+      {"--render=v.TVR", "--threads=0"},
+      {"--render=v.TVR", "--threads=1025"},
+      {"--render=v.TVR", "--out="},
+      {"--size=20x20"},
+      {"--threads=2", "--headless"},
+  };
+  for (const auto& args : refused) {
+    PlatformOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(args, options, error)) << args.back();
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(error.empty()) << args.back();
+  }
+}
+
+TEST(RenderOptions, ARenderStartOpensNoDisplay) {
+  const char* argv[] = {"quillfathom", "--render=v.TVR", "--threads=2", nullptr};
+  EXPECT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr), kPlatformRender);
+  EXPECT_EQ(RenderRequested().File, "v.TVR");
+  EXPECT_EQ(RenderRequested().Threads, 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+}
+
+}  // namespace
