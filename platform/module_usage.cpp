@@ -6,39 +6,33 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/services.h"
 #include "platform/xdg_paths.h"
 
 namespace {
 
-bool windowLock = false;
-unsigned long lockWindowId = 0;
+bool hostWindow = false;
 int lockDescriptor = -1;
 int usage = 0;  // 0 until the first call
 
 std::string LockName() {
-  char window[32] = "";
-  if (windowLock) std::snprintf(window, sizeof window, "-0x%lx", lockWindowId);
   const std::string runtime = RuntimeDir();
-  if (!runtime.empty()) return runtime + "/quillfathom" + window + ".lock";
+  if (!runtime.empty()) return runtime + "/quillfathom.lock";
   // /tmp is shared by all users: each has a lock of their own.
-  return "/tmp/quillfathom-" + std::to_string(getuid()) + window + ".lock";
+  return "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock";
 }
 
 }  // namespace
 
-void UseWindowLock(unsigned long windowId) {
-  windowLock = true;
-  lockWindowId = windowId;
-}
+void RunInHostWindow() { hostWindow = true; }
 
 std::string ModuleLockPath() { return LockName(); }
 
 int GetModuleUsage() {
   if (usage != 0) return usage;
   usage = 1;
+  if (hostWindow) return usage;
   const std::string path = LockName();
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return usage;

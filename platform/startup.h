@@ -5,6 +5,12 @@
 
 #include "platform/display.h"
 
+// Routes SIGTERM, SIGINT and SIGHUP into the message queue's orderly way
+// out (whatever disposition or mask was inherited). The first thing main
+// does, so that a host's early SIGTERM still ends the run with status 0;
+// PlatformStart does it again for callers that start there.
+void InstallTerminateSignals();
+
 // PlatformStart's answer when the program should go on running.
 constexpr int kPlatformContinue = -1;
 

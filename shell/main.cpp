@@ -20,6 +20,7 @@ SaverApp App;
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallTerminateSignals();
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
   if (started != kPlatformContinue) return started;
   App.Start("Quillfathom");

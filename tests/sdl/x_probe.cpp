@@ -9,9 +9,13 @@
 //                                    vroot marks it as XScreenSaver marks
 //                                    the window that stands in for the root)
 //   x_probe close WINDOW             (asks it to close, as a window manager)
+//   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
+//                                    WINDOW, as XScreenSaver ends a hack)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,7 +28,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
-               " window WIDTH HEIGHT [vroot] | close WINDOW\n");
+               " window WIDTH HEIGHT [vroot] | close WINDOW | term-destroy PID WINDOW\n");
   return 2;
 }
 
@@ -120,6 +124,14 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(command, "close") && argc == 3) {
     return RequestClose(display, std::strtoul(argv[2], nullptr, 0));
+  }
+  if (!std::strcmp(command, "term-destroy") && argc == 4) {
+    // The connection is open before the signal goes, so nothing lies
+    // between the two.
+    if (kill(std::atoi(argv[2]), SIGTERM) != 0) return 1;
+    XDestroyWindow(display, std::strtoul(argv[3], nullptr, 0));
+    XSync(display, False);
+    return ignoredError ? 1 : 0;
   }
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
