@@ -61,3 +61,14 @@ x_probe wait-pixel 450 500 FA1400 10000 || fail "nothing drawn on the root windo
 kill -TERM "$root"
 expect_exit "$root" 0 "-root after SIGTERM"
 echo "-root with --side: ok"
+
+# The README's programs: line, run as XScreenSaver runs a hack.
+readme_command
+start_host 640 480
+XSCREENSAVER_WINDOW=$HOST PATH="$(dirname "$QUILL_BIN"):$PATH" \
+  spawn "$XVFB_SCRATCH/readme.out" "$XVFB_SCRATCH/readme.log" sh -c "exec $README_COMMAND"
+readme=$SPAWNED_PID
+x_probe wait-pixel 25 240 FA1400 10000 "$HOST" || fail "\"$README_COMMAND\" drew nothing"
+kill -TERM "$readme"
+expect_exit "$readme" 0 "\"$README_COMMAND\" after SIGTERM"
+echo "the README's programs: line: ok"
