@@ -51,6 +51,10 @@ void InstallTerminateSignals() {
   sigemptyset(&set);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // A write to a display connection whose server died must come back as an
+  // error, which ends the run the display's way (one line, status 1), not
+  // kill the program outright.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),

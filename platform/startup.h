@@ -6,7 +6,8 @@
 #include "platform/display.h"
 
 // Routes SIGTERM, SIGINT and SIGHUP into the message queue's orderly way
-// out (whatever disposition or mask was inherited). The first thing main
+// out (whatever disposition or mask was inherited), and ignores SIGPIPE,
+// so that a dead display connection is an error. The first thing main
 // does, so that a host's early SIGTERM still ends the run with status 0;
 // PlatformStart does it again for callers that start there.
 void InstallTerminateSignals();

@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/../sdl/xvfb_lib.sh"
-require_tools xscreensaver xscreensaver-command
+require_tools xscreensaver xscreensaver-command xdotool
 readme_command
 start_xvfb 800x600x24
 
@@ -81,14 +81,28 @@ for ((round = 1; round <= 10; round++)); do
   x_probe wait-pixel 110 300 FA1400 4000 || fail "round $round: no zoom on the screen within 4 s"
   up=$((($(date +%s%N) - start) / 1000000))
   [[ -n $(savers) ]] || fail "round $round: the zoom shows, but no saver runs"
+  sleep "0.$((RANDOM % 500))"
   start=$(date +%s%N)
   run_as_user xscreensaver-command -deactivate >/dev/null || fail "round $round: -deactivate refused"
   sent=$((($(date +%s%N) - start) / 1000000))
+  # A user who ends the saver moves the pointer on. xscreensaver-gfx
+  # (6.06) takes the daemon's SIGTERM in only at its next X event, and
+  # without one it may never pass it on to its hack.
+  step=1
   while [[ -n $(savers) ]] && (($(date +%s%N) - start < 3000000000)); do
-    sleep 0.01
+    xdotool mousemove_relative -- "$step" 0
+    step=$((-step))
+    sleep 0.05
   done
   gone=$((($(date +%s%N) - start) / 1000000))
-  [[ -z $(savers) ]] || fail "round $round: the saver still runs 3 s after -deactivate"
+  left=$(savers)
+  if [[ -n $left ]]; then
+    ps -e --forest -o pid=,ppid=,stat=,wchan:20=,args= | grep -B2 -A3 "xscreensaver\|quillfathom" >&2
+    for pid in $left; do
+      gdb -q -batch -p "$pid" -ex "thread apply all bt 15" 2>&1 | grep '^#\|^Thread' >&2 || true
+    done
+    fail "round $round: the saver still runs 3 s after -deactivate"
+  fi
   echo "round $round: up after $up ms; -deactivate took $sent ms, the saver gone after $gone ms"
   ((up > slowest_up)) && slowest_up=$up
   ((gone > slowest_gone)) && slowest_gone=$gone

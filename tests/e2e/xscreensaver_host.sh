@@ -37,7 +37,8 @@ for ((round = 1; round <= rounds; round++)); do
   done
   took=$((($(date +%s%N) - start) / 1000000))
   wait_for_exit "$saver" 1 || fail "round $round: still running ${took} ms after SIGTERM"
-  [[ $EXITED_STATUS == 0 ]] || fail "round $round: status $EXITED_STATUS"
+  [[ $EXITED_STATUS == 0 ]] ||
+    fail "round $round: status $EXITED_STATUS; host $HOST: $(xwininfo -id "$HOST" 2>&1 | head -3)"
   ((took <= limit_ms)) || fail "round $round: ended only after $took ms"
   ((took > slowest)) && slowest=$took
   kill "$HOST_PID" 2>/dev/null || true

@@ -144,8 +144,11 @@ wait_for_exit() {
   return 1
 }
 
+XVFB_HOSTS=0
 start_host() {
-  local out="$XVFB_SCRATCH/host-$RANDOM.out"
+  # A name of its own: an earlier host's id read back would name a window
+  # that is gone.
+  local out="$XVFB_SCRATCH/host-$((++XVFB_HOSTS)).out"
   spawn "$out" "$XVFB_SCRATCH/host.log" "${X_PROBE:?}" window "$@"
   HOST_PID=$SPAWNED_PID
   local i
