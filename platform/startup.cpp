@@ -83,6 +83,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
 
   SetCommandLineArguments(options.Arguments);
   if (options.HasSeed) UseSeedReadings(options.Seed);
+  // The key the Size dialog writes and the saver reads.
   if (options.HasSide) OverrideProfileValue("Options", "Side", "QuilFath.ini", options.Side);
 
   std::unique_ptr<DisplayBackend> display;
