@@ -28,5 +28,5 @@ function(quill_e2e_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "e2e;${T_LABELS}"
-    ENVIRONMENT "QUILL_BIN=$<TARGET_FILE:quillfathom>;QUILL_START_BMP=${PROJECT_BINARY_DIR}/Start.bmp;QUILL_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch-${name}")
+    ENVIRONMENT "QUILL_BIN=$<TARGET_FILE:quillfathom>;QUILL_START_BMP=${PROJECT_BINARY_DIR}/Start.bmp;QUILL_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch-${name};QUILL_README=${PROJECT_SOURCE_DIR}/README.md")
 endfunction()

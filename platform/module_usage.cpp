@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,28 +14,21 @@
 
 namespace {
 
-bool windowLock = false;
-unsigned long lockWindowId = 0;
+bool hostWindow = false;
 int lockDescriptor = -1;
 int usage = 0;  // 0 until the first call
 std::string lockInUse;  // set by the first call
 
-std::string WindowSuffix() {
-  char window[32] = "";
-  if (windowLock) std::snprintf(window, sizeof window, "-0x%lx", lockWindowId);
-  return window;
-}
-
 // /tmp is shared by all users: each has a lock of their own.
 std::string SharedLockName() {
-  return "/tmp/quillfathom-" + std::to_string(getuid()) + WindowSuffix() + ".lock";
+  return "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock";
 }
 
 // The runtime folder's lock first, then the shared folder's.
 std::vector<std::string> LockNames() {
   std::vector<std::string> names;
   const std::string runtime = RuntimeDir();
-  if (!runtime.empty()) names.push_back(runtime + "/quillfathom" + WindowSuffix() + ".lock");
+  if (!runtime.empty()) names.push_back(runtime + "/quillfathom.lock");
   names.push_back(SharedLockName());
   return names;
 }
@@ -68,16 +60,14 @@ Lock TryLock(const std::string& path) {
 
 }  // namespace
 
-void UseWindowLock(unsigned long windowId) {
-  windowLock = true;
-  lockWindowId = windowId;
-}
+void RunInHostWindow() { hostWindow = true; }
 
 std::string ModuleLockPath() { return lockInUse.empty() ? LockNames().front() : lockInUse; }
 
 int GetModuleUsage() {
   if (usage != 0) return usage;
   usage = 1;
+  if (hostWindow) return usage;
   // A runtime folder that is missing, is a file or cannot hold the lock
   // must not let a second copy run: every copy then meets in /tmp.
   for (const std::string& path : LockNames()) {

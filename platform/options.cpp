@@ -104,6 +104,14 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
   return error.empty();
 }
 
+// A side setting as the INI file could hold it: a whole number, signed or
+// not; its meaning (0 full screen, the limits) is the saver's.
+bool ParseSide(const char* text) {
+  if (*text == '+' || *text == '-') ++text;
+  unsigned long long ignored;
+  return ParseNumber(text, UINT32_MAX, ignored);
+}
+
 }  // namespace
 
 const char* PlatformUsage() {
@@ -117,9 +125,11 @@ const char* PlatformUsage() {
          "  --input=SCRIPT    scripted input: events separated by blanks:\n"
          "                    wait:N key:NAME alt:NAME move:X,Y lclick rclick mclick\n"
          "                    click:ID shot:PATH\n"
-         "  --window-id=ID, -window-id ID\n"
+         "  --side=N          the picture's side for this run (0 full screen; as the\n"
+         "                    Side setting, which is neither read nor written)\n"
+         "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
-         "  -root             draw into the root window\n"
+         "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
          "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
@@ -155,10 +165,18 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Seed = static_cast<uint32_t>(seed);
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
-    } else if (StartsWith(a, "--window-id=") || std::strcmp(a, "-window-id") == 0) {
-      const bool separate = a[1] != '-';
+    } else if (StartsWith(a, "--side=")) {
+      if (!ParseSide(a + 7)) {
+        error = "bad --side value \"" + Shown(a + 7) + "\": expected a whole number";
+        return false;
+      }
+      options.HasSide = true;
+      options.Side = a + 7;
+    } else if (StartsWith(a, "--window-id=") || std::strcmp(a, "--window-id") == 0 ||
+               std::strcmp(a, "-window-id") == 0) {
+      const bool separate = std::strchr(a, '=') == nullptr;
       if (separate && i + 1 >= argc) {
-        error = "-window-id needs a window id";
+        error = std::string(a) + " needs a window id";
         return false;
       }
       const char* value = separate ? argv[++i] : a + 12;
@@ -169,7 +187,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.HasWindowId = true;
       options.Root = false;
       explicitWindow = true;
-    } else if (std::strcmp(a, "-root") == 0) {
+    } else if (std::strcmp(a, "--root") == 0 || std::strcmp(a, "-root") == 0) {
       options.Root = true;
       options.HasWindowId = false;
       explicitWindow = true;

@@ -17,12 +17,15 @@ struct PlatformOptions {
   uint32_t Seed = 0;
   // --input=SCRIPT: scripted input, checked before anything starts.
   std::string InputScript;
-  // Drawing into an existing X window: --window-id=ID, -window-id ID or
-  // XSCREENSAVER_WINDOW give its id; -root names the root window, whose id
-  // only the display backend knows.
+  // Drawing into an existing X window: --window-id=ID, --window-id ID,
+  // -window-id ID or XSCREENSAVER_WINDOW give its id; --root or -root names
+  // the root window, whose id only the display backend knows.
   bool HasWindowId = false;
   unsigned long WindowId = 0;
   bool Root = false;
+  // --side=N: the side setting for this run instead of the INI file's.
+  bool HasSide = false;
+  std::string Side;
   bool Help = false;
   bool Version = false;
   // --render=FILE with --size=WxH, --out=PATH, --threads=N: a picture of a
@@ -41,7 +44,7 @@ struct PlatformOptions {
 };
 
 // Takes the platform options out of argv. `environmentWindow` is the value
-// of XSCREENSAVER_WINDOW (or null); an explicit --window-id or -root wins
+// of XSCREENSAVER_WINDOW (or null); an explicit --window-id or --root wins
 // over it. False with `error` set (one line, no newline) for an unknown
 // "--" argument or a malformed value; the script is only checked later.
 bool ParsePlatformOptions(int argc, const char* const* argv, const char* environmentWindow,

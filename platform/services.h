@@ -54,6 +54,11 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* fileName);
 // Where a profile of that name is kept (an absolute name is kept as it is).
 std::string ProfilePath(const char* fileName);
+// For the rest of the run GetPrivateProfileInt answers `value` for this key
+// (read as the file's own text would be) without reading the file; writes
+// still go to the file. The command line's --side=N.
+void OverrideProfileValue(const char* section, const char* key, const char* fileName,
+                          const std::string& value);
 
 // ---- directories and files ----
 // The system directory, made when first needed; no trailing separator.
@@ -78,10 +83,11 @@ std::string FullPath(const std::string& path);
 // /tmp where that folder cannot hold it (missing, a file, a lock file that
 // is no ordinary file of ours). Where neither can, no other copy counts.
 int GetModuleUsage();
-// Drawing into a given X window, the lock is that window's own. Called at
-// start-up (and by a backend that learns the id later, as for -root),
-// before the first GetModuleUsage.
-void UseWindowLock(unsigned long windowId);
+// Drawing into a host's window (XScreenSaver's) there is no lock at all:
+// the host decides how many copies run, and a copy it stopped must never
+// keep the next one out. GetModuleUsage then answers 1 and takes nothing.
+// Called at start-up, before the first GetModuleUsage.
+void RunInHostWindow();
 // The lock file GetModuleUsage took (or, before its first call, the one it
 // tries first).
 std::string ModuleLockPath();

@@ -41,15 +41,26 @@ PlatformOptions::RenderRequest& Render() {
 
 void OnTerminateSignal(int) { InputTerminateRequest(); }
 
-void InstallSignalHandlers() {
+}  // namespace
+
+void InstallTerminateSignals() {
   struct sigaction action{};
   action.sa_handler = OnTerminateSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  // Also over a disposition inherited as ignored: the host's SIGTERM must
+  // end the run whatever started us.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  // Blocked on the way in (by a parent), they would never arrive.
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // A write to a display connection whose server died must come back as an
+  // error, which ends the run the display's way (one line, status 1), not
+  // kill the program outright.
+  signal(SIGPIPE, SIG_IGN);
 }
-
-}  // namespace
 
 const PlatformOptions::RenderRequest& RenderRequested() { return Render(); }
 
@@ -79,19 +90,20 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
 
   if (options.Render) {
     Render() = options.RenderJob;
-    InstallSignalHandlers();
+    InstallTerminateSignals();
     return kPlatformRender;
   }
 
   SetCommandLineArguments(options.Arguments);
   if (options.HasSeed) UseSeedReadings(options.Seed);
+  // The key the Size dialog writes and the saver reads.
+  if (options.HasSide) OverrideProfileValue("Options", "Side", "QuilFath.ini", options.Side);
 
   std::unique_ptr<DisplayBackend> display;
   // A second copy ends before it makes any window; opening the display for
   // it would only flash a black full-screen window over the running one.
-  // (Drawing into a given window, the lock is that window's and is known
-  // only once the display is open.)
   const bool ownWindow = !options.HasWindowId && !options.Root;
+  if (!options.Headless && !ownWindow) RunInHostWindow();
   const bool secondCopy =
       singleCopy && !options.Headless && ownWindow && GetModuleUsage() > 1;
   if (!options.Headless && !secondCopy && makeDisplay) display = makeDisplay();
@@ -106,12 +118,11 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
     return 1;
   }
-  if (!options.Headless && options.HasWindowId) UseWindowLock(options.WindowId);
 
   OpenDisplay() = std::move(display);
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
   SetScript(std::move(script));
-  InstallSignalHandlers();
+  InstallTerminateSignals();
   return kPlatformContinue;
 }

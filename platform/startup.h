@@ -6,6 +6,13 @@
 #include "platform/display.h"
 #include "platform/options.h"
 
+// Routes SIGTERM, SIGINT and SIGHUP into the message queue's orderly way
+// out (whatever disposition or mask was inherited), and ignores SIGPIPE,
+// so that a dead display connection is an error. The first thing main
+// does, so that a host's early SIGTERM still ends the run with status 0;
+// PlatformStart does it again for callers that start there.
+void InstallTerminateSignals();
+
 // PlatformStart's answer when the program should go on running.
 constexpr int kPlatformContinue = -1;
 // Its answer for --render: no display is open, the signals are routed, and

@@ -22,6 +22,7 @@ SaverApp App;
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallTerminateSignals();
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
   if (started == kPlatformRender) return RenderSavedView(RenderRequested());
   if (started != kPlatformContinue) return started;

@@ -40,6 +40,30 @@ constexpr int kWaitSliceMs = 100;
 // The own window is waited for this long at most when it opens.
 constexpr Uint32 kShowTimeoutMs = 2000;
 
+constexpr const char* kNoDisplayNamed = "neither DISPLAY nor WAYLAND_DISPLAY names a display";
+
+bool NamesDisplay(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+// SDL falls back to drivers that show nothing when no display answers; a
+// saver on them would run unseen, holding its lock, until killed. They are
+// taken only when SDL_VIDEODRIVER names them.
+bool RealDisplayDriver(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) {
+    error = "no video driver";
+    return false;
+  }
+  if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && SDL_strcasestr(asked, driver)) return true;
+  const char* name = SDL_getenv("DISPLAY");
+  error = name && *name ? std::string("no X server answers at ") + name : kNoDisplayNamed;
+  return false;
+}
+
 class SdlDisplay final : public DisplayBackend {
  public:
   ~SdlDisplay() override { Close(); }
@@ -91,13 +115,30 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   // A message box over the full-screen window takes the focus; the window
   // must stay where it is meanwhile.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Both hold for SDL's connection as for ours, from the moment it opens.
+  // SDL puts back the error handler it found when it closes its connection,
+  // and errors still come in then: it must find ours, not Xlib's default,
+  // which exits from inside the tear-down.
+  EndRunOnLostXConnection();
+  TakeOverXErrors();
+  // Nothing to look for: SDL's probing would only end on a driver that
+  // shows nothing (and print its own complaints on the way).
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !NamesDisplay("DISPLAY") && !NamesDisplay("WAYLAND_DISPLAY")) {
+    error = kNoDisplayNamed;
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
   initialised_ = true;
+  if (!RealDisplayDriver(error)) {
+    Close();
+    return false;
+  }
   SDL_StopTextInput();
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreWakeupsToGoneWindows();
+  // SDL's own handler, set as it started, goes again.
+  TakeOverXErrors();
 
   foreign_ = options.HasWindowId || options.Root;
   const bool opened = foreign_ ? OpenForeignWindow(options, error) : PlanOwnWindow(options, error);
@@ -107,7 +148,7 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   }
   if (foreign_) {
     windowId_ = SDL_GetWindowID(window_);
-    presenter_.PresentIfChanged();
+    PresentIfChanged();
   } else {
     TakeCursorPosition();
   }
@@ -160,7 +201,7 @@ void SdlDisplay::OpenOwnWindow() {
     CannotShow(window_ ? error : std::string(SDL_GetError()));
   }
   windowId_ = SDL_GetWindowID(window_);
-  presenter_.PresentIfChanged();
+  PresentIfChanged();
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   AwaitShown();
@@ -186,15 +227,16 @@ void SdlDisplay::ShowWindows() {
 }
 
 void SdlDisplay::PresentIfChanged() {
+  // A run asked to end shows nothing more: a host that sent SIGTERM may
+  // already have destroyed the window.
+  if (InputTerminatePending()) return;
   presenter_.PresentIfChanged();
   dialogs_.PresentIfChanged();
 }
 
 bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& error) {
   if (!foreignWindow_.Open(options.WindowId, options.Root, error)) return false;
-  // Which window -root names is only known now; each window drawn into has
-  // a lock of its own.
-  if (options.Root) UseWindowLock(foreignWindow_.Id());
+  WatchXWindow(foreignWindow_.Id());
   window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreignWindow_.Id()));
   if (!window_) {
     error = SDL_GetError();
@@ -202,7 +244,11 @@ bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& 
   }
   SetScreenSize(foreignWindow_.Width(), foreignWindow_.Height());
   // A window made by someone else rarely has a GL visual; software always
-  // works and a saver's picture needs nothing more.
+  // works and a saver's picture needs nothing more. Nor may SDL put GL
+  // under the software renderer's window surface: a GL driver's threads
+  // and requests outlive a host window destroyed under them (a crash in
+  // the driver's threads as the run ends).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return presenter_.Attach(window_, true, error);
 }
 
@@ -210,11 +256,11 @@ bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& 
 void SdlDisplay::AwaitShown() {
   const Uint32 start = SDL_GetTicks();
   SDL_Event event;
-  while (SDL_GetTicks() - start < kShowTimeoutMs) {
+  while (SDL_GetTicks() - start < kShowTimeoutMs && !InputTerminatePending()) {
     if (!SDL_WaitEventTimeout(&event, 20)) continue;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       presenter_.Invalidate();
-      presenter_.PresentIfChanged();
+      PresentIfChanged();
       break;
     }
   }
@@ -234,15 +280,18 @@ void SdlDisplay::TakeCursorPosition() {
   InputSetCursorPosition(x, y);
 }
 
+// A host's window is looked at before each present: drawing into a window
+// that is gone only draws an error.
 void SdlDisplay::Pump() {
   ShowWindows();
-  PresentIfChanged();
   FollowForeignWindow();
+  PresentIfChanged();
   DrainEvents();
 }
 
 bool SdlDisplay::WaitForInput() {
   ShowWindows();
+  FollowForeignWindow();
   PresentIfChanged();
   // Signals do not wake SDL's wait, so it waits in slices.
   while (!InputTerminatePending()) {
@@ -260,7 +309,7 @@ bool SdlDisplay::WaitForInput() {
 void SdlDisplay::FollowForeignWindow() {
   if (!foreign_) return;
   const ForeignWindow::Changes changes = foreignWindow_.TakeEvents();
-  if (changes.Destroyed) {
+  if (changes.Destroyed || WatchedXWindowGone()) {
     // Whoever owned the window has ended our part; nothing can be shown.
     presenter_.Detach();
     InputTerminateRequest();
@@ -282,7 +331,7 @@ void SdlDisplay::FollowForeignWindow() {
   }
   if (changes.Resized || changes.Exposed) {
     presenter_.Invalidate();
-    presenter_.PresentIfChanged();
+    PresentIfChanged();
   }
 }
 
@@ -449,6 +498,8 @@ void SdlDisplay::WarpCursor(int x, int y) {
 }
 
 void SdlDisplay::Close() {
+  // What the tear-down meets of a window already gone tells nothing.
+  QuietXErrors();
   dialogs_.Clear();
   presenter_.Detach();
   // A foreign window stays as it is; SDL only forgets it.

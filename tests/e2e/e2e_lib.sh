@@ -10,9 +10,11 @@
 #   fail MESSAGE              prints MESSAGE and the last run's output, exits 1
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
+#   readme_programs           prints the README's programs: lines for
+#                             ~/.xscreensaver; README_COMMAND: the command
 #
 # Environment: QUILL_BIN (the program), QUILL_START_BMP (the picture),
-# QUILL_SCRATCH (a folder of this test's own).
+# QUILL_SCRATCH (a folder of this test's own), QUILL_README (the README).
 
 : "${QUILL_BIN:?QUILL_BIN names the program}"
 : "${QUILL_START_BMP:?QUILL_START_BMP names the start picture}"
@@ -79,4 +81,24 @@ expect_png() {
   [[ -s $1 ]] || fail "no picture at $1"
   [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
     fail "$1 is no PNG file"
+}
+
+# The programs: entry exactly as the README shows it: from "programs:" to
+# the line that no backslash continues. XScreenSaver 6 writes each hack as
+# "command \n\" on a line of its own.
+readme_programs() {
+  awk '/^programs:/ {on = 1} on && /^```/ {exit} on {print} on && !/\\$/ {exit}' "${QUILL_README:?}"
+}
+
+readme_command() {
+  local block
+  block=$(readme_programs)
+  [[ -n $block ]] || fail "the README has no programs: line"
+  [[ $(sed -n 1p <<<"$block") =~ ^programs:[[:space:]]*\\$ ]] ||
+    fail "the README's programs: line is not continued with a backslash"
+  [[ $(sed -n 2p <<<"$block") =~ ^[[:space:]]+(.*[^[:space:]])[[:space:]]*\\n\\$ ]] ||
+    fail "the README's saver line is not in the form \"command \\n\\\""
+  README_COMMAND=${BASH_REMATCH[1]}
+  [[ $README_COMMAND == "quillfathom --root" ]] ||
+    fail "the README's programs: line runs \"$README_COMMAND\", not the double-dash form"
 }

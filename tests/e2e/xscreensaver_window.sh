@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Inside XScreenSaver: the saver draws into the window it is given, one
-# copy per window, and ends the orderly way on SIGTERM with status 0.
+# Inside XScreenSaver: the saver draws into the window it is given, as many
+# copies as the host starts, and ends the orderly way on SIGTERM with
+# status 0.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
@@ -19,10 +20,18 @@ a=$SPAWNED_PID
 x_probe wait-pixel 25 240 FA1400 10000 "$first" || fail "nothing drawn into the given window"
 x_probe wait-pixel 5 240 000000 1000 "$first" || fail "the window beside the canvas is not black"
 
-# A second copy for the same window ends at once; one for another window
-# (another monitor, the preview) runs beside the first.
-run_saver 10 --window-id="$first"
-expect_status 0 "a second copy for the same window"
+# No lock in a host's window: a copy the host thinks stopped (killed
+# outright here) keeps nothing, and a second copy for the same window runs
+# beside the first; so does one for another window (another monitor, the
+# preview).
+spawn "$XVFB_SCRATCH/killed.out" "$XVFB_SCRATCH/killed.log" "$QUILL_BIN" --window-id "$first"
+killed=$SPAWNED_PID
+sleep 0.5
+kill -KILL "$killed"
+spawn "$XVFB_SCRATCH/same.out" "$XVFB_SCRATCH/same.log" "$QUILL_BIN" --window-id "$first"
+same=$SPAWNED_PID
+sleep 1
+is_running "$same" || fail "a second copy for the same window did not run"
 # The second host window lies over the first one's top-left corner.
 start_host 500 400
 second=$HOST
@@ -32,18 +41,34 @@ b=$SPAWNED_PID
 x_probe wait-pixel 5 200 FA1400 10000 "$second" || fail "nothing drawn into the second window"
 is_running "$a" || fail "the first copy ended"
 x_probe wait-pixel 25 440 FA1400 5000 "$first" || fail "the first window no longer shows the zoom"
-echo "drawing into given windows, one copy each: ok"
+echo "drawing into given windows, no lock: ok"
 
-kill -TERM "$a" "$b"
+kill -TERM "$a" "$b" "$same"
+expect_exit "$same" 0 "the second copy for the first window after SIGTERM"
 expect_exit "$a" 0 "the first copy after SIGTERM"
 expect_exit "$b" 0 "the second copy after SIGTERM"
 echo "SIGTERM ends both with status 0: ok"
 
-# -root: the root window itself.
-spawn "$XVFB_SCRATCH/root.out" "$XVFB_SCRATCH/root.log" "$QUILL_BIN" -root
+# -root: the root window itself; --side as XScreenSaver's settings hand it
+# over, the INI file's 600 left aside.
+set_side 600
+spawn "$XVFB_SCRATCH/root.out" "$XVFB_SCRATCH/root.log" "$QUILL_BIN" -root --side=400
 root=$SPAWNED_PID
-# Side 600 on 1280 x 1024: the canvas from 340,212; the field at 350,500.
-x_probe wait-pixel 350 500 FA1400 10000 || fail "nothing drawn on the root window"
+# Side 400 on 1280 x 1024: the canvas from 440,312; the field at 450,500,
+# and black at 350,500, where side 600 would have drawn.
+x_probe wait-pixel 450 500 FA1400 10000 || fail "nothing drawn on the root window"
+[[ $(x_probe pixel 350 500) == 000000 ]] || fail "--side=400 did not set the side"
 kill -TERM "$root"
 expect_exit "$root" 0 "-root after SIGTERM"
-echo "-root: ok"
+echo "-root with --side: ok"
+
+# The README's programs: line, run as XScreenSaver runs a hack.
+readme_command
+start_host 640 480
+XSCREENSAVER_WINDOW=$HOST PATH="$(dirname "$QUILL_BIN"):$PATH" \
+  spawn "$XVFB_SCRATCH/readme.out" "$XVFB_SCRATCH/readme.log" sh -c "exec $README_COMMAND"
+readme=$SPAWNED_PID
+x_probe wait-pixel 25 240 FA1400 10000 "$HOST" || fail "\"$README_COMMAND\" drew nothing"
+kill -TERM "$readme"
+expect_exit "$readme" 0 "\"$README_COMMAND\" after SIGTERM"
+echo "the README's programs: line: ok"

@@ -23,6 +23,7 @@ struct OptionCase {
   unsigned long WindowId = 0;
   bool Root = false;
   std::vector<std::string> Rest = {};
+  const char* Side = nullptr;
 };
 
 const OptionCase kCases[] = {
@@ -36,6 +37,12 @@ const OptionCase kCases[] = {
     {{}, "0x2a", true, false, 0, 0, -1, 0x2a},
     {{"-root"}, "0x2a", true, false, 0, 0, -1, 0, true},
     {{"--window-id=7"}, "0x2a", true, false, 0, 0, -1, 7},
+    // The forms XScreenSaver 6 passes.
+    {{"--root", "/s"}, "0x2a", true, false, 0, 0, -1, 0, true, {"/s"}},
+    {{"--window-id", "0x1e00007"}, nullptr, true, false, 0, 0, -1, 0x1e00007},
+    {{"--side=800", "--root"}, nullptr, true, false, 0, 0, -1, 0, true, {}, "800"},
+    {{"--side=0"}, nullptr, true, false, 0, 0, -1, 0, false, {}, "0"},
+    {{"--side=-5"}, nullptr, true, false, 0, 0, -1, 0, false, {}, "-5"},
     {{"-x", "-"}, nullptr, true, false, 0, 0, -1, 0, false, {"-x", "-"}},
     {{"--unknown"}, nullptr, false},
     {{"--"}, nullptr, false},
@@ -53,6 +60,11 @@ const OptionCase kCases[] = {
     {{"--window-id="}, nullptr, false},
     {{"--window-id=zz"}, nullptr, false},
     {{"-window-id"}, nullptr, false},
+    {{"--window-id"}, nullptr, false},
+    {{"--window-id", "--root"}, nullptr, false},
+    {{"--side="}, nullptr, false},
+    {{"--side=12ab"}, nullptr, false},
+    {{"--side"}, nullptr, false},
     {{}, "garbage", false},
     // A line break inside the argument must not split the refusal.
     {{"--bogus\nsecond line"}, nullptr, false},
@@ -97,6 +109,8 @@ TEST(OptionsTest, TableOfCommandLines) {
     EXPECT_EQ(options.WindowId, c.WindowId) << Show(c);
     EXPECT_EQ(options.Root, c.Root) << Show(c);
     EXPECT_EQ(options.Arguments, c.Rest) << Show(c);
+    EXPECT_EQ(options.HasSide, c.Side != nullptr) << Show(c);
+    EXPECT_EQ(options.Side, c.Side ? c.Side : "") << Show(c);
   }
 }
 

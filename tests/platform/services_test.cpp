@@ -182,18 +182,18 @@ TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
   char c;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 2);
+  // In a host's window the lock held is nobody's business.
+  EXPECT_EQ(ExitStatus(Spawn([] {
+              RunInHostWindow();
+              return GetModuleUsage();
+            })),
+            1);
   ASSERT_EQ(write(release[1], &c, 1), 1);
   EXPECT_EQ(ExitStatus(holder), 1);
   EXPECT_EQ(ExitStatus(Spawn([] { return GetModuleUsage(); })), 1) << "the lock went with its holder";
   struct stat info;
   ASSERT_EQ(stat(dir.File("quillfathom.lock").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  // A window of its own has a lock of its own.
-  EXPECT_EQ(ExitStatus(Spawn([&] {
-              UseWindowLock(0x1e00007);
-              return ModuleLockPath() == dir.File("quillfathom-0x1e00007.lock") ? GetModuleUsage() : 9;
-            })),
-            1);
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(ModuleLockPath(), "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock");
 }

@@ -13,9 +13,13 @@
 //   x_probe match GRAB.png SHOT.png...
 //                                    (prints the first shot with exactly the
 //                                    grab's pixels; status 1 when none has)
+//   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
+//                                    WINDOW, as XScreenSaver ends a hack)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -32,7 +36,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
-               " match GRAB.png SHOT.png...\n");
+               " match GRAB.png SHOT.png... | term-destroy PID WINDOW\n");
   return 2;
 }
 
@@ -194,6 +198,14 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(command, "grab") && (argc == 3 || argc == 4)) {
     return Grab(display, WindowArgument(display, argc, argv, 3), argv[2]);
+  }
+  if (!std::strcmp(command, "term-destroy") && argc == 4) {
+    // The connection is open before the signal goes, so nothing lies
+    // between the two.
+    if (kill(std::atoi(argv[2]), SIGTERM) != 0) return 1;
+    XDestroyWindow(display, std::strtoul(argv[3], nullptr, 0));
+    XSync(display, False);
+    return ignoredError ? 1 : 0;
   }
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),

@@ -4,7 +4,9 @@
 # (pixels, a host window, close requests) for the calls below that use it. Every wait has a limit; nothing sleeps
 # longer than one poll interval past the moment it waits for.
 #
-#   start_xvfb [WxHxD]          starts a server, exports DISPLAY
+#   start_xvfb [WxHxD]          starts a server, exports DISPLAY (again after
+#                               kill_xvfb: a new server)
+#   kill_xvfb                   kills the server outright, as a crash would
 #   spawn OUT ERR CMD...        runs CMD in the background; SPAWNED_PID
 #   wait_for_window NAME SECS   prints the id of the window titled NAME
 #   wait_for_exit PID SECS      waits for PID to end; EXITED_STATUS
@@ -58,8 +60,11 @@ fail() {
 start_xvfb() {
   local geometry=${1:-800x600x24}
   require_tools Xvfb xwininfo
-  XVFB_SCRATCH=$(mktemp -d)
-  trap xvfb_cleanup EXIT
+  if [[ -z $XVFB_SCRATCH ]]; then
+    XVFB_SCRATCH=$(mktemp -d)
+    trap xvfb_cleanup EXIT
+  fi
+  rm -f "$XVFB_SCRATCH/display"
   # -displayfd picks a free display number and writes it once the server
   # accepts connections, so parallel tests never collide. -br: where no
   # window of ours lies (around a dialog's window) the root is black.
@@ -77,6 +82,12 @@ start_xvfb() {
     sleep 0.05
   done
   fail "Xvfb gave no display number within 10 s"
+}
+
+kill_xvfb() {
+  kill -KILL "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
 }
 
 spawn() {
@@ -133,8 +144,11 @@ wait_for_exit() {
   return 1
 }
 
+XVFB_HOSTS=0
 start_host() {
-  local out="$XVFB_SCRATCH/host-$RANDOM.out"
+  # A name of its own: an earlier host's id read back would name a window
+  # that is gone.
+  local out="$XVFB_SCRATCH/host-$((++XVFB_HOSTS)).out"
   spawn "$out" "$XVFB_SCRATCH/host.log" "${X_PROBE:?}" window "$@"
   HOST_PID=$SPAWNED_PID
   local i

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# What cmake --install puts in place for the desktop: the program, the start
+# picture, the manual page, a desktop entry that passes desktop-file-validate
+# and an XScreenSaver settings entry whose every choice the program takes.
+set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+: "${QUILL_BUILD_DIR:?QUILL_BUILD_DIR names the build folder}"
+e2e_setup
+install_start_picture
+
+prefix=$E2E_HOME/prefix
+cmake --install "$QUILL_BUILD_DIR" --prefix "$prefix" >"$E2E_HOME/install.log" ||
+  fail "cmake --install failed: $(cat "$E2E_HOME/install.log")"
+desktop=$prefix/share/applications/screensavers/quillfathom.desktop
+xml=$prefix/share/xscreensaver/config/quillfathom.xml
+for file in bin/quillfathom share/quillfathom/Start.bmp share/man/man6/quillfathom.6 \
+  "${desktop#"$prefix/"}" "${xml#"$prefix/"}"; do
+  [[ -s $prefix/$file ]] || fail "cmake --install left out $file"
+done
+grep -q '^\.TH QUILLFATHOM 6' "$prefix/share/man/man6/quillfathom.6" || fail "no section-6 page"
+echo "installed files: ok"
+
+desktop-file-validate "$desktop" >"$E2E_HOME/validate.log" 2>&1 ||
+  fail "desktop-file-validate: $(cat "$E2E_HOME/validate.log")"
+grep -q '^Exec=quillfathom --root$' "$desktop" || fail "the desktop entry does not start --root"
+echo "desktop entry: ok"
+
+xmllint --noout "$xml" 2>"$E2E_HOME/xml.log" || fail "the settings entry: $(cat "$E2E_HOME/xml.log")"
+grep -q '<command arg="--root"/>' "$xml" || fail "the settings entry does not start --root"
+grep -q '<xscreensaver-updater */>' "$xml" || fail "the settings entry has no updater line"
+mapfile -t choices < <(sed -n 's/.*arg-set="\([^"]*\)".*/\1/p' "$xml")
+((${#choices[@]} > 0)) || fail "the settings entry offers no side"
+for choice in "${choices[@]}"; do
+  [[ $choice =~ ^--side=[0-9]+$ ]] || fail "the settings entry hands over \"$choice\""
+  run_saver 20 --headless $choice --input="wait:2 key:A"
+  expect_status 0 "a run with $choice"
+done
+echo "settings entry, ${#choices[@]} sides taken by the program: ok"
