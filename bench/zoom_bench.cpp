@@ -145,20 +145,7 @@ BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(400)->Unit(benchmark::kMillisecond
 
 // A picture of the whole set at the first view and limit, standing in for
 // the start picture: the first image the zoom promotes.
-void DrawWholeSet(SaverWindow& w) {
-  const long double step = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
-  HPALETTE previous = SelectPalette(w.NextCanvas, DrawPalette, FALSE);
-  RealizePalette(w.NextCanvas);
-  for (int16_t row = 0; row < kSide; ++row) {
-    for (int16_t column = 0; column < kSide; ++column) {
-      const ComplexPoint point{PixelRe(column, step, w.TargetView),
-                               PixelIm(row, step, w.TargetView)};
-      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, 60), 60);
-      SetPixel(w.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
-    }
-  }
-  SelectPalette(w.NextCanvas, previous, FALSE);
-}
+void DrawWholeSet(SaverWindow& w) { DrawTargetView(w, 60); }
 
 // A real zoom: seven cycles run first, so the steps measured are those of
 // tuned cycles; they include the cycle starts (spot search, column 0, the

@@ -69,8 +69,7 @@ struct CountPair {
 // chains are interleaved, which lets one point's arithmetic run while the
 // other waits for a result. Once one point is done the other goes on alone.
 // Two points use all eight x87 registers; a third would spill to memory.
-inline CountPair EscapeCountPairWithLimit(ComplexPoint a, ComplexPoint b,
-                                          int16_t maxIterations) {
+inline CountPair EscapeCountPairWithLimit(ComplexPoint a, ComplexPoint b, int16_t maxIterations) {
   long double ar = a.Re;
   long double ai = a.Im;
   long double br = b.Re;

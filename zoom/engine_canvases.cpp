@@ -2,6 +2,8 @@
 // window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
 
+#include "core/palette.h"
+
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
@@ -27,4 +29,19 @@ void MakeEngineCanvases(SaverWindow& window) {
 void ReleaseEngineCanvases(SaverWindow& window) {
   ReleaseCanvas(window.CurrentCanvas, window.CurrentCanvasOldBitmap);
   ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
+}
+
+void DrawTargetView(SaverWindow& window, int16_t limit) {
+  const ViewRect& view = window.TargetView;
+  const long double step = (view.XHigh - view.XLow) / (window.CanvasWidth - 1);
+  HPALETTE previous = SelectPalette(window.NextCanvas, DrawPalette, FALSE);
+  RealizePalette(window.NextCanvas);
+  for (int16_t row = 0; row < window.CanvasHeight; ++row) {
+    for (int16_t column = 0; column < window.CanvasWidth; ++column) {
+      const ComplexPoint point{PixelRe(column, step, view), PixelIm(row, step, view)};
+      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, limit), limit);
+      SetPixel(window.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
+    }
+  }
+  SelectPalette(window.NextCanvas, previous, FALSE);
 }
