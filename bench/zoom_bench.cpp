@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/all_inside.h"
 #include "core/escape_time.h"
 #include "core/palette.h"
 #include "platform/gdi.h"
@@ -119,20 +120,10 @@ void TimeSteps(benchmark::State& state, Step step) {
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
   Engine engine(16, 16);
   SaverWindow& w = engine.window;
-  w.TargetView = {-0.1L, 0.1L, -0.1L, 0.1L};
-  w.StepX = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
-  w.StepY = (w.TargetView.YHigh - w.TargetView.YLow) / (kSide - 1);
-  w.MaxIterations = kLimit;
-  w.AutoTune = 0;
-  w.Spot = {500, 500};
-  w.NextColumn = 2;
+  ViewAllInside(w, kLimit);
   SaverWindow* engineWindow = &w;
   TimeSteps(state, [engineWindow] {
-    // Stay within one cycle: its end would look for a spot on a black image.
-    if (engineWindow->NextColumn >= kSide - 4) {
-      engineWindow->NextColumn = 2;
-      engineWindow->SourceRect = {0, 0, kSide, kSide};
-    }
+    StayInCycle(*engineWindow);
     engineWindow->ZoomStep();
   });
   const double bare = BareNanosecondsPerIteration();

@@ -22,8 +22,19 @@ bool MapAxis(int dest, int length, int destLimit, int src, int srcLength, int sr
   map.clear();
   const int64_t lo = std::max<int64_t>(0, -int64_t{dest});
   const int64_t hi = std::min<int64_t>(length, int64_t{destLimit} - dest);
+  // d * srcLength / length, carried from one d to the next without dividing.
+  const int64_t whole = srcLength / length;
+  const int64_t part = srcLength % length;
+  int64_t quotient = lo * srcLength / length;
+  int64_t remainder = lo * srcLength % length;
   for (int64_t d = lo; d < hi; ++d) {
-    const int64_t s = src + d * srcLength / length;
+    const int64_t s = src + quotient;
+    quotient += whole;
+    remainder += part;
+    if (remainder >= length) {
+      remainder -= length;
+      ++quotient;
+    }
     if (s < 0) continue;
     if (s >= srcLimit) break;
     if (map.empty()) first = static_cast<int>(dest + d);
