@@ -64,7 +64,20 @@ void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int fir
     } else if (Convert::identity && straight) {
       std::memcpy(out, in + map[0], count * sizeof(Dst));
     } else {
-      for (size_t i = 0; i < count; ++i) out[i] = convert(in[map[i]]);
+      // Four at a time: the loads of one pixel need not wait for the
+      // store of the one before.
+      size_t i = 0;
+      for (; i + 4 <= count; i += 4) {
+        const Dst a = convert(in[map[i]]);
+        const Dst b = convert(in[map[i + 1]]);
+        const Dst c = convert(in[map[i + 2]]);
+        const Dst d = convert(in[map[i + 3]]);
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+      }
+      for (; i < count; ++i) out[i] = convert(in[map[i]]);
     }
     previous = out;
     previousRow = rows[r];
