@@ -8,6 +8,8 @@
 // The five operations the type adds come after the framework's in the table
 // and are always called as virtual functions on `this`, so a test subclass
 // can replace any one of them (count EscapeCount calls, script counts, ...).
+// While EscapeCount is this class's own, the passes run its arithmetic two
+// points at a time instead; an override is called for every count.
 #pragma once
 
 #include <cstdint>
