@@ -5,7 +5,8 @@
 // the same limit, one thread, rendering offscreen with its PNG writing
 // preloaded away. XaoS's figure is also given net of a run that renders
 // only the first frame, which takes out its start-up (and that frame).
-// Skipped with a message when xaos is not installed.
+// The same cycle counting one point at a time is shown beside it. Skipped
+// with a message when xaos is not installed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,14 +53,22 @@ struct CycleCost {
   double frames;
 };
 
+// The passes as they were: an override sends every count through the table.
+class OneByOne : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
+};
+
 // One cycle from a picture of the shown view; the start that halves it to
 // the new image runs before the timing, the next cycle's start inside it.
+template <class Window>
 CycleCost OneCycle() {
   SetScreenSize(kSide, kSide);
   BuildDrawPalette();
   CycleCost cost{};
   {
-    SaverWindow w(SaverWindow::EngineSetup{kSide, kSide, kSide});
+    Window w(SaverWindow::EngineSetup{kSide, kSide, kSide});
     MakeEngineCanvases(w);
     w.TargetView = {kCentreRe - kHalfShownWidth, kCentreRe + kHalfShownWidth,
                     -kCentreIm - kHalfShownWidth, -kCentreIm + kHalfShownWidth};
@@ -160,11 +169,12 @@ void BM_TwofoldZoomAgainstXaos(benchmark::State& state) {
       head + "(morphview " + XaosView(2 * kHalfShownWidth) + ")\n(usleep 10000000)\n";
   const std::string still = head + "(usleep 33333)\n";
 
-  double ours = 1e9, frames = 1e9, xaos = 1e9, xaosStill = 1e9;
+  double ours = 1e9, frames = 1e9, oneByOne = 1e9, xaos = 1e9, xaosStill = 1e9;
   for (auto _ : state) {
-    const CycleCost cost = OneCycle();
+    const CycleCost cost = OneCycle<SaverWindow>();
     ours = std::min(ours, cost.total);
     frames = std::min(frames, cost.frames);
+    oneByOne = std::min(oneByOne, OneCycle<OneByOne>().total);
     const double z = XaosSeconds(folder, zoom);
     const double s = XaosSeconds(folder, still);
     if (z < 0 || s < 0) break;
@@ -174,6 +184,7 @@ void BM_TwofoldZoomAgainstXaos(benchmark::State& state) {
   fs::remove_all(folder);
   state.counters["ours_s"] = ours;
   state.counters["ours_frames_s"] = frames;
+  state.counters["ours_one_by_one_s"] = oneByOne;
   if (xaos == 1e9) {
     state.SkipWithError("xaos is not installed or did not run: no comparison");
     return;
