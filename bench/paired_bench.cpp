@@ -5,8 +5,8 @@
 //   - every computed point at the limit 1000, the fill pass only copying;
 //   - the worst step: every fill pixel computed, at the limit 1000;
 //   - a real zoom at side 1000 once tuning has run.
-// The worst step is also shown in absolute terms, with the frame of a
-// 1000 x 1000 screen included.
+// The worst step is shown with the frame of a 1000 x 1000 screen and
+// without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,19 +104,21 @@ void BM_PassesAllAtTheLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The frame is part of the step here: the screen is 1000 x 1000.
+// With the argument 1000 the frame of a 1000 x 1000 screen is part of the
+// step; with 16 the step is nearly all passes.
 void BM_WorstStep(benchmark::State& state) {
-  SetUpScreen(kSide);
+  const int16_t screenSide = static_cast<int16_t>(state.range(0));
+  SetUpScreen(screenSide);
   {
-    Engine<SaverWindow> paired(kSide);
-    Engine<OneByOne> single(kSide);
+    Engine<SaverWindow> paired(screenSide);
+    Engine<OneByOne> single(screenSide);
     ViewAllInside(paired.window, kLimit);
     ViewAllInside(single.window, kLimit);
     LockStep(state, paired.window, single.window, 100, EveryFillPixelComputed);
   }
   DeleteDrawPalette();
 }
-BENCHMARK(BM_WorstStep)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstStep)->Arg(kSide)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Seven cycles from a picture of the whole set, then the steps of the
 // tuned cycles that follow, on a 16 x 16 screen; both windows draw the same
