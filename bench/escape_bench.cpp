@@ -2,8 +2,12 @@
 // EscapeCount, a call through the table) against the same arithmetic written
 // as a bare loop in this file. The two should be within a few per cent: the
 // window adds one indirect call per pixel, not per iteration.
+// Then the paired loop, two counts interleaved, against the same two counts
+// one after the other, in one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "core/escape_time.h"
@@ -63,6 +67,57 @@ void BM_BareEscapeLoop(benchmark::State& state) {
   ReportPerIteration(state);
 }
 BENCHMARK(BM_BareEscapeLoop);
+
+// Two points of the main cardioid, both running the full limit.
+constexpr ComplexPoint kInsideToo{-0.2L, 0.05L};
+
+[[gnu::noinline]] CountPair PairedLoop(ComplexPoint a, ComplexPoint b, int16_t limit) {
+  return EscapeCountPairWithLimit(a, b, limit);
+}
+
+// Nanoseconds per point-iteration of `count`, which counts two points: the
+// best of a few rounds, so that a noisy neighbour does not inflate it.
+template <class Count>
+double BestNanosecondsPerPointIteration(Count count) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRepeats = 200;
+  double best = 1e9;
+  for (int round = 0; round < 9; ++round) {
+    const auto start = Clock::now();
+    for (int k = 0; k < kRepeats; ++k) count();
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    best = std::min(best, ns / (2.0 * kRepeats * kIterationsPerCount));
+  }
+  return best;
+}
+
+// Both kernels on the same two points, alternating within each benchmark
+// iteration, so that the ratio compares them under the same load.
+void BM_PairedAgainstScalar(benchmark::State& state) {
+  double scalar = 0;
+  double paired = 0;
+  for (auto _ : state) {
+    scalar = BestNanosecondsPerPointIteration([] {
+      ComplexPoint a = kInside;
+      ComplexPoint b = kInsideToo;
+      benchmark::DoNotOptimize(a);
+      benchmark::DoNotOptimize(b);
+      benchmark::DoNotOptimize(BareLoop(a, kLimit));
+      benchmark::DoNotOptimize(BareLoop(b, kLimit));
+    });
+    paired = BestNanosecondsPerPointIteration([] {
+      ComplexPoint a = kInside;
+      ComplexPoint b = kInsideToo;
+      benchmark::DoNotOptimize(a);
+      benchmark::DoNotOptimize(b);
+      benchmark::DoNotOptimize(PairedLoop(a, b, kLimit));
+    });
+  }
+  state.counters["scalar_ns_per_point_iteration"] = scalar;
+  state.counters["paired_ns_per_point_iteration"] = paired;
+  state.counters["ratio_paired_to_scalar"] = paired / scalar;
+}
+BENCHMARK(BM_PairedAgainstScalar)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/all_inside.h"
 #include "core/escape_time.h"
 #include "core/palette.h"
 #include "platform/gdi.h"
@@ -119,20 +120,10 @@ void TimeSteps(benchmark::State& state, Step step) {
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
   Engine engine(16, 16);
   SaverWindow& w = engine.window;
-  w.TargetView = {-0.1L, 0.1L, -0.1L, 0.1L};
-  w.StepX = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
-  w.StepY = (w.TargetView.YHigh - w.TargetView.YLow) / (kSide - 1);
-  w.MaxIterations = kLimit;
-  w.AutoTune = 0;
-  w.Spot = {500, 500};
-  w.NextColumn = 2;
+  ViewAllInside(w, kLimit);
   SaverWindow* engineWindow = &w;
   TimeSteps(state, [engineWindow] {
-    // Stay within one cycle: its end would look for a spot on a black image.
-    if (engineWindow->NextColumn >= kSide - 4) {
-      engineWindow->NextColumn = 2;
-      engineWindow->SourceRect = {0, 0, kSide, kSide};
-    }
+    StayInCycle(*engineWindow);
     engineWindow->ZoomStep();
   });
   const double bare = BareNanosecondsPerIteration();
@@ -145,20 +136,7 @@ BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(400)->Unit(benchmark::kMillisecond
 
 // A picture of the whole set at the first view and limit, standing in for
 // the start picture: the first image the zoom promotes.
-void DrawWholeSet(SaverWindow& w) {
-  const long double step = (w.TargetView.XHigh - w.TargetView.XLow) / (kSide - 1);
-  HPALETTE previous = SelectPalette(w.NextCanvas, DrawPalette, FALSE);
-  RealizePalette(w.NextCanvas);
-  for (int16_t row = 0; row < kSide; ++row) {
-    for (int16_t column = 0; column < kSide; ++column) {
-      const ComplexPoint point{PixelRe(column, step, w.TargetView),
-                               PixelIm(row, step, w.TargetView)};
-      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, 60), 60);
-      SetPixel(w.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
-    }
-  }
-  SelectPalette(w.NextCanvas, previous, FALSE);
-}
+void DrawWholeSet(SaverWindow& w) { DrawTargetView(w, 60); }
 
 // A real zoom: seven cycles run first, so the steps measured are those of
 // tuned cycles; they include the cycle starts (spot search, column 0, the

@@ -37,13 +37,10 @@ inline long double PixelIm(int32_t row, long double stepY, const ViewRect& view)
   return -(static_cast<long double>(row) * stepY + view.YLow);
 }
 
-// The iteration starts at c itself with n = 1; the escape test (>= 4 on the
-// squared modulus) comes before the limit test, so the smallest result is 2.
-// maxIterations must be at least 2.
-inline int16_t EscapeCountWithLimit(ComplexPoint c, int16_t maxIterations) {
-  long double zr = c.Re;
-  long double zi = c.Im;
-  int16_t n = 1;
+// The iteration from z_n = (zr, zi), a value that has neither escaped nor
+// reached the limit (n < maxIterations), on to its count.
+inline int16_t ContinueEscapeCount(long double zr, long double zi, ComplexPoint c, int16_t n,
+                                   int16_t maxIterations) {
   for (;;) {
     const long double newRe = (zr - zi) * (zr + zi) + c.Re;
     const long double newIm = zr * 2 * zi + c.Im;
@@ -54,6 +51,47 @@ inline int16_t EscapeCountWithLimit(ComplexPoint c, int16_t maxIterations) {
     if (n == maxIterations) break;
   }
   return n;
+}
+
+// The iteration starts at c itself with n = 1; the escape test (>= 4 on the
+// squared modulus) comes before the limit test, so the smallest result is 2.
+// maxIterations must be at least 2.
+inline int16_t EscapeCountWithLimit(ComplexPoint c, int16_t maxIterations) {
+  return ContinueEscapeCount(c.Re, c.Im, c, 1, maxIterations);
+}
+
+struct CountPair {
+  int16_t First;
+  int16_t Second;
+};
+
+// Two counts in one loop, each equal to EscapeCountWithLimit's: every step
+// of each point is the same expression in the same order, only the two
+// chains are interleaved, which lets one point's arithmetic run while the
+// other waits for a result. Once one point is done the other goes on alone.
+// Two points use all eight x87 registers; a third would spill to memory.
+inline CountPair EscapeCountPairWithLimit(ComplexPoint a, ComplexPoint b, int16_t maxIterations) {
+  long double ar = a.Re;
+  long double ai = a.Im;
+  long double br = b.Re;
+  long double bi = b.Im;
+  int16_t n = 1;
+  for (;;) {
+    const long double newAr = (ar - ai) * (ar + ai) + a.Re;
+    const long double newAi = ar * 2 * ai + a.Im;
+    const long double newBr = (br - bi) * (br + bi) + b.Re;
+    const long double newBi = br * 2 * bi + b.Im;
+    ar = newAr;
+    ai = newAi;
+    br = newBr;
+    bi = newBi;
+    ++n;
+    const bool outA = ar * ar + ai * ai >= 4;
+    const bool outB = br * br + bi * bi >= 4;
+    if (n == maxIterations) return {n, n};
+    if (outA) return {n, outB ? n : ContinueEscapeCount(br, bi, b, n, maxIterations)};
+    if (outB) return {ContinueEscapeCount(ar, ai, a, n, maxIterations), n};
+  }
 }
 
 // 0 for a count at the current limit (whatever limit produced it), otherwise

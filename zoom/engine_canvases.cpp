@@ -41,3 +41,18 @@ void ReleaseEngineCanvases(SaverWindow& window) {
   ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
   ReleaseCanvas(window.StartCanvas, window.StartCanvasOldBitmap);
 }
+
+void DrawTargetView(SaverWindow& window, int16_t limit) {
+  const ViewRect& view = window.TargetView;
+  const long double step = (view.XHigh - view.XLow) / (window.CanvasWidth - 1);
+  HPALETTE previous = SelectPalette(window.NextCanvas, DrawPalette, FALSE);
+  RealizePalette(window.NextCanvas);
+  for (int16_t row = 0; row < window.CanvasHeight; ++row) {
+    for (int16_t column = 0; column < window.CanvasWidth; ++column) {
+      const ComplexPoint point{PixelRe(column, step, view), PixelIm(row, step, view)};
+      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, limit), limit);
+      SetPixel(window.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
+    }
+  }
+  SelectPalette(window.NextCanvas, previous, FALSE);
+}

@@ -23,3 +23,7 @@ void ReleaseEngineCanvases(SaverWindow& window);
 // comes out is deleted, then the canvas; `canvas` becomes null. Nothing
 // happens for a null canvas.
 void ReleaseCanvas(HDC& canvas, HBITMAP displaced);
+
+// Draws TargetView into NextCanvas, every pixel counted under `limit`: the
+// stand-in for the start picture when the engine runs on its own.
+void DrawTargetView(SaverWindow& window, int16_t limit);

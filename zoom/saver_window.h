@@ -8,6 +8,8 @@
 // The five operations the type adds come after the framework's in the table
 // and are always called as virtual functions on `this`, so a test subclass
 // can replace any one of them (count EscapeCount calls, script counts, ...).
+// While EscapeCount is this class's own, the passes run its arithmetic two
+// points at a time instead; an override is called for every count.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +82,14 @@ class SaverWindow : public WindowObject {
   // Raises MaxIterations from a walk down the column below `point` (whose
   // count reached the limit); clears AutoTune. Overwrites point.Im.
   void TuneIterations(ComplexPoint& point, int16_t row, int16_t count);
+  // The even rows of the column at `re` into ColumnColors, each the index of
+  // its count; with `tune`, a count at the limit while AutoTune is set first
+  // tunes the limit, and the rows after it are counted under the new one.
+  void CountColumn(long double re, bool tune);
+  // True while EscapeCount is this class's own. Only then may the passes
+  // count two points in one loop of the core's: an override must see every
+  // count, so with one each point goes through the table on its own.
+  bool UsesOwnEscapeCount();
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
   // rectangle centred on the screen. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);

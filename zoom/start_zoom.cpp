@@ -76,11 +76,7 @@ void SaverWindow::StartZoom() {
   }
 
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
-  ComplexPoint point;
-  for (int16_t row = 0; row < CanvasHeight; row = static_cast<int16_t>(row + 2)) {
-    SetComplexPoint(point, TargetView.XLow, PixelIm(row, StepY, TargetView));
-    ColumnColors[row / 2] = static_cast<BYTE>(ColorIndex(EscapeCount(point)));
-  }
+  CountColumn(TargetView.XLow, false);
 
   previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);

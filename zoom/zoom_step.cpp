@@ -56,15 +56,7 @@ void SaverWindow::ZoomStep() {
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
   std::memcpy(PrevColumnColors, ColumnColors, sizeof ColumnColors);
-  ComplexPoint point;
-  point.Re = PixelRe(x, StepX, TargetView);
-  for (int16_t row = 0; row < CanvasHeight; row = static_cast<int16_t>(row + 2)) {
-    point.Im = PixelIm(row, StepY, TargetView);
-    const int16_t count = EscapeCount(point);
-    if (AutoTune && count == MaxIterations) TuneIterations(point, row, count);
-    // The old count, judged against the limit the tuning may have raised.
-    ColumnColors[row / 2] = static_cast<BYTE>(ColorIndex(count));
-  }
+  CountColumn(PixelRe(x, StepX, TargetView), true);
 
   // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself
   // is drawn by the next call as its column X - 2.
@@ -72,25 +64,51 @@ void SaverWindow::ZoomStep() {
   RealizePalette(NextCanvas);
   const int16_t left = static_cast<int16_t>(x - 2);
   const int16_t middle = static_cast<int16_t>(x - 1);
-  auto fill = [&](int16_t column, int16_t row, BYTE p, BYTE q) {
-    int value = PairValue(p, q);
-    if (value == kComputePixel) {
-      ComplexPoint pixel;
-      SetComplexPoint(pixel, PixelRe(column, StepX, TargetView), PixelIm(row, StepY, TargetView));
-      value = ColorIndex(EscapeCount(pixel));
-    }
+  auto put = [&](int16_t column, int16_t row, int value) {
     SetPixel(NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(value)));
+  };
+  // With the window's own count, a pixel to compute waits for the next one
+  // and the two are counted together. Each pixel is written once in a pass,
+  // so writing the waiting one late leaves the canvas the same; the indices
+  // are still asked for in the pixels' order.
+  const bool paired = UsesOwnEscapeCount();
+  bool waiting = false;
+  int16_t waitingColumn = 0;
+  int16_t waitingRow = 0;
+  ComplexPoint waitingPixel{};
+  auto fill = [&](int16_t column, int16_t row, BYTE p, BYTE q) {
+    const int value = PairValue(p, q);
+    if (value != kComputePixel) {
+      put(column, row, value);
+      return;
+    }
+    ComplexPoint pixel;
+    SetComplexPoint(pixel, PixelRe(column, StepX, TargetView), PixelIm(row, StepY, TargetView));
+    if (!paired) {
+      put(column, row, ColorIndex(EscapeCount(pixel)));
+    } else if (!waiting) {
+      waiting = true;
+      waitingColumn = column;
+      waitingRow = row;
+      waitingPixel = pixel;
+    } else {
+      const CountPair counts = EscapeCountPairWithLimit(waitingPixel, pixel, MaxIterations);
+      put(waitingColumn, waitingRow, ColorIndex(counts.First));
+      put(column, row, ColorIndex(counts.Second));
+      waiting = false;
+    }
   };
   for (int16_t y = 0; y < CanvasHeight; y = static_cast<int16_t>(y + 2)) {
     const int i = y / 2;
     const BYTE p = PrevColumnColors[i];
     const int16_t below = static_cast<int16_t>(y + 1);
-    SetPixel(NextCanvas, left, y, PALETTEINDEX(p));
+    put(left, y, p);
     fill(middle, y, p, ColumnColors[i]);
     // Judged against the diagonal neighbours (X - 2, y) and (X, y + 2).
     fill(middle, below, p, ColumnColors[i + 1]);
     fill(left, below, p, PrevColumnColors[i + 1]);
   }
+  if (waiting) put(waitingColumn, waitingRow, ColorIndex(EscapeCount(waitingPixel)));
   SelectPalette(NextCanvas, previous, FALSE);
 
   NextColumn = static_cast<int16_t>(NextColumn + 2);

@@ -22,8 +22,19 @@ bool MapAxis(int dest, int length, int destLimit, int src, int srcLength, int sr
   map.clear();
   const int64_t lo = std::max<int64_t>(0, -int64_t{dest});
   const int64_t hi = std::min<int64_t>(length, int64_t{destLimit} - dest);
+  // d * srcLength / length, carried from one d to the next without dividing.
+  const int64_t whole = srcLength / length;
+  const int64_t part = srcLength % length;
+  int64_t quotient = lo * srcLength / length;
+  int64_t remainder = lo * srcLength % length;
   for (int64_t d = lo; d < hi; ++d) {
-    const int64_t s = src + d * srcLength / length;
+    const int64_t s = src + quotient;
+    quotient += whole;
+    remainder += part;
+    if (remainder >= length) {
+      remainder -= length;
+      ++quotient;
+    }
     if (s < 0) continue;
     if (s >= srcLimit) break;
     if (map.empty()) first = static_cast<int>(dest + d);
@@ -53,7 +64,20 @@ void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int fir
     } else if (Convert::identity && straight) {
       std::memcpy(out, in + map[0], count * sizeof(Dst));
     } else {
-      for (size_t i = 0; i < count; ++i) out[i] = convert(in[map[i]]);
+      // Four at a time: the loads of one pixel need not wait for the
+      // store of the one before.
+      size_t i = 0;
+      for (; i + 4 <= count; i += 4) {
+        const Dst a = convert(in[map[i]]);
+        const Dst b = convert(in[map[i + 1]]);
+        const Dst c = convert(in[map[i + 2]]);
+        const Dst d = convert(in[map[i + 3]]);
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+      }
+      for (; i < count; ++i) out[i] = convert(in[map[i]]);
     }
     previous = out;
     previousRow = rows[r];

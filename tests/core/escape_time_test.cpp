@@ -33,6 +33,26 @@ TEST(EscapeCount, EscapeOnTheLimitStepCountsAsTheLimit) {
   EXPECT_EQ(EscapeCountWithLimit(p, 4), 4);
 }
 
+TEST(EscapeCount, PairedCountsEqualSingleOnes) {
+  // Early and late escapes, an escape on the limit step, points that never
+  // escape; every ordered pair, so that either point may finish first.
+  const ComplexPoint points[] = {{0.5L, 0},     {3, 0},          {-0.1L, 0.1L},
+                                 {0.26L, 0},    {-0.75L, 0.01L}, {0.2501L, 0.0001L},
+                                 {-1.2L, 0.3L}, {0.3L, 0.5L}};
+  for (const int16_t limit : {2, 5, 60, 1000}) {
+    for (const ComplexPoint& a : points) {
+      for (const ComplexPoint& b : points) {
+        const CountPair counts = EscapeCountPairWithLimit(a, b, limit);
+        EXPECT_EQ(counts.First, EscapeCountWithLimit(a, limit));
+        EXPECT_EQ(counts.Second, EscapeCountWithLimit(b, limit))
+            << "(" << static_cast<double>(a.Re) << ", " << static_cast<double>(a.Im) << ") with ("
+            << static_cast<double>(b.Re) << ", " << static_cast<double>(b.Im) << ") limit "
+            << limit;
+      }
+    }
+  }
+}
+
 TEST(ColorIndex, IndexTable) {
   const struct {
     int16_t count;

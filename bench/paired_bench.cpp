@@ -1,0 +1,151 @@
+// The passes with two points per loop against the passes that count one
+// point at a time through the window's table, as every step did before.
+// Two windows run the same steps in lock step, so each ratio comes from one
+// run under one load:
+//   - every computed point at the limit 1000, the fill pass only copying;
+//   - the worst step: every fill pixel computed, at the limit 1000;
+//   - a real zoom at side 1000 once tuning has run.
+// The worst step is shown with the frame of a 1000 x 1000 screen and
+// without it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench/all_inside.h"
+#include "core/palette.h"
+#include "platform/gdi.h"
+#include "platform/services.h"
+#include "zoom/engine_canvases.h"
+#include "zoom/saver_window.h"
+
+namespace {
+
+constexpr int16_t kSide = 1000;
+constexpr int16_t kLimit = 1000;
+using Clock = std::chrono::steady_clock;
+
+// The old passes: an override, so every point goes through the table alone.
+class OneByOne : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
+};
+
+template <class Window>
+struct Engine {
+  explicit Engine(int16_t screenSide)
+      : window(SaverWindow::EngineSetup{kSide, screenSide, screenSide}) {
+    MakeEngineCanvases(window);
+  }
+  ~Engine() { ReleaseEngineCanvases(window); }
+  Window window;
+};
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs `steps` steps on both windows, `prepare` before each, alternating
+// which goes first, and reports the medians and their ratio.
+template <class Prepare>
+void LockStep(benchmark::State& state, SaverWindow& paired, SaverWindow& single, int steps,
+              Prepare prepare) {
+  std::vector<double> pairedTimes;
+  std::vector<double> singleTimes;
+  for (auto _ : state) {
+    for (int step = 0; step < steps; ++step) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool pairedNow = (turn == 0) == (step % 2 == 0);
+        SaverWindow& w = pairedNow ? paired : single;
+        prepare(w);
+        const auto start = Clock::now();
+        w.ZoomStep();
+        (pairedNow ? pairedTimes : singleTimes).push_back(Milliseconds(start));
+      }
+    }
+  }
+  const double p = Median(pairedTimes);
+  const double s = Median(singleTimes);
+  state.counters["paired_step_ms"] = p;
+  state.counters["one_by_one_step_ms"] = s;
+  state.counters["ratio"] = p / s;
+}
+
+// The column before the step alternates between indices far from each
+// other and from 0, the index of every new count: no pair of neighbours
+// decides a fill pixel, so all three of each row pair are computed.
+void EveryFillPixelComputed(SaverWindow& w) {
+  StayInCycle(w);
+  for (int k = 0; k < kColumnEntries; ++k) w.ColumnColors[k] = k % 2 ? 200 : 100;
+}
+
+void SetUpScreen(int16_t side) {
+  SetScreenSize(side, side);
+  BuildDrawPalette();
+}
+
+void BM_PassesAllAtTheLimit(benchmark::State& state) {
+  SetUpScreen(16);
+  {
+    Engine<SaverWindow> paired(16);
+    Engine<OneByOne> single(16);
+    ViewAllInside(paired.window, kLimit);
+    ViewAllInside(single.window, kLimit);
+    LockStep(state, paired.window, single.window, 100, StayInCycle);
+  }
+  DeleteDrawPalette();
+}
+BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// With the argument 1000 the frame of a 1000 x 1000 screen is part of the
+// step; with 16 the step is nearly all passes.
+void BM_WorstStep(benchmark::State& state) {
+  const int16_t screenSide = static_cast<int16_t>(state.range(0));
+  SetUpScreen(screenSide);
+  {
+    Engine<SaverWindow> paired(screenSide);
+    Engine<OneByOne> single(screenSide);
+    ViewAllInside(paired.window, kLimit);
+    ViewAllInside(single.window, kLimit);
+    LockStep(state, paired.window, single.window, 100, EveryFillPixelComputed);
+  }
+  DeleteDrawPalette();
+}
+BENCHMARK(BM_WorstStep)->Arg(kSide)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Seven cycles from a picture of the whole set, then the steps of the
+// tuned cycles that follow, on a 16 x 16 screen; both windows draw the same
+// spots.
+void BM_RealZoomAfterTuning(benchmark::State& state) {
+  SetUpScreen(16);
+  {
+    Engine<SaverWindow> paired(16);
+    Engine<OneByOne> single(16);
+    for (SaverWindow* w :
+         {static_cast<SaverWindow*>(&paired.window), static_cast<SaverWindow*>(&single.window)}) {
+      UseSeedReadings(1);
+      DrawTargetView(*w, 60);
+      w->StartZoom();
+      while (w->ZoomCount < 8) w->ZoomStep();
+    }
+    // Both windows take the same spot at each cycle start.
+    auto sameSpots = [](SaverWindow& w) {
+      if (w.NextColumn + 2 >= kSide) UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
+    };
+    LockStep(state, paired.window, single.window, 1000, sameSpots);
+    state.counters["limit_at_end"] = paired.window.MaxIterations;
+  }
+  DeleteDrawPalette();
+}
+BENCHMARK(BM_RealZoomAfterTuning)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

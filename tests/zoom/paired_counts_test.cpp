@@ -1,0 +1,134 @@
+// The window's own EscapeCount lets the passes count two points at a time;
+// an override sends every point through the table. Both must give the same
+// images, buffers and limits, to the byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "platform/services.h"
+#include "scripted_window.h"
+
+namespace {
+
+// Counts every point it is asked for and leaves the counting to the window.
+class TableCounted : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  long Calls = 0;
+  int16_t EscapeCount(ComplexPoint point) override {
+    ++Calls;
+    return SaverWindow::EscapeCount(point);
+  }
+};
+
+template <class Window>
+struct Engine {
+  explicit Engine(int16_t side) : window(SaverWindow::EngineSetup{side, 800, 600}) {
+    MakeEngineCanvases(window);
+  }
+  ~Engine() { ReleaseEngineCanvases(window); }
+  Window window;
+};
+
+using PairedCountsTest = EngineTest;
+
+TEST_F(PairedCountsTest, OnlyTheWindowsOwnCountIsPaired) {
+  SaverWindow plain(SaverWindow::EngineSetup{16, 800, 600});
+  TableCounted counted(SaverWindow::EngineSetup{16, 800, 600});
+  ScriptedWindow scripted(16);
+  EXPECT_TRUE(plain.UsesOwnEscapeCount());
+  EXPECT_FALSE(counted.UsesOwnEscapeCount());
+  EXPECT_FALSE(scripted.UsesOwnEscapeCount());
+}
+
+// Returns an empty string when the two canvases agree, else the first pixel
+// that differs.
+std::string CanvasDifference(HDC a, HDC b, int side) {
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (GetPixel(a, x, y) != GetPixel(b, x, y)) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    }
+  }
+  return {};
+}
+
+TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
+  // An even and an odd side (whose last row is a pair's single), through
+  // the six scheduled cycles and tuned ones after them.
+  for (const int16_t side : {64, 61}) {
+    SCOPED_TRACE(testing::Message() << "side " << side);
+    Engine<SaverWindow> paired(side);
+    Engine<TableCounted> single(side);
+    SaverWindow& p = paired.window;
+    TableCounted& s = single.window;
+    DrawTargetView(p, 60);
+    DrawTargetView(s, 60);
+    // Both windows draw the same random spots.
+    auto run = [](SaverWindow& w, void (SaverWindow::*operation)()) {
+      UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
+      (w.*operation)();
+    };
+    run(p, &SaverWindow::StartZoom);
+    run(s, &SaverWindow::StartZoom);
+    bool tuned = false;
+    int steps = 0;
+    while (p.ZoomCount < 10) {
+      run(p, &SaverWindow::ZoomStep);
+      run(s, &SaverWindow::ZoomStep);
+      ++steps;
+      SCOPED_TRACE(testing::Message() << "step " << steps << ", cycle " << p.ZoomCount);
+      ASSERT_EQ(p.ZoomCount, s.ZoomCount);
+      ASSERT_EQ(p.MaxIterations, s.MaxIterations);
+      ASSERT_EQ(p.AutoTune, s.AutoTune);
+      ASSERT_TRUE(std::equal(std::begin(p.ColumnColors), std::end(p.ColumnColors),
+                             std::begin(s.ColumnColors)));
+      ASSERT_TRUE(std::equal(std::begin(p.PrevColumnColors), std::end(p.PrevColumnColors),
+                             std::begin(s.PrevColumnColors)));
+      ASSERT_EQ(CanvasDifference(p.NextCanvas, s.NextCanvas, side), "");
+      if (p.ZoomCount > 6 && p.MaxIterations != 135) tuned = true;
+    }
+    EXPECT_EQ(CanvasDifference(p.CurrentCanvas, s.CurrentCanvas, side), "");
+    EXPECT_EQ(p.TargetView.XLow, s.TargetView.XLow);
+    EXPECT_EQ(p.TargetView.YLow, s.TargetView.YLow);
+    EXPECT_TRUE(tuned) << "no cycle tuned its limit";
+    EXPECT_GT(s.Calls, steps * (side / 2));
+  }
+}
+
+TEST_F(PairedCountsTest, ARowCountedBeforeItsPairTunedIsCountedUnderTheNewLimit) {
+  // Row 0 reaches the limit 50 and tunes it; row 2, counted with it, had
+  // stopped at 50 too. Its true count lies below the new limit in the first
+  // column and above it in the second.
+  const struct {
+    long double re;
+    long double yLow;
+    int16_t newLimit;
+    int16_t secondRowCount;
+  } cases[] = {{-0.75L, -0.05L, 525, 69}, {-0.747L, -0.1L, 307, 307}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "column at " << static_cast<double>(c.re));
+    SaverWindow paired(SaverWindow::EngineSetup{14, 800, 600});
+    TableCounted single(SaverWindow::EngineSetup{14, 800, 600});
+    for (SaverWindow* w :
+         {static_cast<SaverWindow*>(&paired), static_cast<SaverWindow*>(&single)}) {
+      w->TargetView = {c.re, c.re + 1, c.yLow, c.yLow + 1};
+      w->StepY = 0.002L;
+      w->MaxIterations = 50;
+      w->AutoTune = 1;
+      w->CountColumn(c.re, true);
+    }
+    EXPECT_EQ(paired.MaxIterations, c.newLimit);
+    EXPECT_EQ(single.MaxIterations, c.newLimit);
+    EXPECT_EQ(paired.AutoTune, 0);
+    EXPECT_TRUE(std::equal(std::begin(paired.ColumnColors), std::end(paired.ColumnColors),
+                           std::begin(single.ColumnColors)));
+    EXPECT_EQ(paired.ColumnColors[0], ColorIndexWithLimit(50, c.newLimit));
+    EXPECT_EQ(paired.ColumnColors[1], ColorIndexWithLimit(c.secondRowCount, c.newLimit));
+  }
+}
+
+}  // namespace
