@@ -1,7 +1,7 @@
 # One helper per kind of test, each with a timeout.
 #
 # quill_unit_test(NAME SOURCES... LIBS ...): a GoogleTest binary whose cases
-# CTest runs one by one.
+# CTest runs one by one, and once more as a whole in a shuffled order.
 function(quill_unit_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -14,6 +14,12 @@ function(quill_unit_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  # CTest runs each case in a process of its own, which hides a case that
+  # leans on what another left behind; the whole binary once more, its cases
+  # shuffled and run twice over, does not (a failure prints the seed).
+  add_test(NAME ${name}_shuffled COMMAND ${name} --gtest_shuffle --gtest_repeat=2
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}_shuffled PROPERTIES TIMEOUT 300 LABELS "shuffled")
 endfunction()
 
 # quill_e2e_test(NAME COMMAND...): a script that drives the real binary.

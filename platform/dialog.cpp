@@ -14,6 +14,7 @@
 #include "platform/dialog_control.h"
 #include "platform/dialog_navigation.h"
 #include "platform/dialog_paint.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window_table.h"
 
@@ -536,3 +537,5 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
   DialogObject* object = DialogObjectOf(dialog);
   return (object && message && object->IsDialogMessage(*message)) ? TRUE : FALSE;
 }
+
+void ResetDialogKeyState() { shiftHeld = false; }

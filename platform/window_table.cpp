@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
 
@@ -357,4 +358,11 @@ HWND SetFocus(HWND hwnd) {
     if (t.Focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, 0, 0);
   }
   return previous;
+}
+
+void DestroyAllWindows() {
+  // Top-level windows take their children and owned windows with them.
+  while (!Windows().Order.empty()) DestroyWindow(Windows().Order.front());
+  Windows().Active = HWND{};
+  Windows().Focus = HWND{};
 }

@@ -8,6 +8,7 @@
 
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/services.h"
@@ -60,7 +61,7 @@ uint32_t Speckles(int x, int y) {
 class SaverLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(320, 240);
     InputSetCursorPosition(160, 120);
     WriteBytes("Start.bmp", MakeBmp(450, 400, Speckles));
@@ -146,7 +147,7 @@ TEST_F(SaverLoopTest, AltF4ClosesThroughTheFramework) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(320, 240);
     WriteBytes("Start.bmp", MakeBmp(450, 400, Speckles));
   }

@@ -20,6 +20,7 @@
 
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"
@@ -137,7 +138,7 @@ class MutationTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     path_ = dir_ + "/Start.bmp";
-    ResetDevice();
+    ResetPlatform();
     BuildDrawPalette();
     objects_ = CountLiveObjects();
     files_ = CountFileIo();
