@@ -303,7 +303,7 @@ TEST(ProgramAgainstModelToggles, OneStartingChoiceForAllRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(kConfigs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zoom_model
