@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/parse_number.h"
+
 namespace {
 
 constexpr int kLargestScreenSide = 16384;
@@ -32,23 +34,11 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// A whole number of at most `limit`: digits only, no sign, no blanks.
-bool ParseNumber(const char* text, unsigned long long limit, unsigned long long& value) {
-  if (!*text) return false;
-  value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > limit) return false;
-  }
-  return true;
-}
-
 bool ParseScreen(const char* text, PlatformOptions& options) {
   const char* x = std::strchr(text, 'x');
   if (!x) return false;
   const std::string width(text, x);
-  unsigned long long w, h;
+  uint64_t w, h;
   if (!ParseNumber(width.c_str(), kLargestScreenSide, w) || !ParseNumber(x + 1, kLargestScreenSide, h)) {
     return false;
   }
@@ -111,7 +101,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
         return false;
       }
     } else if (StartsWith(a, "--seed=")) {
-      unsigned long long seed;
+      uint64_t seed;
       if (!ParseNumber(a + 7, UINT32_MAX, seed)) {
         error = "bad --seed value \"" + Shown(a + 7) + "\": expected 0 to 4294967295";
         return false;
