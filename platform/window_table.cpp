@@ -81,10 +81,6 @@ POINT ScreenOrigin(HWND hwnd) {
   return origin;
 }
 
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // The deepest visible child of `hwnd` under `point` (screen), or hwnd.
 HWND DeepestAt(HWND hwnd, POINT point) {
   std::vector<HWND> children = ChildWindows(hwnd);
