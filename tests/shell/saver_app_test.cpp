@@ -47,7 +47,7 @@ class CountingSaver : public SaverWindow {
 class CountingApp : public SaverApp {
  public:
   void MakeMainWindow() override {
-    SaverMode = 1;
+    SaverMode = kSaverMode;
     MainWindow = new CountingSaver(nullptr, "Quillfathom");
   }
 };
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, SaverModeMakesTheSaverWindow) {
     SetCommandLineArguments(line);
     SaverApp app;
     app.MakeMainWindow();
-    EXPECT_EQ(app.SaverMode, 1);
+    EXPECT_EQ(app.SaverMode, SaverApp::kSaverMode);
     auto* saver = dynamic_cast<SaverWindow*>(app.MainWindow);
     ASSERT_NE(saver, nullptr);
     EXPECT_STREQ(saver->Attr.Title, "Quillfathom");
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, ConfigurationModeMakesTheAboutBox) {
     SetCommandLineArguments(line);
     SaverApp app;
     app.MakeMainWindow();
-    EXPECT_EQ(app.SaverMode, 0);
+    EXPECT_EQ(app.SaverMode, SaverApp::kConfigurationMode);
     EXPECT_NE(dynamic_cast<AboutDialog*>(app.MainWindow), nullptr);
     app.ReleaseMainWindow();
   }
