@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/application_state.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window_table.h"
 
@@ -189,3 +190,9 @@ void PopModalDialog() {
 void SetDialogMessageHook(DialogMessageHook hook) { dialogMessageHook = hook; }
 
 DialogMessageHook GetDialogMessageHook() { return dialogMessageHook; }
+
+void ResetApplicationState() {
+  ModalDialogs().clear();
+  EndCodes().clear();
+  dialogMessageHook = nullptr;
+}

@@ -6,6 +6,7 @@
 // draws the same spots.
 #include <ctime>
 
+#include "platform/platform_state.h"
 #include "platform/services.h"
 
 namespace {
@@ -48,4 +49,10 @@ uint32_t Random(uint32_t n) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z = z ^ (z >> 31);
   return static_cast<uint32_t>(((z >> 32) * n) >> 32);
+}
+
+void ResetRandom() {
+  seeded = false;
+  nextReading = 0;
+  state = 0;
 }

@@ -1,6 +1,7 @@
 // The cursor's display counter and shape, and the screen metrics.
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 
 namespace {
@@ -38,4 +39,9 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: return ScreenPixelHeight();
     default: return 0;
   }
+}
+
+void ResetCursor() {
+  cursorCount = 0;
+  currentCursor = kArrow;
 }

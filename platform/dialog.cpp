@@ -14,6 +14,7 @@
 #include "platform/dialog_control.h"
 #include "platform/dialog_navigation.h"
 #include "platform/dialog_paint.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window_table.h"
 
@@ -23,10 +24,6 @@ namespace {
 std::vector<DialogObject*>& ShownDialogs() {
   static std::vector<DialogObject*> dialogs;
   return dialogs;
-}
-
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -536,3 +533,5 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
   DialogObject* object = DialogObjectOf(dialog);
   return (object && message && object->IsDialogMessage(*message)) ? TRUE : FALSE;
 }
+
+void ResetDialogKeyState() { shiftHeld = false; }

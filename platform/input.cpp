@@ -11,6 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
@@ -169,3 +170,5 @@ BOOL GetCursorPos(POINT* point) {
   *point = State().Cursor;
   return TRUE;
 }
+
+void ResetInputState() { State() = InputState{}; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/parse_number.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -20,23 +21,11 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// A whole number of at most `limit`: digits only, no sign, no blanks.
-bool ParseNumber(const char* text, unsigned long long limit, unsigned long long& value) {
-  if (!*text) return false;
-  value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > limit) return false;
-  }
-  return true;
-}
-
 bool ParseScreen(const char* text, PlatformOptions& options) {
   const char* x = std::strchr(text, 'x');
   if (!x) return false;
   const std::string width(text, x);
-  unsigned long long w, h;
+  uint64_t w, h;
   if (!ParseNumber(width.c_str(), kLargestScreenSide, w) || !ParseNumber(x + 1, kLargestScreenSide, h)) {
     return false;
   }
@@ -69,7 +58,7 @@ bool ParseRenderSize(const char* text, PlatformOptions::RenderRequest& job) {
   const char* x = std::strchr(text, 'x');
   if (!x) return false;
   const std::string width(text, x);
-  unsigned long long w, h;
+  uint64_t w, h;
   if (!ParseNumber(width.c_str(), 1ull << 26, w) || !ParseNumber(x + 1, 1ull << 26, h)) return false;
   job.Width = static_cast<int64_t>(w);
   job.Height = static_cast<int64_t>(h);
@@ -93,7 +82,7 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
     job.Out = a + 6;
     if (job.Out.empty()) error = "--out needs a file name";
   } else if (StartsWith(a, "--threads=")) {
-    unsigned long long n = 0;
+    uint64_t n = 0;
     if (!ParseNumber(a + 10, kMostThreads, n) || n == 0) {
       error = "bad --threads value \"" + Shown(a + 10) + "\": expected 1 to 1024";
     }
@@ -108,7 +97,7 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
 // not; its meaning (0 full screen, the limits) is the saver's.
 bool ParseSide(const char* text) {
   if (*text == '+' || *text == '-') ++text;
-  unsigned long long ignored;
+  uint64_t ignored;
   return ParseNumber(text, UINT32_MAX, ignored);
 }
 
@@ -156,7 +145,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
         return false;
       }
     } else if (StartsWith(a, "--seed=")) {
-      unsigned long long seed;
+      uint64_t seed;
       if (!ParseNumber(a + 7, UINT32_MAX, seed)) {
         error = "bad --seed value \"" + Shown(a + 7) + "\": expected 0 to 4294967295";
         return false;

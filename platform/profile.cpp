@@ -342,10 +342,10 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   } else {
     if (!value) return TRUE;
     if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
-    std::string header = "[";  // built up in steps: gcc 12 misreads "[" + string
-    header += section;
-    header += ']';
-    lines.push_back(header);
+    std::string heading = "[";  // built up in steps: gcc 12 misreads "[" + string
+    heading += section;
+    heading += ']';
+    lines.push_back(heading);
     lines.push_back(std::string(key) + "=" + value);
   }
 

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/parse_number.h"
 #include "platform/png_writer.h"
 #include "platform/shown_text.h"
 #include "platform/window_table.h"
@@ -28,22 +29,10 @@ Player& ThePlayer() {
 
 ControlLocator controlLocator = nullptr;
 
-// Digits only, no sign, within `limit`.
-bool ParseCount(std::string_view text, uint64_t limit, uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > limit) return false;
-  }
-  return true;
-}
-
 bool ParseControlId(std::string_view text, int& id) {
   bool negative = !text.empty() && text[0] == '-';
   uint64_t value;
-  if (!ParseCount(negative ? text.substr(1) : text, 65535, value)) return false;
+  if (!ParseNumber(negative ? text.substr(1) : text, 65535, value)) return false;
   id = negative ? -static_cast<int>(value) : static_cast<int>(value);
   return true;
 }
@@ -78,7 +67,7 @@ bool ParseEvent(std::string_view token, ScriptEvent& event, std::string& error) 
   }
   if (kind == "wait") {
     uint64_t count;
-    if (!hasArgument || !ParseCount(argument, UINT32_MAX, count)) {
+    if (!hasArgument || !ParseNumber(argument, UINT32_MAX, count)) {
       return Fail(error, token, "expected wait:N with N a whole number up to 4294967295");
     }
     event.What = Kind::Wait;
@@ -100,8 +89,8 @@ bool ParseEvent(std::string_view token, ScriptEvent& event, std::string& error) 
     const size_t comma = argument.find(',');
     uint64_t x, y;
     if (!hasArgument || comma == std::string_view::npos ||
-        !ParseCount(argument.substr(0, comma), 32767, x) ||
-        !ParseCount(argument.substr(comma + 1), 32767, y)) {
+        !ParseNumber(argument.substr(0, comma), 32767, x) ||
+        !ParseNumber(argument.substr(comma + 1), 32767, y)) {
       return Fail(error, token, "expected move:X,Y with X and Y from 0 to 32767");
     }
     event.What = Kind::Move;
@@ -205,7 +194,7 @@ WPARAM ScriptKeyCode(std::string_view name) {
   }
   if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3 && name[1] != '0') {
     uint64_t n;
-    if (ParseCount(name.substr(1), 12, n) && n >= 1) return static_cast<WPARAM>(VK_F1 + n - 1);
+    if (ParseNumber(name.substr(1), 12, n) && n >= 1) return static_cast<WPARAM>(VK_F1 + n - 1);
     return 0;
   }
   for (const NamedKey& named : kNamedKeys) {

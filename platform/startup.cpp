@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "1.2";
+constexpr const char* kVersion = QUILL_VERSION;  // the project's version, from the build
 
 std::unique_ptr<DisplayBackend>& OpenDisplay() {
   static std::unique_ptr<DisplayBackend> display;

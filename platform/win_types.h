@@ -39,6 +39,11 @@ struct POINT {
   int16_t y;
 };
 
+// The left and top edges belong to a rectangle, the right and bottom not.
+constexpr bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // A handle is a typed slot number with a generation, so that a handle of the
 // wrong kind does not compile and a stale one is recognised and ignored.
 // The value 0 is the null handle.

@@ -10,6 +10,7 @@
 
 #include "platform/ansi_case.h"
 #include "platform/application.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
@@ -249,3 +250,5 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
 }
+
+void ForgetWindowClasses() { Classes().clear(); }

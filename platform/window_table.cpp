@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "platform/platform_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
 
@@ -78,10 +79,6 @@ POINT ScreenOrigin(HWND hwnd) {
     if (!IsChild(*w)) break;
   }
   return origin;
-}
-
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 // The deepest visible child of `hwnd` under `point` (screen), or hwnd.
@@ -357,4 +354,11 @@ HWND SetFocus(HWND hwnd) {
     if (t.Focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, 0, 0);
   }
   return previous;
+}
+
+void DestroyAllWindows() {
+  // Top-level windows take their children and owned windows with them.
+  while (!Windows().Order.empty()) DestroyWindow(Windows().Order.front());
+  Windows().Active = HWND{};
+  Windows().Focus = HWND{};
 }

@@ -16,7 +16,7 @@ static_assert(kStaticStyle == 0x50020000);
 
 constexpr std::array kAboutItems = {
     DialogItemTemplate{1, ControlClass::Button, "&OK", 148, 10, 50, 32, 0x50010001},
-    DialogItemTemplate{-1, ControlClass::Static, "This is Quillfathom 1.2", 12, 12, 118, 8,
+    DialogItemTemplate{-1, ControlClass::Static, "This is Quillfathom " QUILL_VERSION, 12, 12, 118, 8,
                        kStaticStyle},
     DialogItemTemplate{-1, ControlClass::Static, "By the Quillfathom developers, 2026", 12, 26,
                        136, 8, kStaticStyle},

@@ -102,7 +102,7 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       }
     });
     double drawn = start;
-    auto rowOfPicture = [&](int y, uint8_t* out) {
+    auto rowOfPicture = [&](int y, uint8_t* picture) {
       while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
         // All threads gone and the row not done: they were stopped.
         if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
@@ -113,7 +113,7 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
         }
       }
       const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
-      std::copy(row, row + w, out);
+      std::copy(row, row + w, picture);
       return true;
     };
     PALETTEENTRY palette[256];

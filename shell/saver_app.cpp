@@ -32,21 +32,21 @@ bool EndsSaver(const MSG& msg) {
 void SaverApp::MakeMainWindow() {
   if (GetModuleUsage() > 1) ExitProgram(0);
   if (ConfigurationRequested(CommandLineArguments())) {
-    SaverMode = 0;
+    SaverMode = kConfigurationMode;
     MainWindow = new (std::nothrow) AboutDialog(nullptr);
   } else {
-    SaverMode = 1;
+    SaverMode = kSaverMode;
     MainWindow = new (std::nothrow) SaverWindow(nullptr, "Quillfathom");
   }
 }
 
 SaverWindow* SaverApp::LiveSaver() const {
-  if (SaverMode != 1 || !IsWindowObjectAlive(MainWindow) || !MainWindow->Handle) return nullptr;
+  if (SaverMode != kSaverMode || !IsWindowObjectAlive(MainWindow) || !MainWindow->Handle) return nullptr;
   return static_cast<SaverWindow*>(MainWindow);
 }
 
 void SaverApp::PumpMessages() {
-  if (SaverMode == 0) {
+  if (SaverMode == kConfigurationMode) {
     Application::PumpMessages();
     return;
   }

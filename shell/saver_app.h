@@ -23,7 +23,10 @@ class SaverApp : public Application {
   // saver loop tears the window down without freeing it).
   void ReleaseMainWindow();
 
-  BYTE SaverMode = 0;  // 1: the saver window and the saver loop
+  // What SaverMode holds.
+  static constexpr BYTE kConfigurationMode = 0;  // the About box, the framework's loop
+  static constexpr BYTE kSaverMode = 1;          // the saver window and the saver loop
+  BYTE SaverMode = kConfigurationMode;
 
  private:
   // The main window as the saver window while it exists and has not been

@@ -20,6 +20,7 @@
 #include "platform/dialog_control.h"
 #include "platform/gdi.h"
 #include "platform/message_queue.h"
+#include "platform/platform_state.h"
 #include "platform/script.h"
 #include "platform/services.h"
 #include "platform/window_table.h"
@@ -77,11 +78,11 @@ class ConfigTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Home = pattern;
     setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
+    ResetPlatform();
     SetScreenSize(1024, 768);
-    ResetMessageQueue();
   }
   void TearDown() override {
-    ResetMessageQueue();
+    ResetPlatform();
     unsetenv("XDG_CONFIG_HOME");
     std::error_code ignored;
     if (!Home.empty()) std::filesystem::remove_all(Home, ignored);

@@ -76,7 +76,7 @@ TEST_P(SizeKeys, MoveFocusCheckAndCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SizeKeys, ::testing::ValuesIn(kSizeKeys),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& entry) { return std::string(entry.param.Name); });
 
 TEST_F(ConfigTest, TheFirstTabStopHasTheFocusWhenADialogOpens) {
   DialogPair dialogs;

@@ -87,7 +87,7 @@ TEST_P(SideSetting, OpensWithTheStoredChoiceAndStoresOnlyOnOk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SideSetting, ::testing::ValuesIn(kSideCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& entry) { return std::string(entry.param.Name); });
 
 TEST_F(ConfigTest, ReopeningShowsTheStoredChoiceNotTheAbandonedOne) {
   SetScreenSize(1280, 1024);

@@ -61,12 +61,12 @@ TEST_F(TextTest, WhiteGlyphsOnBlackCellsByDefault) {
   EXPECT_GT(white, 0);
   EXPECT_GT(bright, 40);  // the edges of the strokes are blended
   EXPECT_EQ(outside, 0);
-  int grey = 0;
+  int greys = 0;
   Count(
       10, 5, box,
       [](uint32_t p) { return (p >> 16) == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF); },
-      grey, outside);
-  EXPECT_EQ(grey, box.cx * box.cy);  // only black, white and their blends
+      greys, outside);
+  EXPECT_EQ(greys, box.cx * box.cy);  // only black, white and their blends
 }
 
 TEST_F(TextTest, BackgroundColourFillsTheCells) {

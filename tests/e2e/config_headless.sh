@@ -193,7 +193,7 @@ fresh_home
 "$QUILL_BIN" --headless /c --input="shot:$E2E_HOME/first.png wait:100000000" \
   >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
 first=$!
-trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
+at_exit '[[ -z $first ]] || kill -KILL "$first" 2>/dev/null'
 # Its first shot comes after the lock is taken and the About box is up.
 for ((i = 0; i < 200; i++)); do
   [[ -s $E2E_HOME/first.png ]] && break
@@ -212,6 +212,6 @@ state=$(ps -o stat= -p "$first" || true)
 kill -TERM "$first"
 status=0
 wait "$first" || status=$?
-trap - EXIT
+first=
 [[ $status == 0 ]] || fail "the first copy: status $status after SIGTERM"
 echo "a second copy beside one in configuration mode ends at once: ok"

@@ -1,13 +1,14 @@
 # Shared by the end-to-end scripts: a scratch home for one run of the real
 # program (its own XDG directories, so that the lock, the INI file and the
 # parameter files of one test never meet another's), bounded runs, and
-# checks that print what went wrong.
+# checks that print what went wrong. Scratch homes go when the script ends.
 #
 #   e2e_setup                 fresh scratch home; cd into its working directory
 #   install_start_picture     Start.bmp into the system directory
 #   set_side VALUE            writes the side setting
 #   run_saver SECS ARGS...    runs the program; RUN_STATUS, RUN_OUT, RUN_ERR
 #   fail MESSAGE              prints MESSAGE and the last run's output, exits 1
+#                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
 #   readme_programs           prints the README's programs: lines for
@@ -20,6 +21,8 @@
 : "${QUILL_START_BMP:?QUILL_START_BMP names the start picture}"
 : "${QUILL_SCRATCH:?QUILL_SCRATCH names a scratch folder}"
 
+source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
+
 E2E_HOME=
 RUN_STATUS=
 RUN_OUT=
@@ -28,6 +31,7 @@ RUN_ERR=
 e2e_setup() {
   mkdir -p "$QUILL_SCRATCH"
   E2E_HOME=$(mktemp -d "$QUILL_SCRATCH/run.XXXXXX")
+  at_exit "rm -rf '$E2E_HOME'; rmdir '$QUILL_SCRATCH' 2>/dev/null"
   mkdir -p "$E2E_HOME/config" "$E2E_HOME/data" "$E2E_HOME/runtime" "$E2E_HOME/cwd" \
     "$E2E_HOME/share"
   chmod 700 "$E2E_HOME/runtime"
@@ -58,19 +62,6 @@ run_saver() {
   RUN_ERR=$E2E_HOME/run.err
   RUN_STATUS=0
   timeout --signal=KILL "$seconds" "$QUILL_BIN" "$@" >"$RUN_OUT" 2>"$RUN_ERR" || RUN_STATUS=$?
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -n $RUN_OUT && -s $RUN_OUT ]]; then
-    echo "--- stdout" >&2
-    cat "$RUN_OUT" >&2
-  fi
-  if [[ -n $RUN_ERR && -s $RUN_ERR ]]; then
-    echo "--- stderr" >&2
-    cat "$RUN_ERR" >&2
-  fi
-  exit 1
 }
 
 expect_status() {

@@ -9,7 +9,7 @@ install_start_picture
 
 "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
 first=$!
-trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
+at_exit '[[ -z $first ]] || kill -KILL "$first" 2>/dev/null'
 # The first copy holds the lock once it is zooming; give it a moment.
 for ((i = 0; i < 100; i++)); do
   [[ -e $XDG_RUNTIME_DIR/quillfathom.lock ]] && break
@@ -31,7 +31,7 @@ echo "second copy ends at once: ok"
 kill -TERM "$first"
 status=0
 wait "$first" || status=$?
-trap - EXIT
+first=
 [[ $status == 0 ]] || fail "first copy: status $status after SIGTERM"
 
 run_saver 30 --headless --input="shot:$E2E_HOME/again.png key:A"
@@ -46,7 +46,6 @@ for runtime in "$E2E_HOME/no-such-folder" "$E2E_HOME/a-file"; do
   export XDG_RUNTIME_DIR=$runtime
   "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
   first=$!
-  trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
   sleep 0.5
   run_saver 10 --headless --input="wait:1000 shot:$E2E_HOME/second.png"
   expect_status 0 "second copy with XDG_RUNTIME_DIR=$runtime"
@@ -54,7 +53,6 @@ for runtime in "$E2E_HOME/no-such-folder" "$E2E_HOME/a-file"; do
   [[ -f /tmp/quillfathom-$(id -u).lock ]] || fail "no lock in /tmp"
   kill -TERM "$first"
   wait "$first" || fail "first copy with XDG_RUNTIME_DIR=$runtime: status $?"
-  trap - EXIT
   [[ ! -e $runtime || -f $runtime ]] || fail "the runtime folder $runtime was made"
 done
 echo "without a usable runtime folder the lock in /tmp keeps one copy: ok"

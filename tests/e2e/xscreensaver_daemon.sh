@@ -44,7 +44,7 @@ cleanup_daemon() {
   [[ -z ${daemon:-} ]] || kill -TERM "$daemon" 2>/dev/null || true
   rm -rf "$home"
 }
-trap 'cleanup_daemon; xvfb_cleanup' EXIT
+at_exit cleanup_daemon
 
 user_env=(env -i HOME="$home" DISPLAY="$DISPLAY" PATH="$home/bin:/usr/bin:/bin"
   XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/.config"

@@ -11,6 +11,7 @@
 #include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "tests/export/param_file_fixture.h"
@@ -50,7 +51,7 @@ class SaveView : public ScratchDirectory {
     if (old) oldDataHome_ = old;
     setenv("XDG_DATA_HOME", directory_.c_str(), 1);
     systemDirectory_ = GetSystemDirectory();
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(kScreenWidth, kScreenHeight);
     BuildDrawPalette();
   }

@@ -100,11 +100,11 @@ std::vector<int> SaveSteps(const Config& c, int side) {
   const int cycle = (side - 1) / 2;
   std::vector<int> steps;
   const int cycles = Cycles(c);
-  for (int c = 0; c <= cycles; ++c) steps.push_back(c * cycle);
+  for (int k = 0; k <= cycles; ++k) steps.push_back(k * cycle);
   for (int s : {1, cycle / 2, 3 * cycle + 1, 6 * cycle - 1, 8 * cycle + cycle / 3}) {
     steps.push_back(s);
   }
-  for (int c = 10; c < cycles; c += 3) steps.push_back(c * cycle + cycle / 2 + c % 7);
+  for (int k = 10; k < cycles; k += 3) steps.push_back(k * cycle + cycle / 2 + k % 7);
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   return steps;
@@ -369,7 +369,7 @@ TEST(ProgramAgainstModelToggles, OneStartingChoiceForAllRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(AllConfigs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace zoom_model

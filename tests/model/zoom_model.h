@@ -9,9 +9,9 @@
 // its largest coordinate, the model starts over from the first image with
 // the first zoom state, as the program must.
 //
-// The starting values of the two narrowing toggles are the implementer's
-// choice; they change only which rectangle is on the screen in mid-cycle, so
-// the model narrows four rectangles side by side, one per combination.
+// The model leaves the starting values of the two narrowing toggles open:
+// they change only which rectangle is on the screen in mid-cycle, so it
+// narrows four rectangles side by side, one per combination.
 #pragma once
 
 #include <array>
@@ -126,11 +126,11 @@ long double SpacingAbove(long double m);
 // The canvas area of the screen, side x side palette indices, as the stretch
 // of the shown rectangle over it gives them; -1 where the picture shows the
 // last canvas row of an even side, whose value depends on a column-buffer
-// entry that no pass writes and whose start is the implementer's own.
+// entry that no pass writes and whose start the model does not fix.
 std::vector<int16_t> ScreenIndices(const ScreenState& screen, int combination, int side);
 
 // The whole file text as the program writes it, lines joined by CR LF; the
-// two closing lines are the implementer's own and are checked by shape.
+// model does not fix the two closing lines, which are checked by shape.
 std::vector<std::string> ExpectedLines(const SavedView& saved);
 
 }  // namespace zoom_model

@@ -128,7 +128,8 @@ TEST_F(ApplicationTest, ATerminateRequestEndsTheModalLoopFirstThenTheProgram) {
 }
 
 TEST_F(ApplicationTest, PreTranslateShowsMessagesToTheDialogHook) {
-  static int seen = 0;
+  static int seen;
+  seen = 0;
   SetDialogMessageHook([](WindowObject*, MSG* msg) {
     ++seen;
     return msg->message == WM_KEYDOWN;

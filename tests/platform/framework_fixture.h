@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/gdi.h"
 #include "platform/message_queue.h"
+#include "platform/platform_state.h"
 #include "platform/script.h"
 #include "platform/window.h"
 #include "platform/window_table.h"
@@ -110,10 +111,10 @@ class LoggingWindow : public WindowObject {
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetPlatform();
     SetScreenSize(640, 480);
-    ResetMessageQueue();
   }
-  void TearDown() override { ResetMessageQueue(); }
+  void TearDown() override { ResetPlatform(); }
 
   // Peeks and dispatches until the first idle moment; logs what was read.
   std::vector<std::string> DrainQueue(int limit = 100) {

@@ -3,6 +3,7 @@
 // opens no display.
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "platform/startup.h"
@@ -55,11 +56,16 @@ TEST(RenderOptions, Refusals) {
 }
 
 TEST(RenderOptions, ARenderStartOpensNoDisplay) {
+  // Other cases of this binary may have made a screen already: what counts
+  // is that this start neither makes nor changes one.
+  DisplayBackend* const display = CurrentDisplay();
+  const int width = GetSystemMetrics(SM_CXSCREEN);
   const char* argv[] = {"quillfathom", "--render=v.TVR", "--threads=2", nullptr};
   EXPECT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr), kPlatformRender);
   EXPECT_EQ(RenderRequested().File, "v.TVR");
   EXPECT_EQ(RenderRequested().Threads, 2);
-  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_EQ(CurrentDisplay(), display);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
 }
 
 }  // namespace

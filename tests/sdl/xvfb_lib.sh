@@ -17,6 +17,9 @@
 #   window_size ID              prints WxH of the window
 #   x_probe ARGS...             runs $X_PROBE
 #   fail MESSAGE                prints MESSAGE and the logs, exits 1
+#                               (script_lib.sh, with at_exit)
+
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/script_lib.sh"
 
 XVFB_PID=
 XVFB_SCRATCH=
@@ -46,23 +49,12 @@ xvfb_cleanup() {
   fi
 }
 
-fail() {
-  echo "FAIL: $*" >&2
-  local log
-  for log in "$XVFB_SCRATCH"/*.log; do
-    [[ -s $log ]] || continue
-    echo "--- ${log##*/}" >&2
-    cat "$log" >&2
-  done
-  exit 1
-}
-
 start_xvfb() {
   local geometry=${1:-800x600x24}
   require_tools Xvfb xwininfo
   if [[ -z $XVFB_SCRATCH ]]; then
     XVFB_SCRATCH=$(mktemp -d)
-    trap xvfb_cleanup EXIT
+    at_exit xvfb_cleanup
   fi
   rm -f "$XVFB_SCRATCH/display"
   # -displayfd picks a free display number and writes it once the server

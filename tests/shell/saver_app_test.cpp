@@ -8,6 +8,7 @@
 
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/services.h"
@@ -46,7 +47,7 @@ class CountingSaver : public SaverWindow {
 class CountingApp : public SaverApp {
  public:
   void MakeMainWindow() override {
-    SaverMode = 1;
+    SaverMode = kSaverMode;
     MainWindow = new CountingSaver(nullptr, "Quillfathom");
   }
 };
@@ -60,7 +61,7 @@ uint32_t Speckles(int x, int y) {
 class SaverLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(320, 240);
     InputSetCursorPosition(160, 120);
     WriteBytes("Start.bmp", MakeBmp(450, 400, Speckles));
@@ -146,7 +147,7 @@ TEST_F(SaverLoopTest, AltF4ClosesThroughTheFramework) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(320, 240);
     WriteBytes("Start.bmp", MakeBmp(450, 400, Speckles));
   }
@@ -159,7 +160,7 @@ TEST_F(MainWindowTest, SaverModeMakesTheSaverWindow) {
     SetCommandLineArguments(line);
     SaverApp app;
     app.MakeMainWindow();
-    EXPECT_EQ(app.SaverMode, 1);
+    EXPECT_EQ(app.SaverMode, SaverApp::kSaverMode);
     auto* saver = dynamic_cast<SaverWindow*>(app.MainWindow);
     ASSERT_NE(saver, nullptr);
     EXPECT_STREQ(saver->Attr.Title, "Quillfathom");
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, ConfigurationModeMakesTheAboutBox) {
     SetCommandLineArguments(line);
     SaverApp app;
     app.MakeMainWindow();
-    EXPECT_EQ(app.SaverMode, 0);
+    EXPECT_EQ(app.SaverMode, SaverApp::kConfigurationMode);
     EXPECT_NE(dynamic_cast<AboutDialog*>(app.MainWindow), nullptr);
     app.ReleaseMainWindow();
   }

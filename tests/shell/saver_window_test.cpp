@@ -13,6 +13,7 @@
 
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/services.h"
@@ -66,7 +67,7 @@ class FirstImageOnly : public SaverWindow {
 class SaverWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDevice();
+    ResetPlatform();
     SetScreenSize(1024, 768);
     InputSetCursorPosition(512, 384);
     DrainQueue();
@@ -183,7 +184,7 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
   const int16_t sides[] = {400, 600, 800, 1000, 440, 150, 50};
   for (int16_t side : sides) {
     scratch_.SetSide(std::to_string(side).c_str());
-    ResetDevice();
+    ResetPlatform();
     auto* w = new FirstImageOnly(nullptr, "Quillfathom");
     ASSERT_EQ(w->CanvasWidth, side);
     w->PrepareWindow();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi_inspect.h"
+#include "platform/platform_state.h"
 #include "tests/shell/shell_scratch.h"
 
 namespace {
@@ -41,7 +42,7 @@ class StartBitmapTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     gPieces.clear();
-    ResetDevice();
+    ResetPlatform();
     before_ = CountFileIo();
   }
   void TearDown() override {

@@ -20,9 +20,10 @@
 
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
-#include "shell/saver_rules.h"
+#include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"
+#include "tests/shell/start_picture_draw.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class MutationTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     path_ = dir_ + "/Start.bmp";
-    ResetDevice();
+    ResetPlatform();
     BuildDrawPalette();
     objects_ = CountLiveObjects();
     files_ = CountFileIo();
@@ -186,27 +187,7 @@ class MutationTest : public ::testing::Test {
     return true;
   }
 
-  // As the saver window's preparation draws it: the picture's top-left
-  // 450 x 400 stretched onto its place in a fresh canvas.
-  void Draw(HBITMAP picture) {
-    const int16_t side = kCanvasSides[cases_ % 4];
-    const HDC screen = GetDC(HWND{});
-    const HDC source = CreateCompatibleDC(screen);
-    const HBITMAP sourceOld = SelectObject(source, picture);
-    const HDC canvas = CreateCompatibleDC(screen);
-    const HBITMAP canvasOld =
-        SelectObject(canvas, CreateCompatibleBitmap(screen, side, side));
-    const HPALETTE oldPalette = SelectPalette(canvas, DrawPalette, FALSE);
-    RealizePalette(canvas);
-    const Placement at = StartPicturePlacement(side, side);
-    StretchBlt(canvas, at.x, at.y, at.w, at.h, source, 0, 0, 450, 400, SRCCOPY);
-    SelectPalette(canvas, oldPalette, FALSE);
-    DeleteObject(SelectObject(canvas, canvasOld));
-    DeleteDC(canvas);
-    DeleteObject(SelectObject(source, sourceOld));
-    DeleteDC(source);
-    ReleaseDC(HWND{}, screen);
-  }
+  void Draw(HBITMAP picture) { DrawStartPicture(picture, kCanvasSides[cases_ % 4]); }
 
   int cases_ = 0;
   int accepted_ = 0;

@@ -12,6 +12,7 @@
 
 #include "core/palette.h"
 #include "platform/gdi.h"
+#include "platform/platform_state.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"
 
@@ -85,6 +86,7 @@ class EngineTest : public ::testing::Test {
     }) == 0;
     (void)guarded;
     ProgramEndIsFault() = true;
+    ResetPlatform();
     SetScreenSize(800, 600);
     BuildDrawPalette();
   }

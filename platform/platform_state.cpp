@@ -1,0 +1,18 @@
+// One reset for everything the platform keeps between calls.
+#include "platform/platform_state.h"
+
+#include "platform/gdi_inspect.h"
+#include "platform/message_queue.h"
+
+void ResetPlatform() {
+  // Windows go first: their WM_DESTROY may still post or draw.
+  DestroyAllWindows();
+  ForgetWindowClasses();
+  ResetApplicationState();
+  ResetDialogKeyState();
+  ResetMessageQueue();
+  ResetInputState();
+  ResetCursor();
+  ResetRandom();
+  ResetDevice();
+}

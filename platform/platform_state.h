@@ -1,0 +1,19 @@
+// The window framework and the graphics device put back as a program finds
+// them at start-up, for tests whose cases share one process: a case then sees
+// nothing an earlier one left behind, whatever order they run in.
+#pragma once
+
+// Destroys every window still there, forgets the registered classes, the
+// dialog hook, the modal loops and their end codes, empties the queue and
+// the script, lets every key and button go, puts the cursor back, unseeds the
+// generator and deletes the device objects callers made.
+void ResetPlatform();
+
+// Its pieces, each defined beside the state it clears.
+void DestroyAllWindows();
+void ForgetWindowClasses();
+void ResetApplicationState();
+void ResetDialogKeyState();
+void ResetInputState();
+void ResetCursor();
+void ResetRandom();
