@@ -35,6 +35,7 @@ class ForeignWindow {
   Changes TakeEvents();
 
  private:
+  bool TryOpen(unsigned long windowId, bool root, std::string& error);
   void* display_ = nullptr;  // Display*
   unsigned long id_ = 0;
   int width_ = 0;
