@@ -130,6 +130,7 @@ const char* PlatformUsage() {
          "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
+         "  --view=FILE       start the zoom from the view of a saved parameter file\n"
          "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
@@ -163,6 +164,12 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
+    } else if (StartsWith(a, "--view=")) {
+      options.ViewFile = a + 7;
+      if (options.ViewFile.empty()) {
+        error = "--view needs a parameter file";
+        return false;
+      }
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
     } else if (StartsWith(a, "--side=")) {
@@ -203,6 +210,10 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
   const PlatformOptions::RenderRequest& job = options.RenderJob;
   if (!options.Render && (job.Width || !job.Out.empty() || job.Threads)) {
     error = "--size, --out and --threads go with --render=FILE";
+    return false;
+  }
+  if (options.Render && !options.ViewFile.empty()) {
+    error = "--view and --render do not go together";
     return false;
   }
   if (!explicitWindow && environmentWindow && *environmentWindow) {
