@@ -1,6 +1,6 @@
-// The render options among the platform options: taken out wherever they
-// stand, refused when malformed or without --render, and a render start
-// opens no display.
+// The render options and --view among the platform options: taken out
+// wherever they stand, refused when malformed, without --render or beside
+// each other, and a render start opens no display.
 #include <gtest/gtest.h>
 
 #include "platform/options.h"
@@ -28,6 +28,11 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Threads, 3);
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 
+  ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "saved views/v.TVR");
+  EXPECT_FALSE(options.Render);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+
   ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
   EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
   EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
@@ -44,6 +49,8 @@ TEST(RenderOptions, Refusals) {
       {"--render=v.TVR", "--out="},
       {"--size=20x20"},
       {"--threads=2", "--headless"},
+      {"--view="},
+      {"--view=v.TVR", "--render=v.TVR"},
   };
   for (const auto& args : refused) {
     PlatformOptions options;
