@@ -165,11 +165,9 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
     } else if (StartsWith(a, "--view=")) {
+      // Empty is no saved view: a settings app may hand over its file
+      // chooser's argument with nothing chosen.
       options.ViewFile = a + 7;
-      if (options.ViewFile.empty()) {
-        error = "--view needs a parameter file";
-        return false;
-      }
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
     } else if (StartsWith(a, "--side=")) {

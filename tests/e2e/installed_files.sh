@@ -48,4 +48,6 @@ run_saver 20 --headless --side=400 "${view_arg//%/$E2E_HOME/chosen.TVR}" --input
 expect_status 0 "a run with the chosen view"
 cmp -s <(head -n 11 "$E2E_HOME/chosen.TVR") <(head -n 11 "$SYSTEM_DIR/QFath01.TVR") ||
   fail "the run did not start from the chosen view"
-echo "settings entry, the saved view taken by the program: ok"
+run_saver 20 --headless "${view_arg//%/}" --input="wait:2 key:A"
+expect_status 0 "a run with no view chosen"
+echo "settings entry, the saved view taken by the program, or none: ok"

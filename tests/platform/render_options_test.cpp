@@ -32,6 +32,9 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.ViewFile, "saved views/v.TVR");
   EXPECT_FALSE(options.Render);
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  // An empty chooser's argument: no saved view.
+  ASSERT_TRUE(Parse({"--view="}, options, error)) << error;
+  EXPECT_TRUE(options.ViewFile.empty());
 
   ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
   EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
@@ -49,7 +52,6 @@ TEST(RenderOptions, Refusals) {
       {"--render=v.TVR", "--out="},
       {"--size=20x20"},
       {"--threads=2", "--headless"},
-      {"--view="},
       {"--view=v.TVR", "--render=v.TVR"},
   };
   for (const auto& args : refused) {
