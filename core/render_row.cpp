@@ -1,52 +1,8 @@
-// Rows counted two points at a time. One escape-time orbit is a chain of
-// dependent x87 operations that leaves the unit idle most of each step; two
-// independent orbits in one loop fill those gaps. Each orbit still sees
-// exactly the operations of EscapeCountWithLimit in the same order, so the
-// counts are bit for bit the scalar ones.
+// Rows counted two points at a time with the core's paired count, whose
+// counts are bit for bit the single ones.
 #include "core/render_row.h"
 
 namespace {
-
-// Goes on with an orbit that has reached z after n steps.
-inline int16_t FinishOrbit(ComplexPoint c, long double zr, long double zi, int16_t n,
-                           int16_t limit) {
-  for (;;) {
-    const long double newRe = (zr - zi) * (zr + zi) + c.Re;
-    const long double newIm = zr * 2 * zi + c.Im;
-    zr = newRe;
-    zi = newIm;
-    ++n;
-    if (zr * zr + zi * zi >= 4) break;
-    if (n == limit) break;
-  }
-  return n;
-}
-
-// Both orbits step together until the first of them stops; the other then
-// finishes alone from where it stands.
-inline void EscapeCountPair(ComplexPoint a, ComplexPoint b, int16_t limit, int16_t& countA,
-                            int16_t& countB) {
-  long double ar = a.Re, ai = a.Im, br = b.Re, bi = b.Im;
-  int16_t n = 1;
-  for (;;) {
-    const long double newAr = (ar - ai) * (ar + ai) + a.Re;
-    const long double newAi = ar * 2 * ai + a.Im;
-    const long double newBr = (br - bi) * (br + bi) + b.Re;
-    const long double newBi = br * 2 * bi + b.Im;
-    ar = newAr;
-    ai = newAi;
-    br = newBr;
-    bi = newBi;
-    ++n;
-    const bool aOut = ar * ar + ai * ai >= 4;
-    const bool bOut = br * br + bi * bi >= 4;
-    if (aOut || bOut || n == limit) {
-      countA = aOut || n == limit ? n : FinishOrbit(a, ar, ai, n, limit);
-      countB = bOut || n == limit ? n : FinishOrbit(b, br, bi, n, limit);
-      return;
-    }
-  }
-}
 
 // ColorIndex with the product 2n taken in 32 bits. Up to 16383 that is the
 // 16-bit rule itself; a render's limit may reach 32767, where the 16-bit
@@ -64,11 +20,10 @@ void RenderRowIndices(const ViewRect& view, long double stepX, long double stepY
   const long double im = PixelIm(row, stepY, view);
   int32_t x = 0;
   for (; x + 1 < width; x += 2) {
-    int16_t first, second;
-    EscapeCountPair({PixelRe(x, stepX, view), im}, {PixelRe(x + 1, stepX, view), im}, limit,
-                    first, second);
-    indices[x] = Index(first, limit);
-    indices[x + 1] = Index(second, limit);
+    const CountPair counts = EscapeCountPairWithLimit({PixelRe(x, stepX, view), im},
+                                                      {PixelRe(x + 1, stepX, view), im}, limit);
+    indices[x] = Index(counts.First, limit);
+    indices[x + 1] = Index(counts.Second, limit);
   }
   if (x < width) indices[x] = Index(EscapeCountWithLimit({PixelRe(x, stepX, view), im}, limit), limit);
 }

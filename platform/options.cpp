@@ -119,6 +119,7 @@ const char* PlatformUsage() {
          "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
+         "  --view=FILE       start the zoom from the view of a saved parameter file\n"
          "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
@@ -152,6 +153,10 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
+    } else if (StartsWith(a, "--view=")) {
+      // Empty is no saved view: a settings app may hand over its file
+      // chooser's argument with nothing chosen.
+      options.ViewFile = a + 7;
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
     } else if (StartsWith(a, "--side=")) {
@@ -192,6 +197,10 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
   const PlatformOptions::RenderRequest& job = options.RenderJob;
   if (!options.Render && (job.Width || !job.Out.empty() || job.Threads)) {
     error = "--size, --out and --threads go with --render=FILE";
+    return false;
+  }
+  if (options.Render && !options.ViewFile.empty()) {
+    error = "--view and --render do not go together";
     return false;
   }
   if (!explicitWindow && environmentWindow && *environmentWindow) {

@@ -39,6 +39,9 @@ struct PlatformOptions {
   };
   bool Render = false;
   RenderRequest RenderJob;
+  // --view=FILE: the saver starts from the view of that parameter file
+  // (an empty FILE: from the start picture, as without the option).
+  std::string ViewFile;
   // What is left of argv after argv[0] and the platform options, in order.
   std::vector<std::string> Arguments;
 };

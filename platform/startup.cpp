@@ -39,6 +39,11 @@ PlatformOptions::RenderRequest& Render() {
   return request;
 }
 
+std::string& View() {
+  static std::string file;
+  return file;
+}
+
 void OnTerminateSignal(int) { InputTerminateRequest(); }
 
 }  // namespace
@@ -63,9 +68,10 @@ void InstallTerminateSignals() {
 }
 
 const PlatformOptions::RenderRequest& RenderRequested() { return Render(); }
+const std::string& ViewRequested() { return View(); }
 
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
-                  bool singleCopy) {
+                  bool singleCopy, int (*beforeDisplay)()) {
   PlatformOptions options;
   std::string error;
   if (!ParsePlatformOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options, error)) {
@@ -92,6 +98,10 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     Render() = options.RenderJob;
     InstallTerminateSignals();
     return kPlatformRender;
+  }
+  View() = options.ViewFile;
+  if (beforeDisplay) {
+    if (const int status = beforeDisplay(); status != kPlatformContinue) return status;
   }
 
   SetCommandLineArguments(options.Arguments);

@@ -31,6 +31,12 @@ constexpr int kPlatformRender = -2;
 // another copy running opens no display of its own: it is about to end.
 // The --render options of the command line, valid after kPlatformRender.
 const PlatformOptions::RenderRequest& RenderRequested();
+// The --view file of the command line (empty without one), valid once
+// PlatformStart has parsed the options.
+const std::string& ViewRequested();
 
+// `beforeDisplay`, when given, runs once the options are accepted and before
+// any display opens, so that the program can refuse its own input with no
+// window shown: it returns kPlatformContinue or the exit status.
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
-                  bool singleCopy = false);
+                  bool singleCopy = false, int (*beforeDisplay)() = nullptr);

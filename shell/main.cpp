@@ -1,12 +1,14 @@
 // quillfathom [platform options] [/c | /s]: the screen saver. The platform
 // takes its own options out first; the first remaining argument picks the
 // mode. The exit status is 0 however the saver ends. --render=FILE makes a
-// picture of a saved view instead, without any display.
+// picture of a saved view instead, without any display;
+// --view=FILE starts the zoom from one.
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/startup.h"
 #include "shell/render_mode.h"
 #include "shell/saver_app.h"
+#include "shell/start_view.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ SaverApp App;
 
 int main(int argc, char** argv) {
   InstallTerminateSignals();
-  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
+  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &LoadStartView);
   if (started == kPlatformRender) return RenderSavedView(RenderRequested());
   if (started != kPlatformContinue) return started;
   App.Start("Quillfathom");

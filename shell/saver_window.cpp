@@ -7,9 +7,11 @@
 
 #include "config/size_setting.h"
 #include "core/palette.h"
+#include "core/render_row.h"
 #include "platform/services.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
+#include "shell/start_view.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"
 
@@ -48,6 +50,14 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
 
   SetFirstZoomState();
 
+  // A saved view takes the start picture's place: none is looked for.
+  if (const SavedViewFile* saved = StartView()) {
+    StartFromView(ViewForSize(saved->View, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
+                  saved->Iterations);
+    BuildDrawPalette();
+    return;
+  }
+
   const std::string found = SearchFile(kStartPictureName, StartPictureDirectories());
   if (found.empty()) {
     // Nothing is given back: no window exists yet and the program ends here.
@@ -74,6 +84,27 @@ void SaverWindow::PrepareWindow() {
   WindowObject::PrepareWindow();
   const HDC screen = GetDC(HWND{});
 
+  if (StartView()) {
+    CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
+    DrawViewOnCanvas(CurrentCanvas, CanvasWidth, TargetView, MaxIterations);
+  } else {
+    DrawStartPicture(screen);
+  }
+
+  NextCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, NextCanvasOldBitmap);
+  const HPALETTE oldPalette = SelectPalette(NextCanvas, DrawPalette, FALSE);
+  RealizePalette(NextCanvas);
+  BitBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas, 0, 0, SRCCOPY);
+  SelectPalette(NextCanvas, oldPalette, FALSE);
+  // The first image is only on the canvases now; the zoom starts over from
+  // this copy.
+  KeepStartCanvas(*this, screen);
+
+  StartZoom();
+  ReleaseDC(HWND{}, screen);
+}
+
+void SaverWindow::DrawStartPicture(HDC screen) {
   const HDC picture = CreateCompatibleDC(screen);
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
 
@@ -97,17 +128,6 @@ void SaverWindow::PrepareWindow() {
   DeleteObject(SelectObject(picture, pictureOldBitmap));
   DeleteDC(picture);
   StartBitmap = HBITMAP{};
-
-  NextCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, NextCanvasOldBitmap);
-  oldPalette = SelectPalette(NextCanvas, DrawPalette, FALSE);
-  RealizePalette(NextCanvas);
-  BitBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas, 0, 0, SRCCOPY);
-  SelectPalette(NextCanvas, oldPalette, FALSE);
-  // The start picture is gone; the zoom starts over from this copy.
-  KeepStartCanvas(*this, screen);
-
-  StartZoom();
-  ReleaseDC(HWND{}, screen);
 }
 
 void SaverWindow::PaintWindow(HDC, PAINTSTRUCT&) {

@@ -24,11 +24,18 @@ SaverWindow::SaverWindow(const EngineSetup& setup) : WindowObject(nullptr, "Quil
 void SaverWindow::SetFirstZoomState() {
   NextColumn = 0;
   AutoTune = 1;
-  MaxIterations = 50;
-  ZoomCount = 0;
-  TargetView = {-4, 2, -3, 3};
+  MaxIterations = FirstZoom.Limit;
+  ZoomCount = FirstZoom.ZoomCount;
+  TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+}
+
+void SaverWindow::StartFromView(const ViewRect& view, int16_t limit) {
+  FirstZoom.View = view;
+  FirstZoom.Limit = limit < kLowestLimit ? kLowestLimit : limit > kTuningLimit ? kTuningLimit : limit;
+  FirstZoom.ZoomCount = kScheduledCycles;
+  SetFirstZoomState();
 }
 
 std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverMessages; }

@@ -21,6 +21,18 @@
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
 constexpr int kColumnEntries = 501;
+// The range tuning keeps the iteration limit in.
+constexpr int16_t kLowestLimit = 50;
+constexpr int16_t kTuningLimit = 1000;
+// Cycles whose limit follows the fixed schedule; tuning takes over after.
+constexpr int16_t kScheduledCycles = 6;
+
+// Where the zoom starts, and starts over once 80 bits run out.
+struct FirstZoomState {
+  ViewRect View{-4, 2, -3, 3};
+  int16_t Limit = 50;
+  int16_t ZoomCount = 0;  // cycles deemed done: kScheduledCycles means tuning
+};
 
 class SaverWindow : public WindowObject {
  public:
@@ -72,9 +84,14 @@ class SaverWindow : public WindowObject {
 
   // ---- non-virtual operations ----
   // The zoom values both constructors start from, once the canvas size is
-  // known: no cycle yet, limit 50, tuning on, the first view (-4, 2, -3, 3)
+  // known, from FirstZoom: its cycle count and limit, tuning on, its view
   // both computed and shown, the whole canvas on the screen.
   void SetFirstZoomState();
+  // Makes `view` (the canvas's, square pixels) the first state with `limit`
+  // kept within kLowestLimit ... kTuningLimit, as if the scheduled cycles
+  // were done: the first cycle keeps that limit and tunes it. The first
+  // image must show that view.
+  void StartFromView(const ViewRect& view, int16_t limit);
   // The view of a pixel rectangle of this window's canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
@@ -93,6 +110,9 @@ class SaverWindow : public WindowObject {
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
   // rectangle centred on the screen. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);
+  // CurrentCanvas made and given the start picture on its field; the
+  // picture is released.
+  void DrawStartPicture(HDC screen);
 
   // ---- state, in its fixed order ----
   ViewRect TargetView{};   // the image being computed into NextCanvas
@@ -131,4 +151,5 @@ class SaverWindow : public WindowObject {
   // where the left neighbour is 0 and computed elsewhere.
   BYTE PrevColumnColors[kColumnEntries]{};
   BYTE ColumnColors[kColumnEntries]{};
+  FirstZoomState FirstZoom{};
 };

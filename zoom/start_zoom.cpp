@@ -12,7 +12,6 @@
 namespace {
 
 // The fixed limits 60, 75, ..., 135 of the first six cycles; tuning after.
-constexpr int16_t kScheduledCycles = 6;
 constexpr int16_t kFirstLimit = 60;
 constexpr int16_t kLimitStep = 15;
 // Pixel steps of fewer units in the last place than this no longer give
@@ -68,8 +67,11 @@ void SaverWindow::StartZoom() {
   PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
   StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
   StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
-  if (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
-      TooFine(StepY, TargetView.YLow, TargetView.YHigh)) {
+  // A first view already that deep is zoomed into once anyway: starting
+  // over would only come back to it, for ever.
+  const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
+  if (!firstCycle && (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
+                      TooFine(StepY, TargetView.YLow, TargetView.YHigh))) {
     StartOver(*this);
     StartZoom();
     return;

@@ -4,13 +4,6 @@
 // two samples before the one that stopped the walk, so it never falls.
 #include "zoom/saver_window.h"
 
-namespace {
-
-constexpr int16_t kTuningLimit = 1000;
-constexpr int16_t kLowestLimit = 50;
-
-}  // namespace
-
 void SaverWindow::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
   AutoTune = 0;
   const int16_t saved = count;

@@ -55,6 +55,15 @@ set_side() {
   printf '[Options]\r\nSide=%s\r\n' "$1" >"$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
 }
 
+# A parameter file as the saver writes it at side 400 (CR LF line ends).
+write_view_file() {
+  printf '%s\r\n' 'Tessavire File 1.0' '' 'Name:= Fractal' 'Fractal:= Mandelbrot' \
+    'Low X:= -1.158583984375000000' 'High X:= -1.158408203125000000' \
+    'Low Y:= -0.202880859375000000' 'High Y:= -0.202705078125000000' \
+    'Width:= 400' 'Height:= 400' 'Iterations:= 648' 'Coloringmethod:= Periods' \
+    'Palette:= Normal' 'BandWidth:= 2' >"$1"
+}
+
 run_saver() {
   local seconds=$1
   shift

@@ -36,3 +36,18 @@ for choice in "${choices[@]}"; do
   expect_status 0 "a run with $choice"
 done
 echo "settings entry, ${#choices[@]} sides taken by the program: ok"
+
+# The optional saved view: a file chooser whose value takes the place of %.
+chooser=$(grep -o '<file [^>]*/>' "$xml") || fail "the settings entry has no file chooser"
+[[ $chooser == *' id="'?*'"'* && $chooser == *' _label="'?*'"'* ]] ||
+  fail "the file chooser has no id or label: $chooser"
+view_arg=$(sed -n 's/.* arg="\([^"]*\)".*/\1/p' <<<"$chooser")
+[[ $view_arg == *%* ]] || fail "the file chooser hands over no file: $chooser"
+write_view_file "$E2E_HOME/chosen.TVR"
+run_saver 20 --headless --side=400 "${view_arg//%/$E2E_HOME/chosen.TVR}" --input="key:F5 key:A"
+expect_status 0 "a run with the chosen view"
+cmp -s <(head -n 11 "$E2E_HOME/chosen.TVR") <(head -n 11 "$SYSTEM_DIR/QFath01.TVR") ||
+  fail "the run did not start from the chosen view"
+run_saver 20 --headless "${view_arg//%/}" --input="wait:2 key:A"
+expect_status 0 "a run with no view chosen"
+echo "settings entry, the saved view taken by the program, or none: ok"

@@ -1,11 +1,5 @@
 // Any bytes through the parameter reader: it never crashes, never reads out
 // of bounds, and whatever it accepts is a view that can be rendered.
-//
-// By hand, from the repository root:
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-//     tests/fuzz/param_reader_fuzz.cpp export/param_reader.cpp platform/file_io.cpp \
-//     -o param_reader_fuzz
-//   cp -r tests/fuzz/corpus/param_reader corpus && ./param_reader_fuzz -max_len=4096 corpus
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -45,7 +45,8 @@ std::string SaveScript(const std::vector<int>& save_steps, const std::string& sh
 
 ProgramRun StartProgram(const std::string& program, const std::string& start_picture,
                         const std::string& side_setting, int screen_width, int screen_height,
-                        uint64_t seed, const std::vector<int>& save_steps) {
+                        uint64_t seed, const std::vector<int>& save_steps,
+                        const std::vector<std::string>& more) {
   ProgramRun run;
   std::string pattern = (fs::temp_directory_path() / "quill-model-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -59,7 +60,7 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
     fs::create_directories(home / sub, ec);
   }
   fs::permissions(home / "runtime", fs::perms::owner_all, ec);
-  fs::copy_file(start_picture, home / "work" / "Start.bmp", ec);
+  if (!start_picture.empty()) fs::copy_file(start_picture, home / "work" / "Start.bmp", ec);
   if (ec) {
     run.error = "cannot copy the start picture " + start_picture + ": " + ec.message();
     return run;
@@ -91,6 +92,7 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
       program, "--headless",
       "--screen=" + std::to_string(screen_width) + "x" + std::to_string(screen_height),
       "--seed=" + std::to_string(seed), "--input=" + script};
+  args.insert(args.end(), more.begin(), more.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -27,10 +27,12 @@ struct ProgramRun {
 std::string SaveScript(const std::vector<int>& save_steps, const std::string& shots);
 std::string ShotPath(const std::string& shots, int press);
 
-// Starts the program with the script of save_steps; returns at once.
+// Starts the program with the script of save_steps and `more` arguments;
+// returns at once. An empty start_picture puts none in place.
 ProgramRun StartProgram(const std::string& program, const std::string& start_picture,
                         const std::string& side_setting, int screen_width, int screen_height,
-                        uint64_t seed, const std::vector<int>& save_steps);
+                        uint64_t seed, const std::vector<int>& save_steps,
+                        const std::vector<std::string>& more = {});
 
 // Waits up to `seconds` for the run (stopping it after that), then reads the
 // saved files.

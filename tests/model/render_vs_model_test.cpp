@@ -27,42 +27,9 @@ namespace zoom_model {
 namespace {
 namespace fs = std::filesystem;
 
-struct FileView {
-  View view;  // as the file has it: imaginary parts, lower first
-  int width = 0, height = 0, limit = 0;
-};
-
-long double NumberAfter(const std::string& text, const std::string& label) {
-  const size_t at = text.find("\r\n" + label + ":= ");
-  if (at == std::string::npos) return 0;
-  return std::strtold(text.c_str() + at + label.size() + 5, nullptr);
-}
-
-FileView ReadView(const std::string& text) {
-  FileView f;
-  f.view = {NumberAfter(text, "Low X"), NumberAfter(text, "High X"), NumberAfter(text, "Low Y"),
-            NumberAfter(text, "High Y")};
-  f.width = static_cast<int>(NumberAfter(text, "Width"));
-  f.height = static_cast<int>(NumberAfter(text, "Height"));
-  f.limit = static_cast<int>(NumberAfter(text, "Iterations"));
-  return f;
-}
-
-// The README's rule for a picture of w x h from a file of w0 x h0.
-void Widen(long double& low, long double& high, long double factor) {
-  const long double centre = low / 2 + high / 2;
-  const long double half = (high / 2 - low / 2) * factor;
-  low = centre - half;
-  high = centre + half;
-}
-
-RgbImage ModelPicture(const FileView& f, int w, int h) {
-  // Row 0 shows the file's High Y: the engine's Y is the negated imaginary part.
-  View v{f.view.XLow, f.view.XHigh, -f.view.YHigh, -f.view.YLow};
-  const long long wide = static_cast<long long>(w - 1) * (f.height - 1);
-  const long long tall = static_cast<long long>(h - 1) * (f.width - 1);
-  if (wide > tall) Widen(v.XLow, v.XHigh, static_cast<long double>(wide) / tall);
-  if (tall > wide) Widen(v.YLow, v.YHigh, static_cast<long double>(tall) / wide);
+RgbImage ModelPicture(const SavedView& f, int w, int h) {
+  const View v = PictureView(f, w, h);
+  const int limit = f.iterations;
   const long double stepX = (v.XHigh - v.XLow) / (w - 1);
   const long double stepY = (v.YHigh - v.YLow) / (h - 1);
   RgbImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
@@ -72,7 +39,7 @@ RgbImage ModelPicture(const FileView& f, int w, int h) {
       const Point c{static_cast<long double>(x) * stepX + v.XLow,
                     -(static_cast<long double>(y) * stepY + v.YLow)};
       const Rgb rgb = palette[static_cast<size_t>(
-          ZoomModel::ColorIndex(ZoomModel::EscapeCount(c, f.limit), f.limit))];
+          ZoomModel::ColorIndex(ZoomModel::EscapeCount(c, limit), limit))];
       uint8_t* out = &image.bytes[(static_cast<size_t>(y) * w + x) * 3];
       out[0] = rgb.r;
       out[1] = rgb.g;
@@ -140,7 +107,7 @@ TEST(RenderAgainstModel, SavedViewsRenderPixelForPixel) {
       const std::string name = "QFath0" + std::to_string(i + 1) + ".TVR";
       const std::string folder = run.home + "/work";
       std::ofstream(folder + "/" + name, std::ios::binary) << run.files[i];
-      const FileView f = ReadView(run.files[i]);
+      const SavedView f = ReadSavedView(run.files[i]);
       ASSERT_EQ(f.width, side);
       // The file's own size by default, then wider, taller and the smallest.
       const std::pair<int, int> sizes[] = {{0, 0}, {123, 77}, {61, 150}, {2, 2}};
@@ -163,7 +130,7 @@ TEST(RenderAgainstModel, SavedViewsRenderPixelForPixel) {
         if (differing) WritePng(folder + "/expected-" + out, expected);
         EXPECT_EQ(differing, 0u) << config.side << " file " << name << " at "
                                  << expected.width << "x" << expected.height << ", limit "
-                                 << f.limit << " (pictures kept in " << folder << ")";
+                                 << f.iterations << " (pictures kept in " << folder << ")";
         if (differing) return;
       }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -12,9 +13,10 @@
 
 namespace zoom_model {
 
-ZoomModel::ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed)
+ZoomModel::ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed, FirstState first)
     : side_(side), first_(first_canvas), current_(first_canvas), next_(std::move(first_canvas)),
-      clock_(seed) {
+      first_state_(first), target_(first.view), shown_(first.view),
+      max_iterations_(first.limit), zoom_count_(first.zoom_count), clock_(seed) {
   for (int i = 0; i < kPhaseCombinations; ++i) {
     narrowing_[i].phase_x = (i & 2) != 0;
     narrowing_[i].phase_y = (i & 1) != 0;
@@ -127,15 +129,18 @@ void ZoomModel::StartZoom() {
   target_ = PixelRectToView(spot_y_, spot_x_, side_ / 2, side_ / 2, target_);
   step_x_ = (target_.XHigh - target_.XLow) / (side_ - 1);
   step_y_ = (target_.YHigh - target_.YLow) / (side_ - 1);
-  if (BeyondPrecision()) {
+  // A first view that is already too deep is zoomed into once: starting
+  // over would only lead back to it.
+  const bool first_cycle = zoom_count_ == first_state_.zoom_count + 1;
+  if (!first_cycle && BeyondPrecision()) {
     start_overs_.push_back(cycles_begun_);
     current_ = first_;
     next_ = first_;
-    target_ = shown_ = View{-4.0L, 2.0L, -3.0L, 3.0L};
+    target_ = shown_ = first_state_.view;
     next_column_ = 0;
-    max_iterations_ = 50;
+    max_iterations_ = first_state_.limit;
     auto_tune_ = true;
-    zoom_count_ = 0;
+    zoom_count_ = first_state_.zoom_count;
     --cycles_begun_;  // the same cycle begins again
     StartZoom();
     return;
@@ -272,6 +277,63 @@ std::vector<int16_t> ScreenIndices(const ScreenState& screen, int combination, i
     }
   }
   return out;
+}
+
+namespace {
+
+long double NumberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find("\r\n" + label + ":= ");
+  if (at == std::string::npos) return 0;
+  return std::strtold(text.c_str() + at + label.size() + 5, nullptr);
+}
+
+void Widen(long double& low, long double& high, long double factor) {
+  const long double centre = low / 2 + high / 2;
+  const long double half = (high / 2 - low / 2) * factor;
+  low = centre - half;
+  high = centre + half;
+}
+
+}  // namespace
+
+SavedView ReadSavedView(const std::string& text) {
+  SavedView f;
+  f.view = {NumberAfter(text, "Low X"), NumberAfter(text, "High X"), NumberAfter(text, "Low Y"),
+            NumberAfter(text, "High Y")};
+  f.width = static_cast<int>(NumberAfter(text, "Width"));
+  f.height = static_cast<int>(NumberAfter(text, "Height"));
+  f.iterations = static_cast<int>(NumberAfter(text, "Iterations"));
+  return f;
+}
+
+View PictureView(const SavedView& f, int w, int h) {
+  // Row 0 shows the file's High Y.
+  View v{f.view.XLow, f.view.XHigh, -f.view.YHigh, -f.view.YLow};
+  const long long wide = static_cast<long long>(w - 1) * (f.height - 1);
+  const long long tall = static_cast<long long>(h - 1) * (f.width - 1);
+  if (wide > tall) Widen(v.XLow, v.XHigh, static_cast<long double>(wide) / tall);
+  if (tall > wide) Widen(v.YLow, v.YHigh, static_cast<long double>(tall) / wide);
+  return v;
+}
+
+FirstState ViewStart(const SavedView& file, int side) {
+  return {PictureView(file, side, side), std::clamp(file.iterations, 50, 1000), 6};
+}
+
+std::vector<uint8_t> ViewCanvas(const FirstState& first, int side) {
+  const View& v = first.view;
+  const long double step_x = (v.XHigh - v.XLow) / (side - 1);
+  const long double step_y = (v.YHigh - v.YLow) / (side - 1);
+  std::vector<uint8_t> canvas(static_cast<size_t>(side) * side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const Point c{static_cast<long double>(x) * step_x + v.XLow,
+                    -(static_cast<long double>(y) * step_y + v.YLow)};
+      canvas[static_cast<size_t>(y) * side + x] = static_cast<uint8_t>(
+          ZoomModel::ColorIndex(ZoomModel::EscapeCount(c, first.limit), first.limit));
+    }
+  }
+  return canvas;
 }
 
 std::vector<std::string> ExpectedLines(const SavedView& saved) {

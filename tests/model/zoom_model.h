@@ -55,11 +55,19 @@ struct SavedView {
   int width, height, iterations;
 };
 
+// Where a run starts and, once 80 bits run out, starts over: by default the
+// start picture's view at limit 50 before the first scheduled cycle.
+struct FirstState {
+  View view{-4.0L, 2.0L, -3.0L, 3.0L};  // Y the negated imaginary part
+  int limit = 50;
+  int zoom_count = 0;  // 6: the scheduled cycles are deemed done, tuning is on
+};
+
 class ZoomModel {
  public:
-  // canvas: the first image, side x side indices. seed: the first clock
-  // reading; each later seeding reads one more.
-  ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed);
+  // canvas: the first image, side x side indices, showing first.view.
+  // seed: the first clock reading; each later seeding reads one more.
+  ZoomModel(int side, std::vector<uint8_t> first_canvas, uint64_t seed, FirstState first = {});
 
   // One idle step. False once the spot search has given up (the program
   // ends there; no further steps run).
@@ -101,14 +109,14 @@ class ZoomModel {
 
   int side_;
   std::vector<uint8_t> first_, current_, next_;
-  View target_{-4.0L, 2.0L, -3.0L, 3.0L};
-  View shown_{-4.0L, 2.0L, -3.0L, 3.0L};
+  FirstState first_state_;
+  View target_, shown_;
   long double step_x_ = 0, step_y_ = 0;
   int next_column_ = 0;
   int spot_x_ = 0, spot_y_ = 0;
-  int max_iterations_ = 50;
+  int max_iterations_;
   bool auto_tune_ = true;
-  int zoom_count_ = 0;
+  int zoom_count_;
   std::array<Narrowing, kPhaseCombinations> narrowing_{};
   std::array<uint8_t, 501> prev_colors_{}, colors_{};
   uint64_t clock_;
@@ -128,6 +136,20 @@ long double SpacingAbove(long double m);
 // last canvas row of an even side, whose value depends on a column-buffer
 // entry that no pass writes and whose start the model does not fix.
 std::vector<int16_t> ScreenIndices(const ScreenState& screen, int combination, int side);
+
+// The numbers of a parameter file's text as the save writes it.
+SavedView ReadSavedView(const std::string& text);
+
+// The engine's view (Y the negated imaginary part) of a w x h picture of a
+// saved view: the README's rule widens it about its centre along one axis
+// when the shapes differ, so that pixels stay square.
+View PictureView(const SavedView& file, int w, int h);
+
+// A run started from a saved view on a side x side canvas: that view at the
+// file's limit kept within 50 ... 1000, tuning on from the first cycle; and
+// its first image, every pixel counted.
+FirstState ViewStart(const SavedView& file, int side);
+std::vector<uint8_t> ViewCanvas(const FirstState& first, int side);
 
 // The whole file text as the program writes it, lines joined by CR LF; the
 // model does not fix the two closing lines, which are checked by shape.

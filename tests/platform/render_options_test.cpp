@@ -1,6 +1,6 @@
-// The render options among the platform options: taken out wherever they
-// stand, refused when malformed or without --render, and a render start
-// opens no display.
+// The render options and --view among the platform options: taken out
+// wherever they stand, refused when malformed, without --render or beside
+// each other, and a render start opens no display.
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
@@ -29,6 +29,14 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Threads, 3);
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 
+  ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "saved views/v.TVR");
+  EXPECT_FALSE(options.Render);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  // An empty chooser's argument: no saved view.
+  ASSERT_TRUE(Parse({"--view="}, options, error)) << error;
+  EXPECT_TRUE(options.ViewFile.empty());
+
   ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
   EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
   EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
@@ -45,6 +53,7 @@ TEST(RenderOptions, Refusals) {
       {"--render=v.TVR", "--out="},
       {"--size=20x20"},
       {"--threads=2", "--headless"},
+      {"--view=v.TVR", "--render=v.TVR"},
   };
   for (const auto& args : refused) {
     PlatformOptions options;
