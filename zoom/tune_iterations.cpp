@@ -2,7 +2,7 @@
 // reached the limit is recounted under 1000 and the walk goes down its column
 // one row at a time while the counts keep growing. The new limit is the count
 // two samples before the one that stopped the walk, so it never falls.
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int16_t kLowestLimit = 50;
 
 }  // namespace
 
-void SaverWindow::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
+void ZoomEngine::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
   AutoTune = 0;
   const int16_t saved = count;
   MaxIterations = kTuningLimit;
