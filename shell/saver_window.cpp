@@ -36,13 +36,6 @@ const MessageEntry kSaverMessages[] = {
 
 }  // namespace
 
-SaverWindow::SaverWindow(const EngineSetup& setup)
-    : WindowObject(nullptr, "Quillfathom"), ZoomEngine(setup) {}
-
-std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverMessages; }
-
-HWND SaverWindow::OwnerWindow() const { return Handle; }
-
 SaverWindow::SaverWindow(WindowObject* parent, const char* title)
     : WindowObject(parent, title) {
   // Asked before anything of the saver can take the focus.
@@ -80,6 +73,13 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
 
   DrawPalette = BuildDrawPalette();
 }
+
+SaverWindow::SaverWindow(const EngineSetup& setup)
+    : WindowObject(nullptr, "Quillfathom"), ZoomEngine(setup) {}
+
+std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverMessages; }
+
+HWND SaverWindow::OwnerWindow() const { return Handle; }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
   WindowObject::DescribeClass(attributes);
