@@ -3,8 +3,8 @@
 // of a computed column.
 #include <benchmark/benchmark.h>
 
-#include "core/palette.h"
 #include "platform/gdi.h"
+#include "zoom/draw_palette.h"
 
 namespace {
 
@@ -14,14 +14,15 @@ struct Scene {
   HDC screen{};
   HDC canvas{};
   HBITMAP oldBitmap{};
+  HPALETTE palette{};
 
   Scene() {
     SetScreenSize(1920, 1080);
-    BuildDrawPalette();
+    palette = BuildDrawPalette();
     screen = GetDC({});
     canvas = CreateCompatibleDC(screen);
     oldBitmap = SelectObject(canvas, CreateCompatibleBitmap(screen, kSide, kSide));
-    const HPALETTE old = SelectPalette(canvas, DrawPalette, FALSE);
+    const HPALETTE old = SelectPalette(canvas, palette, FALSE);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         SetPixel(canvas, x, y, PALETTEINDEX(static_cast<WORD>((x * 7 + y * 3) & 0xFF)));
@@ -33,7 +34,7 @@ struct Scene {
     DeleteObject(SelectObject(canvas, oldBitmap));
     DeleteDC(canvas);
     ReleaseDC({}, screen);
-    DeleteDrawPalette();
+    DeleteDrawPalette(palette);
   }
 };
 
@@ -44,7 +45,7 @@ void BM_StretchCanvasToScreen(benchmark::State& state) {
   const int inset = static_cast<int>(state.range(0));
   const int width = kSide - 2 * inset;
   for (auto _ : state) {
-    const HPALETTE old = SelectPalette(scene.screen, DrawPalette, FALSE);
+    const HPALETTE old = SelectPalette(scene.screen, scene.palette, FALSE);
     RealizePalette(scene.screen);
     StretchBlt(scene.screen, (1920 - kSide) / 2, (1080 - kSide) / 2, kSide, kSide, scene.canvas,
                inset, inset, width, width, SRCCOPY);
@@ -70,7 +71,7 @@ BENCHMARK(BM_BitBltCanvas)->Unit(benchmark::kMicrosecond);
 // canvas with the drawing palette selected, down one column.
 void BM_SetPixelPaletteIndex(benchmark::State& state) {
   Scene scene;
-  const HPALETTE old = SelectPalette(scene.canvas, DrawPalette, FALSE);
+  const HPALETTE old = SelectPalette(scene.canvas, scene.palette, FALSE);
   int column = 0;
   for (auto _ : state) {
     for (int y = 0; y < kSide; y += 2) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/escape_time.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ void ReportPerIteration(benchmark::State& state) {
 }
 
 void BM_EscapeCountThroughWindow(benchmark::State& state) {
-  SaverWindow window(SaverWindow::EngineSetup{1000, 1024, 768});
+  ZoomEngine window(ZoomEngine::EngineSetup{1000, 1024, 768, HPALETTE{}});
   window.MaxIterations = kLimit;
-  SaverWindow* engine = &window;
+  ZoomEngine* engine = &window;
   benchmark::DoNotOptimize(engine);
   for (auto _ : state) {
     ComplexPoint point = kInside;

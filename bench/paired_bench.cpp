@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bench/all_inside.h"
-#include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/services.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
@@ -27,16 +27,19 @@ constexpr int16_t kLimit = 1000;
 using Clock = std::chrono::steady_clock;
 
 // The old passes: an override, so every point goes through the table alone.
-class OneByOne : public SaverWindow {
+class OneByOne : public ZoomEngine {
  public:
-  using SaverWindow::SaverWindow;
-  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
+  using ZoomEngine::ZoomEngine;
+  int16_t EscapeCount(ComplexPoint point) override { return ZoomEngine::EscapeCount(point); }
 };
+
+// The drawing palette of the benchmark running now.
+HPALETTE palette{};
 
 template <class Window>
 struct Engine {
   explicit Engine(int16_t screenSide)
-      : window(SaverWindow::EngineSetup{kSide, screenSide, screenSide}) {
+      : window(ZoomEngine::EngineSetup{kSide, screenSide, screenSide, palette}) {
     MakeEngineCanvases(window);
   }
   ~Engine() { ReleaseEngineCanvases(window); }
@@ -55,7 +58,7 @@ double Milliseconds(Clock::time_point start) {
 // Runs `steps` steps on both windows, `prepare` before each, alternating
 // which goes first, and reports the medians and their ratio.
 template <class Prepare>
-void LockStep(benchmark::State& state, SaverWindow& paired, SaverWindow& single, int steps,
+void LockStep(benchmark::State& state, ZoomEngine& paired, ZoomEngine& single, int steps,
               Prepare prepare) {
   std::vector<double> pairedTimes;
   std::vector<double> singleTimes;
@@ -63,7 +66,7 @@ void LockStep(benchmark::State& state, SaverWindow& paired, SaverWindow& single,
     for (int step = 0; step < steps; ++step) {
       for (int turn = 0; turn < 2; ++turn) {
         const bool pairedNow = (turn == 0) == (step % 2 == 0);
-        SaverWindow& w = pairedNow ? paired : single;
+        ZoomEngine& w = pairedNow ? paired : single;
         prepare(w);
         const auto start = Clock::now();
         w.ZoomStep();
@@ -81,26 +84,26 @@ void LockStep(benchmark::State& state, SaverWindow& paired, SaverWindow& single,
 // The column before the step alternates between indices far from each
 // other and from 0, the index of every new count: no pair of neighbours
 // decides a fill pixel, so all three of each row pair are computed.
-void EveryFillPixelComputed(SaverWindow& w) {
+void EveryFillPixelComputed(ZoomEngine& w) {
   StayInCycle(w);
   for (int k = 0; k < kColumnEntries; ++k) w.ColumnColors[k] = k % 2 ? 200 : 100;
 }
 
 void SetUpScreen(int16_t side) {
   SetScreenSize(side, side);
-  BuildDrawPalette();
+  palette = BuildDrawPalette();
 }
 
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
   SetUpScreen(16);
   {
-    Engine<SaverWindow> paired(16);
+    Engine<ZoomEngine> paired(16);
     Engine<OneByOne> single(16);
     ViewAllInside(paired.window, kLimit);
     ViewAllInside(single.window, kLimit);
     LockStep(state, paired.window, single.window, 100, StayInCycle);
   }
-  DeleteDrawPalette();
+  DeleteDrawPalette(palette);
 }
 BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -110,13 +113,13 @@ void BM_WorstStep(benchmark::State& state) {
   const int16_t screenSide = static_cast<int16_t>(state.range(0));
   SetUpScreen(screenSide);
   {
-    Engine<SaverWindow> paired(screenSide);
+    Engine<ZoomEngine> paired(screenSide);
     Engine<OneByOne> single(screenSide);
     ViewAllInside(paired.window, kLimit);
     ViewAllInside(single.window, kLimit);
     LockStep(state, paired.window, single.window, 100, EveryFillPixelComputed);
   }
-  DeleteDrawPalette();
+  DeleteDrawPalette(palette);
 }
 BENCHMARK(BM_WorstStep)->Arg(kSide)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -126,23 +129,23 @@ BENCHMARK(BM_WorstStep)->Arg(kSide)->Arg(16)->Iterations(2)->Unit(benchmark::kMi
 void BM_RealZoomAfterTuning(benchmark::State& state) {
   SetUpScreen(16);
   {
-    Engine<SaverWindow> paired(16);
+    Engine<ZoomEngine> paired(16);
     Engine<OneByOne> single(16);
-    for (SaverWindow* w :
-         {static_cast<SaverWindow*>(&paired.window), static_cast<SaverWindow*>(&single.window)}) {
+    for (ZoomEngine* w :
+         {static_cast<ZoomEngine*>(&paired.window), static_cast<ZoomEngine*>(&single.window)}) {
       UseSeedReadings(1);
       DrawTargetView(*w, 60);
       w->StartZoom();
       while (w->ZoomCount < 8) w->ZoomStep();
     }
     // Both windows take the same spot at each cycle start.
-    auto sameSpots = [](SaverWindow& w) {
+    auto sameSpots = [](ZoomEngine& w) {
       if (w.NextColumn + 2 >= kSide) UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
     };
     LockStep(state, paired.window, single.window, 1000, sameSpots);
     state.counters["limit_at_end"] = paired.window.MaxIterations;
   }
-  DeleteDrawPalette();
+  DeleteDrawPalette(palette);
 }
 BENCHMARK(BM_RealZoomAfterTuning)->Iterations(1)->Unit(benchmark::kMillisecond);
 

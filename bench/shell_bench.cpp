@@ -22,7 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
 #include "platform/services.h"
-#include "zoom/saver_window.h"
+#include "shell/saver_window.h"
 
 extern char** environ;
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/services.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 extern char** environ;
 
@@ -54,10 +54,10 @@ struct CycleCost {
 };
 
 // The passes as they were: an override sends every count through the table.
-class OneByOne : public SaverWindow {
+class OneByOne : public ZoomEngine {
  public:
-  using SaverWindow::SaverWindow;
-  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
+  using ZoomEngine::ZoomEngine;
+  int16_t EscapeCount(ComplexPoint point) override { return ZoomEngine::EscapeCount(point); }
 };
 
 // One cycle from a picture of the shown view; the start that halves it to
@@ -65,10 +65,10 @@ class OneByOne : public SaverWindow {
 template <class Window>
 CycleCost OneCycle() {
   SetScreenSize(kSide, kSide);
-  BuildDrawPalette();
+  HPALETTE palette = BuildDrawPalette();
   CycleCost cost{};
   {
-    Window w(SaverWindow::EngineSetup{kSide, kSide, kSide});
+    Window w(ZoomEngine::EngineSetup{kSide, kSide, kSide, palette});
     MakeEngineCanvases(w);
     w.TargetView = {kCentreRe - kHalfShownWidth, kCentreRe + kHalfShownWidth,
                     -kCentreIm - kHalfShownWidth, -kCentreIm + kHalfShownWidth};
@@ -94,7 +94,7 @@ CycleCost OneCycle() {
     const double framesStart = CpuSeconds();
     for (const RECT& rect : shown) {
       w.SourceRect = rect;
-      HPALETTE previous = SelectPalette(screen, DrawPalette, FALSE);
+      HPALETTE previous = SelectPalette(screen, palette, FALSE);
       RealizePalette(screen);
       w.StretchSourceRect(screen);
       SelectPalette(screen, previous, FALSE);
@@ -103,7 +103,7 @@ CycleCost OneCycle() {
     ReleaseDC(HWND{}, screen);
     ReleaseEngineCanvases(w);
   }
-  DeleteDrawPalette();
+  DeleteDrawPalette(palette);
   return cost;
 }
 
@@ -171,7 +171,7 @@ void BM_TwofoldZoomAgainstXaos(benchmark::State& state) {
 
   double ours = 1e9, frames = 1e9, oneByOne = 1e9, xaos = 1e9, xaosStill = 1e9;
   for (auto _ : state) {
-    const CycleCost cost = OneCycle<SaverWindow>();
+    const CycleCost cost = OneCycle<ZoomEngine>();
     ours = std::min(ours, cost.total);
     frames = std::min(frames, cost.frames);
     oneByOne = std::min(oneByOne, OneCycle<OneByOne>().total);

@@ -16,11 +16,11 @@
 
 #include "bench/all_inside.h"
 #include "core/escape_time.h"
-#include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/services.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -70,10 +70,9 @@ double Median(std::vector<double>& values) {
 }
 
 // The screen and the palette come before the window's canvases.
-SaverWindow::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screenHeight) {
+ZoomEngine::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screenHeight) {
   SetScreenSize(screenWidth, screenHeight);
-  BuildDrawPalette();
-  return {kSide, screenWidth, screenHeight};
+  return {kSide, screenWidth, screenHeight, BuildDrawPalette()};
 }
 
 // The engine with its canvases and the palette, on a screen of the given size.
@@ -84,9 +83,9 @@ struct Engine {
   }
   ~Engine() {
     ReleaseEngineCanvases(window);
-    DeleteDrawPalette();
+    DeleteDrawPalette(window.DrawPalette);
   }
-  SaverWindow window;
+  ZoomEngine window;
 };
 
 // Times each step and reports the median and the allocations made inside
@@ -119,9 +118,9 @@ void TimeSteps(benchmark::State& state, Step step) {
 // 16 x 16, so the frame costs next to nothing.
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
   Engine engine(16, 16);
-  SaverWindow& w = engine.window;
+  ZoomEngine& w = engine.window;
   ViewAllInside(w, kLimit);
-  SaverWindow* engineWindow = &w;
+  ZoomEngine* engineWindow = &w;
   TimeSteps(state, [engineWindow] {
     StayInCycle(*engineWindow);
     engineWindow->ZoomStep();
@@ -136,19 +135,19 @@ BENCHMARK(BM_PassesAllAtTheLimit)->Iterations(400)->Unit(benchmark::kMillisecond
 
 // A picture of the whole set at the first view and limit, standing in for
 // the start picture: the first image the zoom promotes.
-void DrawWholeSet(SaverWindow& w) { DrawTargetView(w, 60); }
+void DrawWholeSet(ZoomEngine& w) { DrawTargetView(w, 60); }
 
 // A real zoom: seven cycles run first, so the steps measured are those of
 // tuned cycles; they include the cycle starts (spot search, column 0, the
 // pre-fill) that fall among them.
 void BM_RealZoomAfterTuning(benchmark::State& state) {
   Engine engine(1920, 1080);
-  SaverWindow& w = engine.window;
+  ZoomEngine& w = engine.window;
   UseSeedReadings(1);  // the same spots on every run
   DrawWholeSet(w);
   w.StartZoom();
   while (w.ZoomCount < 8) w.ZoomStep();
-  SaverWindow* engineWindow = &w;
+  ZoomEngine* engineWindow = &w;
   const int16_t startCycle = w.ZoomCount;
   TimeSteps(state, [engineWindow] { engineWindow->ZoomStep(); });
   state.counters["cycles_started"] = w.ZoomCount - startCycle;
@@ -160,14 +159,14 @@ BENCHMARK(BM_RealZoomAfterTuning)->Iterations(2000)->Unit(benchmark::kMillisecon
 // the stretch of a mid-cycle SourceRect onto 1000 x 1000 screen pixels.
 void BM_ScreenPart(benchmark::State& state) {
   Engine engine(1920, 1080);
-  SaverWindow& w = engine.window;
+  ZoomEngine& w = engine.window;
   DrawWholeSet(w);
   BitBlt(w.CurrentCanvas, 0, 0, kSide, kSide, w.NextCanvas, 0, 0, SRCCOPY);
   w.SourceRect = {120, 130, 870, 880};
-  SaverWindow* engineWindow = &w;
+  ZoomEngine* engineWindow = &w;
   TimeSteps(state, [engineWindow] {
     HDC screen = GetDC(HWND{});
-    HPALETTE previous = SelectPalette(screen, DrawPalette, FALSE);
+    HPALETTE previous = SelectPalette(screen, engineWindow->DrawPalette, FALSE);
     RealizePalette(screen);
     engineWindow->StretchSourceRect(screen);
     SelectPalette(screen, previous, FALSE);

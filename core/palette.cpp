@@ -1,27 +1,25 @@
-// The drawing palette's entries and the one logical palette made from them.
+// The drawing palette's entries, computed once at compile time.
 #include "core/palette.h"
 
-HPALETTE DrawPalette{};
+#include <array>
 
-void FillDrawPaletteEntries(PALETTEENTRY (&entries)[256]) {
-  entries[0] = {0, 0, 0, PC_RESERVED};
+namespace {
+
+constexpr std::array<PaletteColour, 256> MakeColours() {
+  std::array<PaletteColour, 256> c{};
+  c[0] = {0, 0, 0, kPaletteReserved};
   for (int i = 0; i < 51; ++i) {
-    const BYTE up = static_cast<BYTE>(5 * i);
-    const BYTE down = static_cast<BYTE>(250 - 5 * i);
-    entries[1 + i] = {250, up, 0, PC_RESERVED};
-    entries[52 + i] = {down, 250, 0, PC_RESERVED};
-    entries[103 + i] = {0, 250, up, PC_RESERVED};
-    entries[154 + i] = {0, down, 250, PC_RESERVED};
-    entries[205 + i] = {up, 0, 250, PC_RESERVED};
+    const auto up = static_cast<uint8_t>(5 * i);
+    const auto down = static_cast<uint8_t>(250 - 5 * i);
+    c[1 + i] = {250, up, 0, kPaletteReserved};
+    c[52 + i] = {down, 250, 0, kPaletteReserved};
+    c[103 + i] = {0, 250, up, kPaletteReserved};
+    c[154 + i] = {0, down, 250, kPaletteReserved};
+    c[205 + i] = {up, 0, 250, kPaletteReserved};
   }
+  return c;
 }
 
-void BuildDrawPalette() {
-  LOGPALETTE256 description;
-  description.palVersion = 0x300;
-  description.palNumEntries = 256;
-  FillDrawPaletteEntries(description.palPalEntry);
-  DrawPalette = CreatePalette(description);
-}
+}  // namespace
 
-void DeleteDrawPalette() { DeleteObject(DrawPalette); }
+constinit const std::array<PaletteColour, 256> kDrawPaletteColours = MakeColours();

@@ -1,17 +1,20 @@
-// The one drawing palette: black at index 0, then five ramps of 51 entries
-// through red, yellow, green, cyan, blue and magenta at intensity 250.
+// The 256 colours of the one drawing palette: black at index 0, then five
+// ramps of 51 entries through red, yellow, green, cyan, blue and magenta at
+// intensity 250. A plain table: the logical palette made from it belongs to
+// the saver window (zoom/draw_palette.h makes and releases it).
 #pragma once
 
-#include "platform/gdi.h"
+#include <array>
+#include <cstdint>
 
-extern HPALETTE DrawPalette;
+struct PaletteColour {
+  uint8_t Red;
+  uint8_t Green;
+  uint8_t Blue;
+  uint8_t Flags;
+};
 
-// The 256 entries as the palette is created from them (flags 1 on each).
-void FillDrawPaletteEntries(PALETTEENTRY (&entries)[256]);
+// The flag every entry carries: reserved to this palette.
+constexpr uint8_t kPaletteReserved = 1;
 
-// Creates the logical palette and stores it in DrawPalette. A refused
-// creation leaves DrawPalette null; nothing tests it.
-void BuildDrawPalette();
-
-// Releases DrawPalette.
-void DeleteDrawPalette();
+extern const std::array<PaletteColour, 256> kDrawPaletteColours;

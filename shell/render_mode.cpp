@@ -117,7 +117,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       return true;
     };
     PALETTEENTRY palette[256];
-    FillDrawPaletteEntries(palette);
+    for (int i = 0; i < 256; ++i) {
+      const PaletteColour& c = kDrawPaletteColours[i];
+      palette[i] = {c.Red, c.Green, c.Blue, c.Flags};
+    }
     written = WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture, StopRequested,
                                        message);
     abandoned = true;

@@ -7,7 +7,7 @@
 #include "platform/ansi_case.h"
 #include "platform/messages.h"
 #include "platform/services.h"
-#include "zoom/saver_window.h"
+#include "shell/saver_window.h"
 
 bool ConfigurationRequested(const std::vector<std::string>& arguments) {
   std::string first = arguments.empty() ? std::string() : arguments.front();

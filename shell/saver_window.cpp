@@ -1,19 +1,24 @@
 // The saver window's own operations: making it (cursor, side setting, start
 // picture, palette), preparing the two canvases and the first zoom cycle,
-// painting, ending on mouse movement, and the teardown that gives everything
-// back. The zoom operations on the same object live in zoom/.
+// painting, ending on mouse movement, saving the view on F5, and the
+// teardown that gives everything back. The zoom operations on the same
+// object are the engine's (zoom/).
+#include "shell/saver_window.h"
+
 #include <cstring>
 #include <string>
 
 #include "config/size_setting.h"
-#include "core/palette.h"
 #include "core/render_row.h"
+#include "export/param_file.h"
+#include "export/view_on_screen.h"
+#include "platform/messages.h"
 #include "platform/services.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
 #include "shell/start_view.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
 
 namespace {
 
@@ -25,6 +30,11 @@ constexpr const char* kStartPictureMissingCaption = "File not found!";
 constexpr COLORREF kFieldColour = 0x01000005;  // palette index 5, (250, 20, 0)
 constexpr int kPictureWidth = 450;
 constexpr int kPictureHeight = 400;
+
+const MessageEntry kSaverMessages[] = {
+    {WM_KEYDOWN, AsMessageMethod(&SaverWindow::SaveView)},
+    {WM_MOUSEMOVE, AsMessageMethod(&SaverWindow::MouseMoved)},
+};
 
 }  // namespace
 
@@ -54,7 +64,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   if (const SavedViewFile* saved = StartView()) {
     StartFromView(ViewForSize(saved->View, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
                   saved->Iterations);
-    BuildDrawPalette();
+    DrawPalette = BuildDrawPalette();
     return;
   }
 
@@ -71,8 +81,15 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   const std::string path = FullPath(found);
   StartBitmap = LoadStartBitmap(path.c_str());
 
-  BuildDrawPalette();
+  DrawPalette = BuildDrawPalette();
 }
+
+SaverWindow::SaverWindow(const EngineSetup& setup)
+    : WindowObject(nullptr, "Quillfathom"), ZoomEngine(setup) {}
+
+std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverMessages; }
+
+HWND SaverWindow::OwnerWindow() const { return Handle; }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
   WindowObject::DescribeClass(attributes);
@@ -86,7 +103,7 @@ void SaverWindow::PrepareWindow() {
 
   if (StartView()) {
     CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
-    DrawViewOnCanvas(CurrentCanvas, CanvasWidth, TargetView, MaxIterations);
+    DrawViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, TargetView, MaxIterations);
   } else {
     DrawStartPicture(screen);
   }
@@ -169,7 +186,7 @@ void SaverWindow::Teardown(bool releaseObject) {
   }
   ReleaseCanvas(NextCanvas, NextCanvasOldBitmap);
   ReleaseCanvas(StartCanvas, StartCanvasOldBitmap);
-  DeleteDrawPalette();  // after the canvases
+  DeleteDrawPalette(DrawPalette);  // after the canvases
 
   while (ShowCursor(TRUE) < 0) {
   }
@@ -177,4 +194,23 @@ void SaverWindow::Teardown(bool releaseObject) {
   SetFocus(PreviousFocus);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   if (releaseObject) delete this;
+}
+
+void SaverWindow::SaveView(Message& message) {
+  if (message.WParam != VK_F5) return;
+  MessageBeep(0);
+
+  const std::string path = FirstFreeParamFile();
+  WriteParamFile(path, ViewOnScreen(*this));
+
+  const HDC screen = GetDC(HWND{});
+  const HPALETTE displaced = SelectPalette(screen, DrawPalette, FALSE);
+  RealizePalette(screen);
+  SetBkColor(screen, RGB(0, 0, 0));
+  SetTextColor(screen, RGB(255, 255, 255));
+  const std::string text = "Coordinates have been saved as " + path;
+  TextOut(screen, (ScreenWidth - CanvasWidth) / 2, (ScreenHeight + CanvasHeight) / 2 + 20,
+          text.c_str(), static_cast<int>(text.size()));
+  SelectPalette(screen, displaced, FALSE);
+  ReleaseDC(HWND{}, screen);
 }

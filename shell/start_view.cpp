@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/palette.h"
 #include "core/render_row.h"
 #include "platform/startup.h"
 #include "platform/workers.h"
@@ -38,7 +37,8 @@ int LoadStartView() {
 
 const SavedViewFile* StartView() { return Loaded() ? &*Loaded() : nullptr; }
 
-void DrawViewOnCanvas(HDC canvas, int16_t side, const ViewRect& view, int16_t limit) {
+void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
+                      int16_t limit) {
   const long double stepX = (view.XHigh - view.XLow) / (side - 1);
   const long double stepY = (view.YHigh - view.YLow) / (side - 1);
   std::vector<uint8_t> indices(static_cast<size_t>(side) * side);
@@ -51,7 +51,7 @@ void DrawViewOnCanvas(HDC canvas, int16_t side, const ViewRect& view, int16_t li
       }
     });
   }
-  const HPALETTE previous = SelectPalette(canvas, DrawPalette, FALSE);
+  const HPALETTE previous = SelectPalette(canvas, palette, FALSE);
   RealizePalette(canvas);
   for (int16_t row = 0; row < side; ++row) {
     for (int16_t column = 0; column < side; ++column) {

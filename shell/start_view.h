@@ -15,5 +15,6 @@ int LoadStartView();
 const SavedViewFile* StartView();
 
 // `view` computed at every pixel of a side x side canvas under `limit`, as
-// a render of that size counts it, on every processor.
-void DrawViewOnCanvas(HDC canvas, int16_t side, const ViewRect& view, int16_t limit);
+// a render of that size counts it, on every processor; drawn with `palette`.
+void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
+                      int16_t limit);

@@ -57,12 +57,10 @@ std::vector<unsigned char> RenderFile() {
   Put32(out, 2835);
   Put32(out, 256);
   Put32(out, 0);
-  PALETTEENTRY entries[256];
-  FillDrawPaletteEntries(entries);
-  for (const PALETTEENTRY& e : entries) {
-    out.push_back(e.peBlue);
-    out.push_back(e.peGreen);
-    out.push_back(e.peRed);
+  for (const PaletteColour& e : kDrawPaletteColours) {
+    out.push_back(e.Blue);
+    out.push_back(e.Green);
+    out.push_back(e.Red);
     out.push_back(0);
   }
 

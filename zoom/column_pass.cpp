@@ -1,12 +1,12 @@
 // The column pass: the even rows of one column, counted into ColumnColors.
-// With the window's own EscapeCount the rows go two at a time through the
+// With the engine's own EscapeCount the rows go two at a time through the
 // core's paired loop; the results are those of counting them one by one,
 // tuning included.
 #include <algorithm>
 
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
-void SaverWindow::CountColumn(long double re, bool tune) {
+void ZoomEngine::CountColumn(long double re, bool tune) {
   ComplexPoint point;
   point.Re = re;
   // One row as the pass has always counted it.

@@ -2,8 +2,6 @@
 // window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
 
-#include "core/palette.h"
-
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
@@ -17,7 +15,7 @@ void ReleaseCanvas(HDC& canvas, HBITMAP displaced) {
   canvas = HDC{};
 }
 
-void MakeEngineCanvases(SaverWindow& window) {
+void MakeEngineCanvases(ZoomEngine& window) {
   HDC screen = GetDC(HWND{});
   window.CurrentCanvas =
       MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvasOldBitmap);
@@ -26,26 +24,26 @@ void MakeEngineCanvases(SaverWindow& window) {
   ReleaseDC(HWND{}, screen);
 }
 
-void KeepStartCanvas(SaverWindow& window, HDC screen) {
+void KeepStartCanvas(ZoomEngine& window, HDC screen) {
   window.StartCanvas =
       MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.StartCanvasOldBitmap);
-  const HPALETTE previous = SelectPalette(window.StartCanvas, DrawPalette, FALSE);
+  const HPALETTE previous = SelectPalette(window.StartCanvas, window.DrawPalette, FALSE);
   RealizePalette(window.StartCanvas);
   BitBlt(window.StartCanvas, 0, 0, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvas,
          0, 0, SRCCOPY);
   SelectPalette(window.StartCanvas, previous, FALSE);
 }
 
-void ReleaseEngineCanvases(SaverWindow& window) {
+void ReleaseEngineCanvases(ZoomEngine& window) {
   ReleaseCanvas(window.CurrentCanvas, window.CurrentCanvasOldBitmap);
   ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
   ReleaseCanvas(window.StartCanvas, window.StartCanvasOldBitmap);
 }
 
-void DrawTargetView(SaverWindow& window, int16_t limit) {
+void DrawTargetView(ZoomEngine& window, int16_t limit) {
   const ViewRect& view = window.TargetView;
   const long double step = (view.XHigh - view.XLow) / (window.CanvasWidth - 1);
-  HPALETTE previous = SelectPalette(window.NextCanvas, DrawPalette, FALSE);
+  HPALETTE previous = SelectPalette(window.NextCanvas, window.DrawPalette, FALSE);
   RealizePalette(window.NextCanvas);
   for (int16_t row = 0; row < window.CanvasHeight; ++row) {
     for (int16_t column = 0; column < window.CanvasWidth; ++column) {

@@ -3,7 +3,7 @@
 // run the engine on its own, make and release both at once.
 #pragma once
 
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 // A screen-compatible memory canvas with its own width x height bitmap
 // selected; `displaced` receives the bitmap that selection pushed out.
@@ -12,12 +12,12 @@ HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced);
 // Makes CurrentCanvas and NextCanvas, each a screen-compatible memory canvas
 // with its own CanvasWidth x CanvasHeight bitmap, and keeps the displaced
 // bitmaps as the window does.
-void MakeEngineCanvases(SaverWindow& window);
+void MakeEngineCanvases(ZoomEngine& window);
 // StartCanvas := a new canvas holding a copy of CurrentCanvas as it is now.
-void KeepStartCanvas(SaverWindow& window, HDC screen);
+void KeepStartCanvas(ZoomEngine& window, HDC screen);
 // Puts the displaced bitmaps back, deletes the canvas bitmaps and canvases
 // (the kept start canvas too, when there is one).
-void ReleaseEngineCanvases(SaverWindow& window);
+void ReleaseEngineCanvases(ZoomEngine& window);
 
 // One canvas: the displaced bitmap goes back in, the canvas bitmap that
 // comes out is deleted, then the canvas; `canvas` becomes null. Nothing
@@ -26,4 +26,4 @@ void ReleaseCanvas(HDC& canvas, HBITMAP displaced);
 
 // Draws TargetView into NextCanvas, every pixel counted under `limit`: the
 // stand-in for the start picture when the engine runs on its own.
-void DrawTargetView(SaverWindow& window, int16_t limit);
+void DrawTargetView(ZoomEngine& window, int16_t limit);

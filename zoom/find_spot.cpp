@@ -2,36 +2,35 @@
 // the counts change fastest, near the boundary of the set. The centre is
 // tried first; then random points of the central half, so that every
 // neighbour read stays on the canvas.
-#include "core/palette.h"
 #include "platform/services.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
 constexpr int16_t kMaxRandomTries = 1600;
 
-UINT EntryAt(HDC canvas, int16_t x, int16_t y) {
-  return GetNearestPaletteIndex(DrawPalette, GetPixel(canvas, x, y));
+UINT EntryAt(HPALETTE palette, HDC canvas, int16_t x, int16_t y) {
+  return GetNearestPaletteIndex(palette, GetPixel(canvas, x, y));
 }
 
 // Inside a uniform area: the pixel matches a horizontal neighbour and a
 // vertical one. Neighbours are read right, left, below, above, each only
 // while the answer still depends on it.
-bool IsUniform(HDC canvas, int16_t x, int16_t y) {
-  const UINT a = EntryAt(canvas, x, y);
-  const bool horizontal = a == EntryAt(canvas, static_cast<int16_t>(x + 1), y) ||
-                          a == EntryAt(canvas, static_cast<int16_t>(x - 1), y);
+bool IsUniform(HPALETTE palette, HDC canvas, int16_t x, int16_t y) {
+  const UINT a = EntryAt(palette, canvas, x, y);
+  const bool horizontal = a == EntryAt(palette, canvas, static_cast<int16_t>(x + 1), y) ||
+                          a == EntryAt(palette, canvas, static_cast<int16_t>(x - 1), y);
   if (!horizontal) return false;
-  return a == EntryAt(canvas, x, static_cast<int16_t>(y + 1)) ||
-         a == EntryAt(canvas, x, static_cast<int16_t>(y - 1));
+  return a == EntryAt(palette, canvas, x, static_cast<int16_t>(y + 1)) ||
+         a == EntryAt(palette, canvas, x, static_cast<int16_t>(y - 1));
 }
 
 }  // namespace
 
-void SaverWindow::FindSpot(HDC canvas, POINT& spot) {
+void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
   const int16_t centreX = static_cast<int16_t>(CanvasWidth / 2);
   const int16_t centreY = static_cast<int16_t>(CanvasHeight / 2);
-  if (!IsUniform(canvas, centreX, centreY)) {
+  if (!IsUniform(DrawPalette, canvas, centreX, centreY)) {
     spot = {centreX, centreY};
     return;
   }
@@ -44,7 +43,7 @@ void SaverWindow::FindSpot(HDC canvas, POINT& spot) {
                                            CanvasWidth / 4);
     const int16_t y = static_cast<int16_t>(Random(static_cast<uint32_t>(CanvasHeight / 2)) +
                                            CanvasHeight / 4);
-    if (!IsUniform(canvas, x, y)) {
+    if (!IsUniform(DrawPalette, canvas, x, y)) {
       spot = {x, y};
       return;
     }
@@ -53,6 +52,6 @@ void SaverWindow::FindSpot(HDC canvas, POINT& spot) {
   }
 
   // The image has run out of detail (a single colour, say): the zoom cannot go on.
-  MessageBox(Handle, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
+  MessageBox(OwnerWindow(), "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
   ExitProgram(0);
 }

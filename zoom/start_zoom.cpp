@@ -5,9 +5,9 @@
 // Where 80 bits can no longer tell the new image's pixels apart, the zoom
 // starts over from the first image instead.
 #include <cmath>
+#include <initializer_list>
 
-#include "core/palette.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ bool TooFine(long double step, long double low, long double high) {
   return step < kSmallestStepInUnits * UnitInLastPlace(m);
 }
 
-// Both canvases get the first image back and the zoom the state the window
+// Both canvases get the first image back and the zoom the state the engine
 // was made with. The narrowing toggles, the column buffers and the random
 // sequence go on as they are.
-void StartOver(SaverWindow& w) {
+void StartOver(ZoomEngine& w) {
   for (HDC canvas : {w.CurrentCanvas, w.NextCanvas}) {
-    const HPALETTE previous = SelectPalette(canvas, DrawPalette, FALSE);
+    const HPALETTE previous = SelectPalette(canvas, w.DrawPalette, FALSE);
     RealizePalette(canvas);
     BitBlt(canvas, 0, 0, w.CanvasWidth, w.CanvasHeight, w.StartCanvas, 0, 0, SRCCOPY);
     SelectPalette(canvas, previous, FALSE);
@@ -42,7 +42,7 @@ void StartOver(SaverWindow& w) {
 
 }  // namespace
 
-void SaverWindow::StartZoom() {
+void ZoomEngine::StartZoom() {
   HPALETTE previous = SelectPalette(CurrentCanvas, DrawPalette, FALSE);
   RealizePalette(CurrentCanvas);
   BitBlt(CurrentCanvas, 0, 0, CanvasWidth, CanvasHeight, NextCanvas, 0, 0, SRCCOPY);

@@ -2,9 +2,9 @@
 // reached the limit is recounted under 1000 and the walk goes down its column
 // one row at a time while the counts keep growing. The new limit is the count
 // two samples before the one that stopped the walk, so it never falls.
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
-void SaverWindow::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
+void ZoomEngine::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
   AutoTune = 0;
   const int16_t saved = count;
   MaxIterations = kTuningLimit;

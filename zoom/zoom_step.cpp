@@ -3,12 +3,11 @@
 // next image gets one more column pair. Only the even rows of the even
 // columns are always computed; every other pixel is copied or averaged from
 // its computed neighbours where they agree, and computed only where they do
-// not. All state lives in the window; nothing is allocated.
+// not. All state lives in the engine; nothing is allocated.
 #include <cstring>
 
-#include "core/palette.h"
 #include "zoom/pair_rule.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ void NarrowTowards(int16_t spot, int16_t& low, int16_t& high, BYTE& phase) {
 
 // A canvas larger than the screen gets negative offsets and is cut at the
 // screen's edges.
-void SaverWindow::StretchSourceRect(HDC screen) {
+void ZoomEngine::StretchSourceRect(HDC screen) {
   StretchBlt(screen, static_cast<int16_t>((ScreenWidth - CanvasWidth) / 2),
              static_cast<int16_t>((ScreenHeight - CanvasHeight) / 2), CanvasWidth, CanvasHeight,
              CurrentCanvas, SourceRect.left, SourceRect.top,
@@ -42,7 +41,7 @@ void SaverWindow::StretchSourceRect(HDC screen) {
              static_cast<int16_t>(SourceRect.bottom - SourceRect.top), SRCCOPY);
 }
 
-void SaverWindow::ZoomStep() {
+void ZoomEngine::ZoomStep() {
   NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
   NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
 
@@ -67,7 +66,7 @@ void SaverWindow::ZoomStep() {
   auto put = [&](int16_t column, int16_t row, int value) {
     SetPixel(NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(value)));
   };
-  // With the window's own count, a pixel to compute waits for the next one
+  // With the engine's own count, a pixel to compute waits for the next one
   // and the two are counted together. Each pixel is written once in a pass,
   // so writing the waiting one late leaves the canvas the same; the indices
   // are still asked for in the pixels' order.

@@ -3,8 +3,8 @@
 // share a colour.
 #include <gtest/gtest.h>
 
-#include "core/palette.h"
 #include "device_fixture.h"
+#include "zoom/draw_palette.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(ColourTest, NearestEntryWithTheLowestIndexOnATie) {
 }
 
 TEST_F(ColourTest, EveryDrawPaletteIndexReadsBackThroughGetPixel) {
-  BuildDrawPalette();
+  HPALETTE DrawPalette = BuildDrawPalette();
   HDC canvas = Canvas(256, 1);
   const HPALETTE old = SelectPalette(canvas, DrawPalette, FALSE);
   EXPECT_EQ(RealizePalette(canvas), 256);
@@ -63,7 +63,7 @@ TEST_F(ColourTest, EveryDrawPaletteIndexReadsBackThroughGetPixel) {
   // A plain colour finds the first of two equal entries.
   EXPECT_EQ(GetNearestPaletteIndex(DrawPalette, RGB(250, 250, 0)), 51);
   SelectPalette(canvas, old, FALSE);
-  DeleteDrawPalette();
+  DeleteDrawPalette(DrawPalette);
 }
 
 TEST_F(ColourTest, DefaultPaletteBlackIsIndexZeroAndIndicesAreClamped) {

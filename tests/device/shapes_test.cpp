@@ -1,8 +1,8 @@
 // Rectangles: inside with the brush, a one-pixel outline in the black pen.
 #include <gtest/gtest.h>
 
-#include "core/palette.h"
 #include "device_fixture.h"
+#include "zoom/draw_palette.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr uint8_t S = DeviceTest::kSentinel;
 class ShapesTest : public DeviceTest {};
 
 TEST_F(ShapesTest, RectangleFillsInsideAndOutlinesInTheDefaultPen) {
-  BuildDrawPalette();
+  HPALETTE DrawPalette = BuildDrawPalette();
   HDC dc = Canvas(6, 5);
   SelectPalette(dc, DrawPalette, FALSE);
   HBRUSH brush = CreateSolidBrush(PALETTEINDEX(5));
@@ -24,7 +24,7 @@ TEST_F(ShapesTest, RectangleFillsInsideAndOutlinesInTheDefaultPen) {
                                               0, 5, 5, 5, 0, S,  //
                                               0, 0, 0, 0, 0, S,  //
                                               S, S, S, S, S, S}));
-  DeleteDrawPalette();
+  DeleteDrawPalette(DrawPalette);
 }
 
 TEST_F(ShapesTest, RectangleClipsAndAReleasedBrushPaintsNoInside) {

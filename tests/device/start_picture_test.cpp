@@ -41,8 +41,6 @@ TEST_F(StartPictureTest, DecodesToTheModelOfTheFirstCanvas) {
   ASSERT_EQ(view.width, 450);
   ASSERT_EQ(view.height, 400);
 
-  PALETTEENTRY entries[256];
-  FillDrawPaletteEntries(entries);
   const ViewRect first{-4, 2, -3, 3};
   const long double step = (first.XHigh - first.XLow) / (1000 - 1);
   int black = 0;
@@ -52,8 +50,8 @@ TEST_F(StartPictureTest, DecodesToTheModelOfTheFirstCanvas) {
       SetComplexPoint(p, PixelRe(static_cast<int16_t>(330 + x), step, first),
                       PixelIm(static_cast<int16_t>(300 + y), step, first));
       const int index = ColorIndexWithLimit(EscapeCountWithLimit(p, 60), 60);
-      const PALETTEENTRY& e = entries[index];
-      ASSERT_EQ(view.rgb[y * 450 + x], (uint32_t{e.peRed} << 16) | (e.peGreen << 8) | e.peBlue)
+      const PaletteColour& e = kDrawPaletteColours[index];
+      ASSERT_EQ(view.rgb[y * 450 + x], (uint32_t{e.Red} << 16) | (e.Green << 8) | e.Blue)
           << x << "," << y;
       black += index == 0;
     }

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/palette.h"
 #include "platform/file_io.h"
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
 #include "shell/start_bitmap.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/shell/start_picture_draw.h"
+#include "zoom/draw_palette.h"
 
 namespace {
 
@@ -34,12 +34,10 @@ bool SameCounts(const LiveObjectCounts& a, const LiveObjectCounts& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FuzzScratchFile file("Start.bmp");
-  static const bool ready = [] {
+  static const HPALETTE palette = [] {
     SetScreenSize(320, 240);
-    BuildDrawPalette();
-    return true;
+    return BuildDrawPalette();
   }();
-  (void)ready;
   // A run-length stream of a few bytes may describe a picture of 16384 x
   // 16384; such sizes are the decoder's to accept, but each costs a
   // gigabyte here and teaches the fuzzer nothing new.
@@ -66,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static int16_t sides[] = {600, 400, 800, 1000};
   static unsigned turn = 0;
-  DrawStartPicture(picture, sides[turn++ % 4]);
+  DrawStartPicture(picture, sides[turn++ % 4], palette);
   if (!SameCounts(CountFileIo(), files) || !SameCounts(CountLiveObjects(), objects)) {
     std::abort();  // something outlived the load and the draw
   }

@@ -6,14 +6,13 @@
 
 #include <cstdlib>
 
-#include "core/palette.h"
 #include "platform/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "tests/shell/shell_scratch.h"
-#include "zoom/saver_window.h"
+#include "shell/saver_window.h"
 
 #if __has_include("config/about_dialog.h")
 #include "config/about_dialog.h"

@@ -1,7 +1,7 @@
 // The saver window's own operations on the real platform layer: what the
 // constructor reads and finds, the first image PrepareWindow draws, the
 // screen PaintWindow leaves, the mouse rule and the teardown.
-#include "zoom/saver_window.h"
+#include "shell/saver_window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,17 @@ constexpr int kStripeA = 60;
 constexpr int kStripeB = 120;
 
 uint32_t EntryColour(int index) {
-  PALETTEENTRY entries[256];
-  FillDrawPaletteEntries(entries);
-  const PALETTEENTRY& e = entries[index];
-  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+  const PaletteColour& e = kDrawPaletteColours[index];
+  return (uint32_t{e.Red} << 16) | (uint32_t{e.Green} << 8) | e.Blue;
 }
 uint32_t Stripes(int x, int) { return EntryColour(x % 2 ? kStripeB : kStripeA); }
 uint32_t Plain(int, int) { return 0x808080; }
 
 // The index a stripe's colour comes back as (the lowest entry of that colour).
-int StripeIndex(int entry) {
+int StripeIndex(HPALETTE palette, int entry) {
   const uint32_t c = EntryColour(entry);
   return static_cast<int>(GetNearestPaletteIndex(
-      DrawPalette,
+      palette,
       RGB(static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c))));
 }
 
@@ -108,7 +106,7 @@ TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
   EXPECT_EQ(w->SourceRect.right, 600);
   EXPECT_EQ(w->SourceRect.bottom, 600);
   EXPECT_TRUE(w->StartBitmap);
-  EXPECT_TRUE(DrawPalette);
+  EXPECT_TRUE(w->DrawPalette);
   w->Teardown(true);
   EXPECT_EQ(CursorCount(), 0);
 }
@@ -191,8 +189,8 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     EXPECT_EQ(w->StartZooms, 1);
     EXPECT_FALSE(w->StartBitmap) << "released by PrepareWindow";
 
-    const int a = StripeIndex(kStripeA);
-    const int b = StripeIndex(kStripeB);
+    const int a = StripeIndex(w->DrawPalette, kStripeA);
+    const int b = StripeIndex(w->DrawPalette, kStripeB);
     const Placement at = StartPicturePlacement(side, side);
     const PixelView current = InspectContext(w->CurrentCanvas);
     ASSERT_EQ(current.width, side);
@@ -319,6 +317,28 @@ TEST_F(SaverWindowTest, ClassIsBlackWithoutIcon) {
   EXPECT_EQ(attributes.Background, GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(attributes.Cursor, LoadCursor(nullptr, IDC_ARROW));
   w->Teardown(true);
+}
+
+// The engine is the window's second base: its table there must still tell
+// its own count from an override, and an override of another operation
+// must not hide it.
+class CountingSaver : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
+};
+
+TEST(SaverWindowEngine, OnlyItsOwnEscapeCountIsPaired) {
+  const ZoomEngine::EngineSetup setup{16, 800, 600, HPALETTE{}};
+  CountingSaver counted(setup);
+  EXPECT_FALSE(counted.UsesOwnEscapeCount());
+#if defined(__GNUC__) && !defined(__clang__)
+  // Elsewhere only the engine class itself is known not to override it.
+  SaverWindow plain(setup);
+  FirstImageOnly other(setup);
+  EXPECT_TRUE(plain.UsesOwnEscapeCount());
+  EXPECT_TRUE(other.UsesOwnEscapeCount());
+#endif
 }
 
 }  // namespace

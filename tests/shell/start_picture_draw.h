@@ -7,6 +7,6 @@
 #include "platform/gdi.h"
 
 // The picture's top-left 450 x 400 stretched onto its place in a fresh
-// canvas of side x side with the drawing palette; every object made here is
+// canvas of side x side with `palette`; every object made here is
 // gone again afterwards. A null picture draws nothing and leaves nothing.
-void DrawStartPicture(HBITMAP picture, int16_t side);
+void DrawStartPicture(HBITMAP picture, int16_t side, HPALETTE palette);

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "core/palette.h"
 #include "platform/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"
 #include "tests/shell/start_picture_draw.h"
+#include "zoom/draw_palette.h"
 
 namespace {
 
@@ -139,14 +139,14 @@ class MutationTest : public ::testing::Test {
     dir_ = pattern;
     path_ = dir_ + "/Start.bmp";
     ResetPlatform();
-    BuildDrawPalette();
+    palette_ = BuildDrawPalette();
     objects_ = CountLiveObjects();
     files_ = CountFileIo();
   }
   void TearDown() override {
     RecordProperty("cases", cases_);
     RecordProperty("accepted", accepted_);
-    DeleteDrawPalette();
+    DeleteDrawPalette(palette_);
     unlink(path_.c_str());
     rmdir(dir_.c_str());
   }
@@ -187,12 +187,13 @@ class MutationTest : public ::testing::Test {
     return true;
   }
 
-  void Draw(HBITMAP picture) { DrawStartPicture(picture, kCanvasSides[cases_ % 4]); }
+  void Draw(HBITMAP picture) { DrawStartPicture(picture, kCanvasSides[cases_ % 4], palette_); }
 
   int cases_ = 0;
   int accepted_ = 0;
 
  private:
+  HPALETTE palette_{};
   std::string dir_;
   std::string path_;
   LiveObjectCounts objects_;

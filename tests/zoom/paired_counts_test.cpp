@@ -1,4 +1,4 @@
-// The window's own EscapeCount lets the passes count two points at a time;
+// The engine's own EscapeCount lets the passes count two points at a time;
 // an override sends every point through the table. Both must give the same
 // images, buffers and limits, to the byte.
 #include <gtest/gtest.h>
@@ -12,20 +12,20 @@
 
 namespace {
 
-// Counts every point it is asked for and leaves the counting to the window.
-class TableCounted : public SaverWindow {
+// Counts every point it is asked for and leaves the counting to the engine.
+class TableCounted : public ZoomEngine {
  public:
-  using SaverWindow::SaverWindow;
+  using ZoomEngine::ZoomEngine;
   long Calls = 0;
   int16_t EscapeCount(ComplexPoint point) override {
     ++Calls;
-    return SaverWindow::EscapeCount(point);
+    return ZoomEngine::EscapeCount(point);
   }
 };
 
 template <class Window>
 struct Engine {
-  explicit Engine(int16_t side) : window(SaverWindow::EngineSetup{side, 800, 600}) {
+  explicit Engine(int16_t side) : window(TestSetup(side)) {
     MakeEngineCanvases(window);
   }
   ~Engine() { ReleaseEngineCanvases(window); }
@@ -34,9 +34,9 @@ struct Engine {
 
 using PairedCountsTest = EngineTest;
 
-TEST_F(PairedCountsTest, OnlyTheWindowsOwnCountIsPaired) {
-  SaverWindow plain(SaverWindow::EngineSetup{16, 800, 600});
-  TableCounted counted(SaverWindow::EngineSetup{16, 800, 600});
+TEST_F(PairedCountsTest, OnlyTheEnginesOwnCountIsPaired) {
+  ZoomEngine plain(TestSetup(16));
+  TableCounted counted(TestSetup(16));
   ScriptedWindow scripted(16);
   EXPECT_TRUE(plain.UsesOwnEscapeCount());
   EXPECT_FALSE(counted.UsesOwnEscapeCount());
@@ -61,24 +61,24 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
   // the six scheduled cycles and tuned ones after them.
   for (const int16_t side : {64, 61}) {
     SCOPED_TRACE(testing::Message() << "side " << side);
-    Engine<SaverWindow> paired(side);
+    Engine<ZoomEngine> paired(side);
     Engine<TableCounted> single(side);
-    SaverWindow& p = paired.window;
+    ZoomEngine& p = paired.window;
     TableCounted& s = single.window;
     DrawTargetView(p, 60);
     DrawTargetView(s, 60);
     // Both windows draw the same random spots.
-    auto run = [](SaverWindow& w, void (SaverWindow::*operation)()) {
+    auto run = [](ZoomEngine& w, void (ZoomEngine::*operation)()) {
       UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
       (w.*operation)();
     };
-    run(p, &SaverWindow::StartZoom);
-    run(s, &SaverWindow::StartZoom);
+    run(p, &ZoomEngine::StartZoom);
+    run(s, &ZoomEngine::StartZoom);
     bool tuned = false;
     int steps = 0;
     while (p.ZoomCount < 10) {
-      run(p, &SaverWindow::ZoomStep);
-      run(s, &SaverWindow::ZoomStep);
+      run(p, &ZoomEngine::ZoomStep);
+      run(s, &ZoomEngine::ZoomStep);
       ++steps;
       SCOPED_TRACE(testing::Message() << "step " << steps << ", cycle " << p.ZoomCount);
       ASSERT_EQ(p.ZoomCount, s.ZoomCount);
@@ -111,10 +111,10 @@ TEST_F(PairedCountsTest, ARowCountedBeforeItsPairTunedIsCountedUnderTheNewLimit)
   } cases[] = {{-0.75L, -0.05L, 525, 69}, {-0.747L, -0.1L, 307, 307}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "column at " << static_cast<double>(c.re));
-    SaverWindow paired(SaverWindow::EngineSetup{14, 800, 600});
-    TableCounted single(SaverWindow::EngineSetup{14, 800, 600});
-    for (SaverWindow* w :
-         {static_cast<SaverWindow*>(&paired), static_cast<SaverWindow*>(&single)}) {
+    ZoomEngine paired(TestSetup(14));
+    TableCounted single(TestSetup(14));
+    for (ZoomEngine* w :
+         {static_cast<ZoomEngine*>(&paired), static_cast<ZoomEngine*>(&single)}) {
       w->TargetView = {c.re, c.re + 1, c.yLow, c.yLow + 1};
       w->StepY = 0.002L;
       w->MaxIterations = 50;

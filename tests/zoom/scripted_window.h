@@ -1,4 +1,4 @@
-// A SaverWindow for the engine tests: its own canvases, escape counts that a
+// A zoom engine for the engine tests: its own canvases, escape counts that a
 // test scripts, a spot it may fix, and a record of what the engine asked for.
 #pragma once
 
@@ -10,16 +10,27 @@
 #include <functional>
 #include <vector>
 
-#include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/platform_state.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
+#include "zoom/zoom_engine.h"
 
-class ScriptedWindow : public SaverWindow {
+// The drawing palette of the running engine test (EngineTest makes it).
+inline HPALETTE& TestPalette() {
+  static HPALETTE palette{};
+  return palette;
+}
+
+inline ZoomEngine::EngineSetup TestSetup(int16_t side, int16_t screenWidth = 800,
+                                         int16_t screenHeight = 600) {
+  return {side, screenWidth, screenHeight, TestPalette()};
+}
+
+class ScriptedWindow : public ZoomEngine {
  public:
   explicit ScriptedWindow(int16_t side, int16_t screenWidth = 800, int16_t screenHeight = 600)
-      : SaverWindow(EngineSetup{side, screenWidth, screenHeight}) {
+      : ZoomEngine(TestSetup(side, screenWidth, screenHeight)) {
     MakeEngineCanvases(*this);
   }
   ~ScriptedWindow() override { ReleaseEngineCanvases(*this); }
@@ -37,7 +48,7 @@ class ScriptedWindow : public SaverWindow {
     Limits.push_back(MaxIterations);
     if (scripted_ < Script.size()) return Script[scripted_++];
     if (CountOf) return CountOf(point);
-    return SaverWindow::EscapeCount(point);
+    return ZoomEngine::EscapeCount(point);
   }
 
   bool FixSpot = false;
@@ -46,7 +57,7 @@ class ScriptedWindow : public SaverWindow {
     if (FixSpot) {
       spot = GivenSpot;
     } else {
-      SaverWindow::FindSpot(canvas, spot);
+      ZoomEngine::FindSpot(canvas, spot);
     }
   }
 
@@ -57,7 +68,7 @@ class ScriptedWindow : public SaverWindow {
   void StartZoom() override {
     ++StartZoomCalls;
     SourceRectAtStartZoom = SourceRect;
-    if (RealStartZoom) SaverWindow::StartZoom();
+    if (RealStartZoom) ZoomEngine::StartZoom();
   }
 
  private:
@@ -88,23 +99,23 @@ class EngineTest : public ::testing::Test {
     ProgramEndIsFault() = true;
     ResetPlatform();
     SetScreenSize(800, 600);
-    BuildDrawPalette();
+    TestPalette() = BuildDrawPalette();
   }
   void TearDown() override {
-    DeleteDrawPalette();
+    DeleteDrawPalette(TestPalette());
     ProgramEndIsFault() = false;
   }
 };
 
 inline UINT IndexAt(HDC canvas, int x, int y) {
-  return GetNearestPaletteIndex(DrawPalette, GetPixel(canvas, x, y));
+  return GetNearestPaletteIndex(TestPalette(), GetPixel(canvas, x, y));
 }
 
-// Test drawing goes through DrawPalette like the engine's, so any index
+// Test drawing goes through the palette like the engine's, so any index
 // 0 ... 255 can be written.
 template <class Draw>
 void DrawWithPalette(HDC canvas, Draw draw) {
-  HPALETTE previous = SelectPalette(canvas, DrawPalette, FALSE);
+  HPALETTE previous = SelectPalette(canvas, TestPalette(), FALSE);
   RealizePalette(canvas);
   draw();
   SelectPalette(canvas, previous, FALSE);

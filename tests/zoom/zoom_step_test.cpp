@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/palette.h"
 #include "scripted_window.h"
 
 namespace {
@@ -85,10 +86,8 @@ TEST_F(ZoomStepTest, ACycleHasHalfTheWidthMinusOneCalls) {
 }
 
 uint32_t ColourOf(BYTE index) {
-  PALETTEENTRY entries[256];
-  FillDrawPaletteEntries(entries);
-  const PALETTEENTRY& e = entries[index];
-  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+  const PaletteColour& e = kDrawPaletteColours[index];
+  return (uint32_t{e.Red} << 16) | (uint32_t{e.Green} << 8) | e.Blue;
 }
 
 uint32_t ScreenAt(int x, int y) { return ScreenPixels()[y * ScreenPixelWidth() + x] & 0xFFFFFF; }

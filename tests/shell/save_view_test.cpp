@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/palette.h"
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "platform/messages.h"
 #include "platform/services.h"
+#include "shell/saver_window.h"
 #include "tests/export/param_file_fixture.h"
+#include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "zoom/saver_window.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr int kScreenHeight = 768;
 // An engine-only saver window whose spot is the canvas centre.
 class SavingWindow : public SaverWindow {
  public:
-  explicit SavingWindow(int16_t side)
-      : SaverWindow(EngineSetup{side, kScreenWidth, kScreenHeight}) {
+  SavingWindow(int16_t side, HPALETTE palette)
+      : SaverWindow(EngineSetup{side, kScreenWidth, kScreenHeight, palette}) {
     MakeEngineCanvases(*this);
   }
   ~SavingWindow() override { ReleaseEngineCanvases(*this); }
@@ -53,10 +53,10 @@ class SaveView : public ScratchDirectory {
     systemDirectory_ = GetSystemDirectory();
     ResetPlatform();
     SetScreenSize(kScreenWidth, kScreenHeight);
-    BuildDrawPalette();
+    palette_ = BuildDrawPalette();
   }
   void TearDown() override {
-    DeleteDrawPalette();
+    DeleteDrawPalette(palette_);
     if (hadDataHome_) {
       setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
     } else {
@@ -68,6 +68,7 @@ class SaveView : public ScratchDirectory {
   std::string SavedPath(const char* name) const { return systemDirectory_ + "/" + name; }
   void Touch(const char* name) const { std::ofstream(SavedPath(name)) << "taken"; }
 
+  HPALETTE palette_{};
   std::string systemDirectory_;
   bool hadDataHome_ = false;
   std::string oldDataHome_;
@@ -90,7 +91,7 @@ std::string SavedText(const char* lowX, const char* highX, const char* lowY, con
 }
 
 TEST_F(SaveView, RightAfterACycleStartTheWholeShownViewIsSaved) {
-  SavingWindow window(600);
+  SavingWindow window(600, palette_);
   window.TargetView = {-1.5L, 0.5L, -1.25L, 0.75L};
   window.StartZoom();
   ASSERT_EQ(window.MaxIterations, 60);
@@ -103,7 +104,7 @@ TEST_F(SaveView, RightAfterACycleStartTheWholeShownViewIsSaved) {
 
 TEST_F(SaveView, ThePartOfTheCanvasOnTheScreenRowsAndColumnsApart) {
   // One plane unit per pixel, so the bounds are the pixel edges.
-  SavingWindow window(512);
+  SavingWindow window(512, palette_);
   window.ShownView = {0, 512, 0, 512};
   window.SourceRect = {10, 20, 490, 500};
   window.MaxIterations = 417;
@@ -117,7 +118,7 @@ TEST_F(SaveView, ThePartOfTheCanvasOnTheScreenRowsAndColumnsApart) {
 }
 
 TEST_F(SaveView, PrintsThePathUnderTheCanvasWithThePaletteGivenBack) {
-  SavingWindow window(600);
+  SavingWindow window(600, palette_);
   const HDC screen = GetDC(HWND{});
   const HPALETTE before = InspectSelection(screen).palette;
 
@@ -140,7 +141,7 @@ TEST_F(SaveView, PrintsThePathUnderTheCanvasWithThePaletteGivenBack) {
 }
 
 TEST_F(SaveView, TakesTheFirstNumberWithoutAnOrdinaryFile) {
-  SavingWindow window(400);
+  SavingWindow window(400, palette_);
   Touch("QFath02.TVR");
   window.PressKey(VK_F5);
   EXPECT_TRUE(FileExists(SavedPath("QFath01.TVR")));
@@ -157,7 +158,7 @@ TEST_F(SaveView, TakesTheFirstNumberWithoutAnOrdinaryFile) {
 }
 
 TEST_F(SaveView, OtherKeysDoNothing) {
-  SavingWindow window(400);
+  SavingWindow window(400, palette_);
   for (WPARAM key : {VK_F4, static_cast<WPARAM>(VK_F5 + 1), VK_ESCAPE, WPARAM{'S'}}) {
     window.PressKey(key);
   }
@@ -165,7 +166,7 @@ TEST_F(SaveView, OtherKeysDoNothing) {
 }
 
 TEST_F(SaveView, ADirectoryOfTheFirstNameIsFreeAndThenCannotBeCreated) {
-  SavingWindow window(400);
+  SavingWindow window(400, palette_);
   ASSERT_EQ(mkdir(SavedPath("QFath01.TVR").c_str(), 0700), 0);
   EXPECT_EXIT(window.PressKey(VK_F5), ::testing::ExitedWithCode(5),
               "^Error: Runtime error 5 at 0004:0000\\.\n$");

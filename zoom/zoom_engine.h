@@ -1,23 +1,19 @@
-// The full-screen saver window and all state of the endless zoom.
+// The endless zoom: all of its state and the operations on it, before and
+// without any window. The saver window (shell/saver_window.h) derives from
+// it, makes the canvases and the palette, and hands both over; the tests and
+// the benchmarks run it on canvases and a palette of their own.
 //
-// The fields stand in the order the saver has always kept them; the zoom
-// engine (zoom/) works on them before any platform window exists, the shell
-// (shell/saver_window.cpp) makes, paints and ends the window, and the F5
-// handler (export/save_view.cpp) reads the view on the screen.
-//
-// The five operations the type adds come after the framework's in the table
-// and are always called as virtual functions on `this`, so a test subclass
+// The fields stand in the order the saver has always kept them. The five
+// operations are always called as virtual functions on `this`, so a subclass
 // can replace any one of them (count EscapeCount calls, script counts, ...).
 // While EscapeCount is this class's own, the passes run its arithmetic two
 // points at a time instead; an override is called for every count.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "core/escape_time.h"
 #include "platform/gdi.h"
-#include "platform/window.h"
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
 constexpr int kColumnEntries = 501;
@@ -34,36 +30,28 @@ struct FirstZoomState {
   int16_t ZoomCount = 0;  // cycles deemed done: kScheduledCycles means tuning
 };
 
-class SaverWindow : public WindowObject {
+class ZoomEngine {
  public:
   // What the engine needs to run on its own, without INI, cursor, start
-  // picture or palette: used by the tests and the benchmarks. Side is 2 ...
+  // picture or window: used by the tests and the benchmarks. Side is 2 ...
   // 1000, as the saver's constructor makes it: the steps divide by side - 1
   // and the column buffers hold the even rows of 1000 at most.
   struct EngineSetup {
     int16_t Side;
     int16_t ScreenWidth;
     int16_t ScreenHeight;
+    HPALETTE DrawPalette;
   };
 
-  // The saver's own constructor: hides the cursor, reads the side setting,
-  // finds and loads the start picture and builds DrawPalette.
-  SaverWindow(WindowObject* parent, const char* title);
-  // The zoom engine alone: the sizes, and the zoom fields the saver's
-  // constructor sets (first view, limit 50, tuning on, no cycle yet, the
-  // whole canvas shown). Canvases and palette are the caller's business.
-  explicit SaverWindow(const EngineSetup& setup);
-
-  // ---- overridden framework operations and hooks ----
-  void Teardown(bool releaseObject) override;
-  std::span<const MessageEntry> MessageTable() const override;
-  void DescribeClass(WindowClassAttributes& attributes) override;
-  void PrepareWindow() override;
-  void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo) override;
-
-  // ---- message methods (WM_MOUSEMOVE, WM_KEYDOWN) ----
-  void MouseMoved(Message& message);
-  void SaveView(Message& message);  // acts on F5 only
+  // Nothing set: the owner fills in the sizes and calls SetFirstZoomState.
+  ZoomEngine() = default;
+  // The sizes and the palette, and the zoom fields the saver's constructor
+  // sets (first view, limit 50, tuning on, no cycle yet, the whole canvas
+  // shown). The canvases are the caller's business.
+  explicit ZoomEngine(const EngineSetup& setup);
+  ZoomEngine(const ZoomEngine&) = delete;
+  ZoomEngine& operator=(const ZoomEngine&) = delete;
+  virtual ~ZoomEngine() = default;
 
   // ---- the operations this type adds, in table order ----
   // One idle slice: narrow and show SourceRect, compute column NextColumn at
@@ -82,6 +70,10 @@ class SaverWindow : public WindowObject {
   // NextCanvas.
   virtual void StartZoom();
 
+  // The window that owns the spot finder's message box: none here; the
+  // saver window gives its own.
+  virtual HWND OwnerWindow() const;
+
   // ---- non-virtual operations ----
   // The zoom values both constructors start from, once the canvas size is
   // known, from FirstZoom: its cycle count and limit, tuning on, its view
@@ -92,10 +84,10 @@ class SaverWindow : public WindowObject {
   // were done: the first cycle keeps that limit and tunes it. The first
   // image must show that view.
   void StartFromView(const ViewRect& view, int16_t limit);
-  // The view of a pixel rectangle of this window's canvas; row before
+  // The view of a pixel rectangle of the canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
-                       ViewRect source, ViewRect& result);
+                       ViewRect source, ViewRect& result) const;
   // Raises MaxIterations from a walk down the column below `point` (whose
   // count reached the limit); clears AutoTune. Overwrites point.Im.
   void TuneIterations(ComplexPoint& point, int16_t row, int16_t count);
@@ -110,9 +102,6 @@ class SaverWindow : public WindowObject {
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
   // rectangle centred on the screen. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);
-  // CurrentCanvas made and given the start picture on its field; the
-  // picture is released.
-  void DrawStartPicture(HDC screen);
 
   // ---- state, in its fixed order ----
   ViewRect TargetView{};   // the image being computed into NextCanvas
@@ -133,10 +122,8 @@ class SaverWindow : public WindowObject {
   RECT SourceRect{};       // the part of CurrentCanvas on the screen
   int16_t ScreenWidth = 0;
   int16_t ScreenHeight = 0;
-  POINT StartCursor{};     // screen coordinates
   HDC CurrentCanvas{};
   HDC NextCanvas{};
-  HBITMAP StartBitmap{};
   HBITMAP CurrentCanvasOldBitmap{};
   HBITMAP NextCanvasOldBitmap{};
   // A copy of the first image as PrepareWindow drew it, for the zoom to
@@ -145,11 +132,13 @@ class SaverWindow : public WindowObject {
   // canvases as they are.
   HDC StartCanvas{};
   HBITMAP StartCanvasOldBitmap{};
-  HWND PreviousFocus{};
   // Entry k is canvas row 2k. The entry below the last computed row, which
   // no column pass writes, stays 0: the last row of an even side is copied
   // where the left neighbour is 0 and computed elsewhere.
   BYTE PrevColumnColors[kColumnEntries]{};
   BYTE ColumnColors[kColumnEntries]{};
   FirstZoomState FirstZoom{};
+  // The drawing palette, the owner's: every canvas and screen drawn on has
+  // it selected for the drawing and deselected after.
+  HPALETTE DrawPalette{};
 };

@@ -1,0 +1,35 @@
+// The record and the file name of a saved view. The count of file names is
+// wider than the names need, so that it cannot wrap round to negative
+// numbers.
+#include "export/view_on_screen.h"
+
+#include "platform/services.h"
+
+std::string FirstFreeParamFile() {
+  std::string path;
+  for (long n = 1;; ++n) {
+    path = GetSystemDirectory() + "/QFath" + (n < 10 ? "0" : "") + std::to_string(n) + ".TVR";
+    if (FindFirst(path, FA_ARCHIVE) != 0) return path;
+  }
+}
+
+ParamRecord ViewOnScreen(const ZoomEngine& engine) {
+  const RECT& source = engine.SourceRect;
+  ParamRecord record = DefaultParams;
+  const int16_t width = static_cast<int16_t>(source.right - source.left);
+  const int16_t height = static_cast<int16_t>(source.bottom - source.top);
+  const int16_t cx = static_cast<int16_t>(width / 2 + source.left);
+  const int16_t cy = static_cast<int16_t>(height / 2 + source.top);
+  engine.PixelRectToView(cy, cx, width, height, engine.ShownView, record.View);
+  record.Width = engine.CanvasWidth;
+  record.Height = engine.CanvasHeight;
+  record.ColoringMethod = 2;
+  record.BandWidth = 2;
+  record.Iterations = engine.MaxIterations;
+  // The engine's Y is the negated imaginary part; the viewer wants the
+  // imaginary part itself, lower bound first.
+  const long double mappedYLow = record.View.YLow;
+  record.View.YLow = -record.View.YHigh;
+  record.View.YHigh = -mappedYLow;
+  return record;
+}

@@ -1,0 +1,44 @@
+// The full-screen saver window: a window of the framework that runs the zoom
+// engine. It reads the side setting, loads the start picture, makes the
+// drawing palette and the canvases and hands them to the engine, paints the
+// frame, ends on mouse movement, saves the view on F5, and gives everything
+// back in its Teardown.
+#pragma once
+
+#include <span>
+
+#include "platform/window.h"
+#include "zoom/zoom_engine.h"
+
+class SaverWindow : public WindowObject, public ZoomEngine {
+ public:
+  // The saver's own constructor: hides the cursor, reads the side setting,
+  // finds and loads the start picture and builds DrawPalette.
+  SaverWindow(WindowObject* parent, const char* title);
+  // The engine alone inside the window type, without INI, cursor, start
+  // picture or window: canvases and palette are the caller's business.
+  explicit SaverWindow(const EngineSetup& setup);
+
+  // ---- overridden framework operations and hooks ----
+  void Teardown(bool releaseObject) override;
+  std::span<const MessageEntry> MessageTable() const override;
+  void DescribeClass(WindowClassAttributes& attributes) override;
+  void PrepareWindow() override;
+  void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo) override;
+
+  // ---- message methods (WM_MOUSEMOVE, WM_KEYDOWN) ----
+  void MouseMoved(Message& message);
+  void SaveView(Message& message);  // acts on F5 only
+
+  // The spot finder's message box belongs to this window.
+  HWND OwnerWindow() const override;
+
+  // CurrentCanvas made and given the start picture on its field; the
+  // picture is released.
+  void DrawStartPicture(HDC screen);
+
+  // ---- the window's own state ----
+  POINT StartCursor{};  // screen coordinates
+  HBITMAP StartBitmap{};
+  HWND PreviousFocus{};
+};
