@@ -21,7 +21,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "zoom/saver_window.h"
 
 extern char** environ;

@@ -18,7 +18,7 @@
 #include "core/escape_time.h"
 #include "core/palette.h"
 #include "platform/gdi.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"
 

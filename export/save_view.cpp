@@ -6,8 +6,8 @@
 #include "core/palette.h"
 #include "export/param_file.h"
 #include "platform/gdi.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 #include "zoom/saver_window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/platform_state.h"
 
 #include "platform/gdi_inspect.h"
-#include "platform/message_queue.h"
+#include "platform/framework/message_queue.h"
 
 void ResetPlatform() {
   // Windows go first: their WM_DESTROY may still post or draw.

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/input.h"
-#include "platform/options.h"
-#include "platform/script.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/options.h"
+#include "platform/framework/script.h"
+#include "platform/services/services.h"
 
 namespace {
 

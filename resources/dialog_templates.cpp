@@ -2,9 +2,9 @@
 // compiler would have laid them out: frame, then the controls in tab order.
 #include <array>
 
-#include "platform/ansi_case.h"
-#include "platform/dialog_template.h"
-#include "platform/window.h"
+#include "platform/services/ansi_case.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/framework/window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // mode. The exit status is 0 however the saver ends. --render=FILE makes a
 // picture of a saved view instead, without any display.
 #include "platform/display.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
 #include "shell/render_mode.h"
 #include "shell/saver_app.h"

@@ -7,7 +7,7 @@
 
 #include "config/size_setting.h"
 #include "core/palette.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
 #include "zoom/engine_canvases.h"

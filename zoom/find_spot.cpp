@@ -3,7 +3,7 @@
 // tried first; then random points of the central half, so that every
 // neighbour read stays on the canvas.
 #include "core/palette.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "zoom/saver_window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // table and the constructor that sets the engine up without any services.
 #include "zoom/saver_window.h"
 
-#include "platform/messages.h"
+#include "platform/framework/messages.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "core/escape_time.h"
 #include "platform/gdi.h"
-#include "platform/window.h"
+#include "platform/framework/window.h"
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
 constexpr int kColumnEntries = 501;

@@ -5,9 +5,9 @@
 
 #include "platform/display.h"
 #include "platform/gdi.h"
-#include "platform/input.h"
-#include "platform/options.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/win_types.h"
-#include "platform/window_table.h"
+#include "platform/framework/window_table.h"
 
 class SdlDialogWindows {
  public:

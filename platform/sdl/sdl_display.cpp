@@ -19,18 +19,18 @@
 
 #include "platform/display.h"
 #include "platform/gdi.h"
-#include "platform/input.h"
-#include "platform/messages.h"
-#include "platform/options.h"
+#include "platform/framework/input.h"
+#include "platform/framework/messages.h"
+#include "platform/services/options.h"
 #include "platform/sdl/foreign_window.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/x_errors.h"
-#include "platform/services.h"
-#include "platform/window.h"
-#include "platform/window_table.h"
+#include "platform/services/services.h"
+#include "platform/framework/window.h"
+#include "platform/framework/window_table.h"
 
 namespace {
 

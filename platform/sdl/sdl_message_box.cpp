@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/dialog_paint.h"
+#include "platform/dialogs/dialog_paint.h"
 #include "platform/png_writer.h"
 #include "tests/config/config_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/dialog_navigation.h"
-#include "platform/dialog_text.h"
-#include "platform/dialog_units.h"
+#include "platform/dialogs/dialog_navigation.h"
+#include "platform/dialogs/dialog_text.h"
+#include "platform/dialogs/dialog_units.h"
 #include "resources/icon_group.h"
 #include "tests/config/config_fixture.h"
 

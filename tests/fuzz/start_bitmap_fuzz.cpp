@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/palette.h"
-#include "platform/file_io.h"
+#include "platform/services/file_io.h"
 #include "platform/gdi.h"
 #include "platform/gdi_inspect.h"
 #include "shell/start_bitmap.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/options.h"
-#include "platform/services.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/display.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "tests/platform/temp_dir.h"
 
 namespace {

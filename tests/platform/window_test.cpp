@@ -3,8 +3,8 @@
 // may run twice.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "core/palette.h"
 #include "platform/gdi_inspect.h"
 #include "platform/platform_state.h"
-#include "platform/input.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 #include "tests/shell/shell_scratch.h"
 #include "zoom/saver_window.h"
 

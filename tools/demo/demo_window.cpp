@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/gdi.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 
 namespace {
 
