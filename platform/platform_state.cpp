@@ -10,6 +10,7 @@ void ResetPlatform() {
   ForgetWindowClasses();
   ResetApplicationState();
   ResetDialogKeyState();
+  ForgetDialogTemplates();
   ResetMessageQueue();
   ResetInputState();
   ResetCursor();

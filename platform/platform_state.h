@@ -4,7 +4,7 @@
 #pragma once
 
 // Destroys every window still there, forgets the registered classes, the
-// dialog hook, the modal loops and their end codes, empties the queue and
+// dialog hook and templates, the modal loops and their end codes, empties the queue and
 // the script, lets every key and button go, puts the cursor back, unseeds the
 // generator and deletes the device objects callers made.
 void ResetPlatform();
@@ -14,6 +14,7 @@ void DestroyAllWindows();
 void ForgetWindowClasses();
 void ResetApplicationState();
 void ResetDialogKeyState();
+void ForgetDialogTemplates();
 void ResetInputState();
 void ResetCursor();
 void ResetRandom();

@@ -3,8 +3,10 @@
 // mode. The exit status is 0 however the saver ends. --render=FILE makes a
 // picture of a saved view instead, without any display.
 #include "platform/display.h"
+#include "platform/dialogs/dialog_template.h"
 #include "platform/services/services.h"
 #include "platform/startup.h"
+#include "resources/dialog_templates.h"
 #include "shell/render_mode.h"
 #include "shell/saver_app.h"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true);
   if (started == kPlatformRender) return RenderSavedView(RenderRequested());
   if (started != kPlatformContinue) return started;
+  RegisterDialogTemplates(ProgramDialogTemplates());
   App.Start("Quillfathom");
   App.Run();
   App.ReleaseMainWindow();

@@ -1,7 +1,8 @@
 // Dialog templates as the dialog manager reads them: the frame (caption,
 // style, position and size in dialog units, font) and the controls in tab
-// order. The program's templates are data in resources/; the dialog manager
-// finds them by name, as the desktop finds a dialog in the module's resources.
+// order. The program's templates are data of its own (resources/), which it
+// registers at start-up; the dialog manager then finds them by name, as the
+// desktop finds a dialog in the module's resources.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,9 @@ constexpr ControlKind KindOf(const DialogItemTemplate& item) {
   }
 }
 
-// The template of that name, compared without regard to case; null when the
-// program has none. Defined with the templates themselves, in resources/.
+// The templates FindDialogTemplate looks in, in place of any registered
+// before; they must outlive their use (the program's are static data).
+void RegisterDialogTemplates(std::span<const DialogTemplate> templates);
+// The registered template of that name, compared without regard to case;
+// null when there is none.
 const DialogTemplate* FindDialogTemplate(const char* name);

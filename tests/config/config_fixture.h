@@ -24,6 +24,7 @@
 #include "platform/framework/script.h"
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
+#include "resources/dialog_templates.h"
 
 // The radio buttons of the Size dialog, in template order.
 inline const std::vector<int> kSideButtons = {100, 1000, 800, 600, 400};
@@ -79,6 +80,7 @@ class ConfigTest : public ::testing::Test {
     Home = pattern;
     setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
     ResetPlatform();
+    RegisterDialogTemplates(ProgramDialogTemplates());
     SetScreenSize(1024, 768);
   }
   void TearDown() override {

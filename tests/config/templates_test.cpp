@@ -13,7 +13,14 @@
 
 namespace {
 
-TEST(DialogTemplates, AreFoundByNameInAnyCase) {
+// The program's templates, registered as the shell registers them.
+class DialogTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterDialogTemplates(ProgramDialogTemplates()); }
+  void TearDown() override { ResetPlatform(); }
+};
+
+TEST_F(DialogTemplates, AreFoundByNameInAnyCase) {
   struct Row {
     const char* Asked;
     const char* Found;  // null: none
@@ -37,7 +44,7 @@ TEST(DialogTemplates, AreFoundByNameInAnyCase) {
   EXPECT_EQ(FindIconGroup("ID_APPS"), nullptr);
 }
 
-TEST(DialogTemplates, StylesNameTheControlKinds) {
+TEST_F(DialogTemplates, StylesNameTheControlKinds) {
   struct Row {
     const char* Dialog;
     int Id;
@@ -79,7 +86,7 @@ TEST_F(ConfigTest, TheFiveSidesFormOneRadioGroupEndingAtOk) {
 
 // A text wider than its control would run over its neighbours: each one
 // fits, the radio buttons' after their round box.
-TEST(DialogTemplates, EveryTextFitsItsControl) {
+TEST_F(DialogTemplates, EveryTextFitsItsControl) {
   SetScreenSize(640, 480);
   const DialogUnits units = MeasureDialogUnits();
   HDC dc = GetDC(HWND{});
