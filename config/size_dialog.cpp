@@ -9,6 +9,7 @@
 #include "config/size_setting.h"
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

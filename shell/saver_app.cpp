@@ -8,6 +8,7 @@
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"
 #include "zoom/saver_window.h"
+#include "platform/framework/input.h"
 
 bool ConfigurationRequested(const std::vector<std::string>& arguments) {
   std::string first = arguments.empty() ? std::string() : arguments.front();

@@ -12,6 +12,7 @@
 #include "shell/start_bitmap.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/framework/application_state.h"
+#include "platform/framework/input.h"
+#include "platform/framework/message_queue.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
@@ -15,6 +17,7 @@ namespace {
 
 Application* theApplication = nullptr;
 DialogMessageHook dialogMessageHook = nullptr;
+HWND terminatedDialog{};  // the modal loop a terminate request last ended
 
 std::vector<HWND>& ModalDialogs() {
   static auto& dialogs = *new std::vector<HWND>;  // outlives every static object
@@ -26,11 +29,38 @@ std::map<uint32_t, int>& EndCodes() {
   return codes;
 }
 
+// The orderly way out after SIGTERM and its kind: modal loops are ended
+// first (as Cancel would), the innermost one at a time; outside all of them
+// the main window is asked to close and the quit message follows. Done
+// (true) once the quit message is posted.
+bool ContinueTerminate() {
+  const HWND modal = InnermostModalDialog();
+  if (modal) {
+    if (!(modal == terminatedDialog)) {
+      terminatedDialog = modal;
+      EndDialog(modal, IDCANCEL);
+      // Wakes the modal loop so that it sees its end code.
+      QueuePostedMessage(MakeMessage(modal, WM_NULL, 0, 0));
+    }
+    return false;
+  }
+  terminatedDialog = HWND{};
+  Application* app = TheApplication();
+  if (app && app->MainWindow && app->MainWindow->Handle) {
+    QueuePostedMessage(MakeMessage(app->MainWindow->Handle, WM_CLOSE, 0, 0));
+  }
+  PostQuitMessage(0);
+  return true;
+}
+
 }  // namespace
 
 Application* TheApplication() { return theApplication; }
 
-Application::Application() { theApplication = this; }
+Application::Application() {
+  theApplication = this;
+  SetTerminateStep(&ContinueTerminate);
+}
 
 Application::~Application() {
   if (theApplication == this) theApplication = nullptr;
@@ -195,4 +225,5 @@ void ResetApplicationState() {
   ModalDialogs().clear();
   EndCodes().clear();
   dialogMessageHook = nullptr;
+  terminatedDialog = HWND{};
 }

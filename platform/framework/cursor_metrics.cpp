@@ -1,4 +1,6 @@
-// The cursor's display counter and shape, and the screen metrics.
+// The cursor's display counter, shape and position, and the screen metrics.
+#include "platform/framework/cursor.h"
+
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/platform_state.h"
@@ -9,6 +11,7 @@ namespace {
 int cursorCount = 0;  // shown while 0 or more
 constexpr HCURSOR kArrow{1};
 HCURSOR currentCursor = kArrow;
+POINT cursorPosition{0, 0};
 
 }  // namespace
 
@@ -33,6 +36,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = cursorPosition;
+  return TRUE;
+}
+
+void SetCursorPosition(POINT point) { cursorPosition = point; }
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return ScreenPixelWidth();
@@ -44,4 +55,5 @@ int GetSystemMetrics(int index) {
 void ResetCursor() {
   cursorCount = 0;
   currentCursor = kArrow;
+  cursorPosition = POINT{0, 0};
 }

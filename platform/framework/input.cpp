@@ -5,9 +5,8 @@
 // as it is while a modal dialog holds its owner disabled.
 #include "platform/framework/input.h"
 
-#include <csignal>
-
 #include "platform/framework/application.h"
+#include "platform/framework/cursor.h"
 #include "platform/gdi.h"
 #include "platform/framework/message_queue.h"
 #include "platform/framework/messages.h"
@@ -21,7 +20,6 @@ namespace {
 struct InputState {
   bool KeyDown[256] = {};
   bool ButtonDown[3] = {};
-  POINT Cursor{0, 0};
 };
 
 InputState& State() {
@@ -29,7 +27,6 @@ InputState& State() {
   return state;
 }
 
-volatile std::sig_atomic_t terminateRequested = 0;
 
 // Enabled all the way up to its top-level window.
 bool AcceptsInput(HWND hwnd) {
@@ -54,7 +51,9 @@ HWND KeyTarget() {
 }
 
 HWND MouseTarget() {
-  HWND target = WindowFromPoint(State().Cursor);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  HWND target = WindowFromPoint(cursor);
   if (!target) target = GetActiveWindow();
   if (!target) target = MainWindowHandle();
   return AcceptsInput(target) ? target : HWND{};
@@ -82,7 +81,8 @@ void QueueMouse(UINT message) {
   if (!target) return;
   RECT r{};
   GetWindowRect(target, &r);
-  const POINT c = State().Cursor;
+  POINT c{};
+  GetCursorPos(&c);
   QueueInputMessage(MakeMessage(target, message, MouseFlags(), MAKELPARAM(c.x - r.left, c.y - r.top)));
 }
 
@@ -124,7 +124,7 @@ void InputSetCursorPosition(int x, int y) {
     x = x < 0 ? 0 : (x >= w ? w - 1 : x);
     y = y < 0 ? 0 : (y >= h ? h - 1 : y);
   }
-  State().Cursor = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  SetCursorPosition(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)});
 }
 
 void InputMouseMove(int x, int y) {
@@ -150,24 +150,40 @@ void InputCloseRequest() {
   if (target) PostMessage(target, WM_CLOSE, 0, 0);
 }
 
-void InputTerminateRequest() { terminateRequested = 1; }
-
-bool InputTerminatePending() { return terminateRequested != 0; }
-
-bool ConsumeTerminateRequest() {
-  if (!terminateRequested) return false;
-  terminateRequested = 0;
-  return true;
-}
-
 int16_t GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
   return State().KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
 }
 
-BOOL GetCursorPos(POINT* point) {
-  if (!point) return FALSE;
-  *point = State().Cursor;
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  const WPARAM key = msg->wParam;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  int ch = -1;
+  if (key >= 'A' && key <= 'Z') {
+    ch = control ? key - 'A' + 1 : (shift ? key : key - 'A' + 'a');
+  } else if (key >= '0' && key <= '9') {
+    ch = key;
+  } else if (key == VK_SPACE) {
+    ch = ' ';
+  } else if (key == VK_RETURN) {
+    ch = '\r';
+  } else if (key == VK_TAB) {
+    ch = '\t';
+  } else if (key == VK_ESCAPE) {
+    ch = 0x1B;
+  } else if (key == VK_BACK) {
+    ch = 0x08;
+  }
+  if (ch < 0) return FALSE;
+  const bool alt = (msg->lParam & KF_ALTDOWN_BIT) != 0;
+  // A system key without Alt (F10) has no character anyway.
+  if (msg->message == WM_SYSKEYDOWN && !alt) return FALSE;
+  MSG c = *msg;
+  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  c.wParam = static_cast<WPARAM>(ch);
+  QueuePostedMessage(c);
   return TRUE;
 }
 

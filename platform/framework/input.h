@@ -4,7 +4,10 @@
 // window that has the focus, or the active window.
 #pragma once
 
+#include "platform/framework/terminate_request.h"  // a backend's other input
 #include "platform/win_types.h"
+
+struct MSG;
 
 void InputKeyDown(WPARAM virtualKey, bool altHeld);
 void InputKeyUp(WPARAM virtualKey, bool altHeld);
@@ -18,12 +21,8 @@ void InputButtonUp(MouseButton button);
 void InputCloseRequest();
 // Tells where the pointer is without a message (a backend's start).
 void InputSetCursorPosition(int x, int y);
-// SIGTERM, SIGINT, SIGHUP: safe to call from a signal handler; the queue
-// then takes the orderly way out at its next look.
-void InputTerminateRequest();
-// A terminate request is waiting to be taken: a backend blocked in
-// WaitForInput returns when it sees one.
-bool InputTerminatePending();
 // The key state as the input calls left it: bit 15 set while the key is
 // down (VK_SHIFT, VK_CONTROL, VK_MENU and every other code).
 int16_t GetKeyState(int virtualKey);
+// Posts WM_CHAR (WM_SYSCHAR) for a key-down that types a character.
+BOOL TranslateMessage(const MSG* msg);

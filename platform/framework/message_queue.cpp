@@ -14,14 +14,13 @@
 #include <chrono>
 #include <deque>
 
-#include "platform/framework/application.h"
-#include "platform/framework/application_state.h"
 #include "platform/display.h"
-#include "platform/framework/input.h"
 #include "platform/framework/script.h"
+#include "platform/framework/terminate_request.h"
 #include "platform/services/services.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 
@@ -32,8 +31,9 @@ struct Queue {
   int QuitCode = 0;
   // A terminate request is being carried out, one modal loop at a time.
   bool TerminateInProgress = false;
-  HWND TerminatedDialog{};
 };
+
+TerminateStep terminateStep = nullptr;
 
 Queue& TheQueue() {
   static auto& queue = *new Queue;  // outlives every static object
@@ -66,34 +66,12 @@ bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND hwnd, UINT first, UINT last
   return false;
 }
 
-// The orderly way out after SIGTERM and its kind: modal loops are ended
-// first (as Cancel would), the innermost one at a time; outside all of them
-// the main window is asked to close and the quit message follows.
-void ContinueTerminate() {
-  Queue& q = TheQueue();
-  const HWND modal = InnermostModalDialog();
-  if (modal) {
-    if (!(modal == q.TerminatedDialog)) {
-      q.TerminatedDialog = modal;
-      EndDialog(modal, IDCANCEL);
-      // Wakes the modal loop so that it sees its end code.
-      q.Posted.push_back(MakeMessage(modal, WM_NULL, 0, 0));
-    }
-    return;
-  }
-  q.TerminateInProgress = false;
-  q.TerminatedDialog = HWND{};
-  Application* app = TheApplication();
-  if (app && app->MainWindow && app->MainWindow->Handle) {
-    q.Posted.push_back(MakeMessage(app->MainWindow->Handle, WM_CLOSE, 0, 0));
-  }
-  PostQuitMessage(0);
-}
-
 void TakeTerminateIfAsked() {
   Queue& q = TheQueue();
   if (ConsumeTerminateRequest()) q.TerminateInProgress = true;
-  if (q.TerminateInProgress) ContinueTerminate();
+  if (!q.TerminateInProgress) return;
+  if (!terminateStep) PostQuitMessage(0);
+  if (!terminateStep || terminateStep()) q.TerminateInProgress = false;
 }
 
 bool FindQueued(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -157,6 +135,10 @@ DWORD MessageTime() {
 
 void QueueInputMessage(const MSG& msg) { TheQueue().Input.push_back(msg); }
 
+void QueuePostedMessage(const MSG& msg) { TheQueue().Posted.push_back(msg); }
+
+void SetTerminateStep(TerminateStep step) { terminateStep = step; }
+
 void ResetMessageQueue() {
   Queue& q = TheQueue();
   q = Queue{};
@@ -202,38 +184,6 @@ void PostQuitMessage(int exitCode) {
   Queue& q = TheQueue();
   q.QuitPosted = true;
   q.QuitCode = exitCode;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  const WPARAM key = msg->wParam;
-  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  int ch = -1;
-  if (key >= 'A' && key <= 'Z') {
-    ch = control ? key - 'A' + 1 : (shift ? key : key - 'A' + 'a');
-  } else if (key >= '0' && key <= '9') {
-    ch = key;
-  } else if (key == VK_SPACE) {
-    ch = ' ';
-  } else if (key == VK_RETURN) {
-    ch = '\r';
-  } else if (key == VK_TAB) {
-    ch = '\t';
-  } else if (key == VK_ESCAPE) {
-    ch = 0x1B;
-  } else if (key == VK_BACK) {
-    ch = 0x08;
-  }
-  if (ch < 0) return FALSE;
-  const bool alt = (msg->lParam & KF_ALTDOWN_BIT) != 0;
-  // A system key without Alt (F10) has no character anyway.
-  if (msg->message == WM_SYSKEYDOWN && !alt) return FALSE;
-  MSG c = *msg;
-  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  c.wParam = static_cast<WPARAM>(ch);
-  TheQueue().Posted.push_back(c);
-  return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

@@ -9,8 +9,13 @@ void QueueInputMessage(const MSG& msg);
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Milliseconds since the queue started, the time stamp of messages.
 DWORD MessageTime();
-// Takes a terminate request (InputTerminateRequest) if one is waiting.
-bool ConsumeTerminateRequest();
+// Queues a message already made, after the posted ones.
+void QueuePostedMessage(const MSG& msg);
+// The orderly way out after a terminate request is application policy: the
+// queue calls this step at each look until it answers true (done). Without
+// one the queue just posts the quit message.
+using TerminateStep = bool (*)();
+void SetTerminateStep(TerminateStep step);
 // Empties both queues and forgets a posted quit, a pending terminate
 // request and the script: a fresh queue for each test.
 void ResetMessageQueue();

@@ -99,5 +99,4 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Key-downs of character keys also queue WM_CHAR (WM_SYSCHAR with Alt).
-BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

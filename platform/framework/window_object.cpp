@@ -14,6 +14,7 @@
 #include "platform/services/services.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

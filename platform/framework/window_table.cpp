@@ -12,6 +12,7 @@
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
 #include "platform/framework/window.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // System services of the desktop: message boxes, the private profile, the
-// system directory, the module usage count, cursor and focus, metrics, the
-// command line, file search, stopping, the clock and the random generator.
+// system directory, the module usage count, the command line, file search,
+// stopping, the clock and the random generator.
 #pragma once
 
 #include <cstdint>
@@ -101,19 +101,6 @@ bool StandardErrorIsTerminal();
 // Flushes the standard streams, closes the display backend and ends the
 // process with `exitCode`.
 [[noreturn]] void ExitProgram(int exitCode);
-
-// ---- cursor, focus, metrics ----
-// The display counter: returns it after the change; shown while >= 0.
-int ShowCursor(BOOL show);
-constexpr int IDC_ARROW = 32512;
-HCURSOR LoadCursor(const void* module, int id);
-HCURSOR SetCursor(HCURSOR cursor);
-BOOL GetCursorPos(POINT* point);
-HWND GetFocus();
-HWND SetFocus(HWND hwnd);
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
-int GetSystemMetrics(int index);
 
 // ---- time and chance ----
 // Milliseconds since local midnight, or the --seed readings N, N+1, ...

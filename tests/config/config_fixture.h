@@ -25,6 +25,7 @@
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
 #include "resources/dialog_templates.h"
+#include "platform/framework/input.h"
 
 // The radio buttons of the Size dialog, in template order.
 inline const std::vector<int> kSideButtons = {100, 1000, 800, 600, 400};

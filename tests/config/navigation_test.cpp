@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialog_paint.h"
 #include "platform/framework/input.h"
 #include "tests/config/config_fixture.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 #include "platform/startup.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
 #include "tests/platform/temp_dir.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

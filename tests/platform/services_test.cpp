@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/services/services.h"
 #include "tests/platform/temp_dir.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

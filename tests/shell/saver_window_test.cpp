@@ -19,6 +19,7 @@
 #include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "tests/shell/shell_scratch.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 
