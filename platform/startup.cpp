@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/services/options.h"
 #include "platform/framework/script.h"
@@ -114,6 +115,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     }
     display = MakeHeadlessDisplay();
   }
+  SetCurrentDisplayHost(&FrameworkDisplayHost());
   if (!display->Open(options, error)) {
     std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"  // TopLevelWindowInfo
 #include "platform/win_types.h"
 
 class WindowObject;
@@ -62,14 +63,6 @@ std::vector<HWND> ChildWindows(HWND parent);
 HWND WindowFromPoint(POINT point);
 // The shown top-level windows, topmost first, for a display backend that
 // gives each a window of its own. A dialog is a captioned pop-up.
-struct TopLevelWindowInfo {
-  HWND Handle{};
-  HWND Owner{};
-  RECT Rect{};  // screen coordinates
-  std::string Title;
-  bool IsDialog = false;
-  bool Enabled = true;
-};
 std::vector<TopLevelWindowInfo> VisibleTopLevelWindows();
 // A visible window that needs painting (filter: only that one, if given).
 HWND FindInvalidWindow(HWND filter);

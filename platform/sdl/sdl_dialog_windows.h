@@ -12,7 +12,7 @@
 
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/win_types.h"
-#include "platform/framework/window_table.h"
+#include "platform/display.h"
 
 class SdlDialogWindows {
  public:

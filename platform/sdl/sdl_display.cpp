@@ -29,8 +29,6 @@
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/x_errors.h"
 #include "platform/services/services.h"
-#include "platform/framework/window.h"
-#include "platform/framework/window_table.h"
 #include "platform/framework/cursor.h"
 
 namespace {
@@ -215,7 +213,8 @@ void SdlDisplay::OpenOwnWindow() {
 // shown (a run ending) nothing new opens.
 void SdlDisplay::ShowWindows() {
   if (foreign_ || window_) return;
-  const std::vector<TopLevelWindowInfo> shown = VisibleTopLevelWindows();
+  DisplayHost* host = CurrentDisplayHost();
+  const std::vector<TopLevelWindowInfo> shown = host ? host->ShownWindows() : std::vector<TopLevelWindowInfo>{};
   const bool onlyDialogs = std::all_of(shown.begin(), shown.end(),
                                        [](const TopLevelWindowInfo& w) { return w.IsDialog; });
   if (onlyDialogs) {
@@ -406,10 +405,9 @@ void SdlDisplay::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE: {
           HWND dialog{};
           SDL_Point origin{};
-          // A dialog held disabled under a modal one takes no requests.
-          if (dialogs_.Find(event.window.windowID, dialog, origin) && IsWindowEnabled(dialog)) {
-            PostMessage(dialog, WM_CLOSE, 0, 0);
-          }
+          // The host drops it for a dialog held disabled under a modal one.
+          DisplayHost* host = CurrentDisplayHost();
+          if (host && dialogs_.Find(event.window.windowID, dialog, origin)) host->CloseShownWindow(dialog);
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:

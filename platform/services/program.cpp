@@ -15,6 +15,7 @@ std::vector<std::string>& Arguments() {
 }
 
 DisplayBackend* currentDisplay = nullptr;
+DisplayHost* currentHost = nullptr;
 
 }  // namespace
 
@@ -40,6 +41,10 @@ const std::vector<std::string>& CommandLineArguments() { return Arguments(); }
 DisplayBackend* CurrentDisplay() { return currentDisplay; }
 
 void SetCurrentDisplay(DisplayBackend* display) { currentDisplay = display; }
+
+DisplayHost* CurrentDisplayHost() { return currentHost; }
+
+void SetCurrentDisplayHost(DisplayHost* host) { currentHost = host; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
