@@ -21,9 +21,21 @@
 
 namespace {
 
-// Shown dialogs, lowest first; a dialog shown later lies above the earlier.
-std::vector<DialogObject*>& ShownDialogs() {
-  static std::vector<DialogObject*> dialogs;
+// The shown dialogs other than `self`, in the window table's stacking order
+// (topmost first); with `onlyAbove`, those above `self` alone, and none when
+// `self` is not shown.
+std::vector<DialogObject*> OtherShownDialogs(HWND self, bool onlyAbove) {
+  std::vector<DialogObject*> dialogs;
+  bool selfShown = false;
+  for (const TopLevelWindowInfo& w : VisibleTopLevelWindows()) {
+    if (w.Handle == self) {
+      selfShown = true;
+      if (onlyAbove) break;
+      continue;
+    }
+    if (DialogObject* dialog = DialogObjectOf(w.Handle)) dialogs.push_back(dialog);
+  }
+  if (onlyAbove && !selfShown) dialogs.clear();
   return dialogs;
 }
 
@@ -130,7 +142,6 @@ void DialogObject::Show(int showCommand) {
   if (!IsWindowVisible(Handle)) {
     SaveUnder();
     Forget();
-    ShownDialogs().push_back(this);
   }
   if (Application* app = TheApplication()) app->SetActiveDialog(this);
   // Showing activates the window, whose WM_SETFOCUS passes the focus on.
@@ -452,11 +463,8 @@ void DialogObject::PaintControlNow(DialogControl& control, HDC dc) {
 }
 
 void DialogObject::InvalidateAbove(const RECT& painted) {
-  const std::vector<DialogObject*>& shown = ShownDialogs();
-  auto self = std::find(shown.begin(), shown.end(), this);
-  if (self == shown.end()) return;
-  for (auto it = self + 1; it != shown.end(); ++it) {
-    if (Overlap(painted, (*it)->WindowRect())) InvalidateWindow((*it)->Handle);
+  for (DialogObject* above : OtherShownDialogs(Handle, /*onlyAbove=*/true)) {
+    if (Overlap(painted, above->WindowRect())) InvalidateWindow(above->Handle);
   }
 }
 
@@ -496,14 +504,12 @@ void DialogObject::RestoreUnder() {
   }
   Under_.clear();
   // Whatever else was shown there draws itself again.
-  for (DialogObject* other : ShownDialogs()) {
-    if (other != this && Overlap(r, other->WindowRect())) InvalidateWindow(other->Handle);
+  for (DialogObject* other : OtherShownDialogs(Handle, /*onlyAbove=*/false)) {
+    if (Overlap(r, other->WindowRect())) InvalidateWindow(other->Handle);
   }
 }
 
 void DialogObject::Forget() {
-  auto& shown = ShownDialogs();
-  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   Tracking_ = nullptr;
   TrackingCloseBox_ = false;
 }
