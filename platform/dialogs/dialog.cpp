@@ -121,7 +121,7 @@ bool DialogObject::MakeControls() {
   const int left = DialogFrame::ClientLeft();
   const int top = DialogFrame::ClientTop(Units_);
   for (const DialogItemTemplate& item : Template_->Items) {
-    auto control = std::make_unique<DialogControl>(*this, item);
+    auto control = std::make_unique<DialogControl>(*this, static_cast<ControlOwner&>(*this), item);
     RECT rect;
     SetRect(&rect, left + Units_.ToPixelsX(item.X), top + Units_.ToPixelsY(item.Y),
             left + Units_.ToPixelsX(item.X) + Units_.ToPixelsX(item.Cx),
@@ -273,7 +273,9 @@ void DialogObject::FocusChanged() {
 
 void DialogObject::FocusFirst() {
   DialogControl* target = LastFocus_;
-  if (!target || !target->CanTakeFocus()) target = NextTabStop(Controls_, nullptr, false);
+  if (!target || !target->CanTakeFocus()) {
+    target = ControlAt(Controls_, NextTabStop(ControlFactsOf(Controls_), kNoControl, false));
+  }
   if (target) SetFocus(target->Handle);
 }
 
@@ -307,9 +309,11 @@ bool DialogObject::IsDialogMessage(MSG& message) {
 
 bool DialogObject::HandleKey(WPARAM key) {
   DialogControl* focus = FocusedControl();
+  const size_t focusIndex = IndexOfControl(Controls_, focus);
   switch (key) {
     case VK_TAB:
-      if (DialogControl* next = NextTabStop(Controls_, focus, shiftHeld)) {
+      if (DialogControl* next =
+              ControlAt(Controls_, NextTabStop(ControlFactsOf(Controls_), focusIndex, shiftHeld))) {
         SetFocus(next->Handle);
       }
       return true;
@@ -318,7 +322,9 @@ bool DialogObject::HandleKey(WPARAM key) {
     case VK_RIGHT:
     case VK_DOWN: {
       if (!focus) return true;
-      DialogControl* next = NextInGroup(Controls_, focus, key == VK_LEFT || key == VK_UP);
+      const bool backward = key == VK_LEFT || key == VK_UP;
+      DialogControl* next =
+          ControlAt(Controls_, NextInGroup(ControlFactsOf(Controls_), focusIndex, backward));
       if (next && next != focus) {
         SetFocus(next->Handle);
         // Moving onto an automatic radio button chooses it.
@@ -346,12 +352,14 @@ bool DialogObject::HandleKey(WPARAM key) {
 }
 
 bool DialogObject::HandleMnemonic(WPARAM key) {
-  DialogControl* control = FindMnemonic(Controls_, FocusedControl(), key);
+  const ControlFactList facts = ControlFactsOf(Controls_);
+  const size_t index = FindMnemonic(facts, IndexOfControl(Controls_, FocusedControl()), key);
+  DialogControl* control = ControlAt(Controls_, index);
   if (!control) return false;
   if (control->IsButton()) {
     SetFocus(control->Handle);
     Click(*control);
-  } else if (DialogControl* next = FocusTargetAfter(Controls_, control)) {
+  } else if (DialogControl* next = ControlAt(Controls_, FocusTargetAfter(facts, index))) {
     SetFocus(next->Handle);
   }
   return true;
@@ -364,10 +372,9 @@ void DialogObject::Click(DialogControl& control) {
 }
 
 void DialogObject::CheckInGroup(DialogControl& control) {
-  size_t index = 0;
-  while (index < Controls_.size() && Controls_[index].get() != &control) ++index;
-  if (index == Controls_.size()) return;
-  const GroupRange group = GroupOf(Controls_, index);
+  const size_t index = IndexOfControl(Controls_, &control);
+  if (index == kNoControl) return;
+  const GroupRange group = GroupOf(ControlFactsOf(Controls_), index);
   for (size_t i = group.First; i < group.Last; ++i) {
     DialogControl& other = *Controls_[i];
     const bool checked = (&other == &control);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/dialog_control.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/framework/window.h"
 
 class DialogObject;
-class DialogControl;
 
 // A command method: reached by WM_COMMAND from the control with that id.
 using CommandMethod = void (DialogObject::*)(Message&);
@@ -35,7 +35,7 @@ constexpr WORD BN_CLICKED = 0;
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 
-class DialogObject : public WindowObject {
+class DialogObject : public WindowObject, private ControlOwner {
  public:
   // `templateName` is looked up when the dialog is created, without regard
   // to case.
@@ -95,12 +95,12 @@ class DialogObject : public WindowObject {
   // default push button.
   DialogControl* DefaultButton() const;
 
-  // Called by the controls.
-  void ControlFocused(DialogControl& control);
-  void FocusChanged();
-  void PaintControlNow(DialogControl& control, HDC dc);
-
  private:
+  // What the controls report (ControlOwner).
+  void ControlFocused(DialogControl& control) override;
+  void FocusChanged() override;
+  void PaintControlNow(DialogControl& control, HDC dc) override;
+
   bool MakeControls();
   void Click(DialogControl& control);
   void CheckInGroup(DialogControl& control);

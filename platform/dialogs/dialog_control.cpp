@@ -1,11 +1,12 @@
 // Controls as child windows of their dialog.
 #include "platform/dialogs/dialog_control.h"
 
-#include "platform/dialogs/dialog.h"
 #include "platform/framework/window_table.h"
 
-DialogControl::DialogControl(DialogObject& dialog, const DialogItemTemplate& item)
-    : WindowObject(&dialog, item.Text), Dialog_(dialog), Item_(item), Kind_(KindOf(item)) {
+DialogControl::DialogControl(WindowObject& dialog, ControlOwner& owner,
+                             const DialogItemTemplate& item)
+    : WindowObject(&dialog, item.Text), Dialog_(dialog), Owner_(owner), Item_(item),
+      Kind_(KindOf(item)) {
   Attr.Style = item.Style;
 }
 
@@ -41,6 +42,17 @@ RECT DialogControl::ScreenRect() const {
   return r;
 }
 
+ControlFacts DialogControl::Facts() const {
+  ControlFacts facts;
+  facts.TabStop = IsTabStop();
+  facts.StartsGroup = StartsGroup();
+  facts.Enabled = IsEnabled();
+  facts.Visible = IsVisible();
+  facts.CanTakeFocus = CanTakeFocus();
+  facts.Text = Item_.Text ? Item_.Text : "";
+  return facts;
+}
+
 const char* DialogControl::ClassName() const {
   return Item_.Class == ControlClass::Static ? "Static" : "Button";
 }
@@ -51,11 +63,11 @@ void DialogControl::Dispatch(Message& message) {
       InvalidateWindow(Handle);
       break;
     case WM_SETFOCUS:
-      Dialog_.ControlFocused(*this);
+      Owner_.ControlFocused(*this);
       break;
     case WM_KILLFOCUS:
       Pushed = false;
-      Dialog_.FocusChanged();
+      Owner_.FocusChanged();
       break;
     default:
       break;
@@ -65,5 +77,23 @@ void DialogControl::Dispatch(Message& message) {
 
 void DialogControl::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
   // Until its dialog shows, a control has nothing to draw on.
-  if (IsWindowVisible(Dialog_.Handle)) Dialog_.PaintControlNow(*this, paintDC);
+  if (IsWindowVisible(Dialog_.Handle)) Owner_.PaintControlNow(*this, paintDC);
+}
+
+ControlFactList ControlFactsOf(const ControlList& controls) {
+  ControlFactList facts;
+  facts.reserve(controls.size());
+  for (const auto& c : controls) facts.push_back(c->Facts());
+  return facts;
+}
+
+size_t IndexOfControl(const ControlList& controls, const DialogControl* control) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].get() == control) return i;
+  }
+  return kNoControl;
+}
+
+DialogControl* ControlAt(const ControlList& controls, size_t index) {
+  return index < controls.size() ? controls[index].get() : nullptr;
 }

@@ -1,18 +1,9 @@
 // Focus movement in a dialog, in template order.
 #include "platform/dialogs/dialog_navigation.h"
 
-#include "platform/dialogs/dialog_control.h"
 #include "platform/dialogs/dialog_text.h"
 
 namespace {
-
-// The position of `control` in the list, or `count` when it is not there.
-size_t IndexOf(const ControlList& controls, const DialogControl* control) {
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i].get() == control) return i;
-  }
-  return controls.size();
-}
 
 // Steps once through [first, last) from `index`, wrapping.
 size_t Step(size_t index, size_t first, size_t last, bool backward) {
@@ -22,57 +13,55 @@ size_t Step(size_t index, size_t first, size_t last, bool backward) {
 
 }  // namespace
 
-DialogControl* NextTabStop(const ControlList& controls, const DialogControl* from, bool backward) {
+size_t NextTabStop(const ControlFactList& controls, size_t from, bool backward) {
   const size_t count = controls.size();
-  if (count == 0) return nullptr;
-  size_t index = IndexOf(controls, from);
-  if (index == count) index = backward ? 0 : count - 1;  // so the first step lands on an end
+  if (count == 0) return kNoControl;
+  size_t index = from;
+  if (index >= count) index = backward ? 0 : count - 1;  // so the first step lands on an end
   for (size_t n = 0; n < count; ++n) {
     index = Step(index, 0, count, backward);
-    DialogControl* c = controls[index].get();
-    if (c->IsTabStop() && c->CanTakeFocus()) return c;
+    if (controls[index].TabStop && controls[index].CanTakeFocus) return index;
   }
-  return nullptr;
+  return kNoControl;
 }
 
-GroupRange GroupOf(const ControlList& controls, size_t index) {
+GroupRange GroupOf(const ControlFactList& controls, size_t index) {
   size_t first = index;
-  while (first > 0 && !controls[first]->StartsGroup()) --first;
+  while (first > 0 && !controls[first].StartsGroup) --first;
   size_t last = index + 1;
-  while (last < controls.size() && !controls[last]->StartsGroup()) ++last;
+  while (last < controls.size() && !controls[last].StartsGroup) ++last;
   return {first, last};
 }
 
-DialogControl* NextInGroup(const ControlList& controls, const DialogControl* from, bool backward) {
-  const size_t index = IndexOf(controls, from);
-  if (index == controls.size()) return nullptr;
-  const GroupRange group = GroupOf(controls, index);
-  size_t i = index;
+size_t NextInGroup(const ControlFactList& controls, size_t from, bool backward) {
+  if (from >= controls.size()) return kNoControl;
+  const GroupRange group = GroupOf(controls, from);
+  size_t i = from;
   for (size_t n = 1; n < group.Last - group.First; ++n) {
     i = Step(i, group.First, group.Last, backward);
-    if (controls[i]->CanTakeFocus()) return controls[i].get();
+    if (controls[i].CanTakeFocus) return i;
   }
-  return const_cast<DialogControl*>(from);
+  return from;
 }
 
-DialogControl* FindMnemonic(const ControlList& controls, const DialogControl* after,
-                            WPARAM virtualKey) {
+size_t FindMnemonic(const ControlFactList& controls, size_t after, WPARAM virtualKey) {
   const size_t count = controls.size();
-  if (count == 0 || virtualKey == 0) return nullptr;
-  size_t index = IndexOf(controls, after);
-  if (index == count) index = count - 1;
+  if (count == 0 || virtualKey == 0) return kNoControl;
+  size_t index = after;
+  if (index >= count) index = count - 1;
   for (size_t n = 0; n < count; ++n) {
     index = Step(index, 0, count, false);
-    DialogControl* c = controls[index].get();
-    if (!c->IsEnabled() || !c->IsVisible()) continue;
-    if (MnemonicVirtualKey(ParseMnemonic(c->Text()).Key) == virtualKey) return c;
+    const ControlFacts& c = controls[index];
+    if (!c.Enabled || !c.Visible) continue;
+    if (MnemonicVirtualKey(ParseMnemonic(c.Text).Key) == virtualKey) return index;
   }
-  return nullptr;
+  return kNoControl;
 }
 
-DialogControl* FocusTargetAfter(const ControlList& controls, const DialogControl* label) {
-  for (size_t i = IndexOf(controls, label) + 1; i < controls.size(); ++i) {
-    if (controls[i]->CanTakeFocus()) return controls[i].get();
+size_t FocusTargetAfter(const ControlFactList& controls, size_t label) {
+  if (label >= controls.size()) return kNoControl;
+  for (size_t i = label + 1; i < controls.size(); ++i) {
+    if (controls[i].CanTakeFocus) return i;
   }
-  return nullptr;
+  return kNoControl;
 }

@@ -75,7 +75,7 @@ TEST_F(ConfigTest, TheFiveSidesFormOneRadioGroupEndingAtOk) {
   const ControlList& controls = size->Controls();
   const size_t full = 1;  // "&Full screen", after the group box
   ASSERT_EQ(controls[full]->Id(), 100);
-  const GroupRange group = GroupOf(controls, full);
+  const GroupRange group = GroupOf(ControlFactsOf(controls), full);
   ASSERT_EQ(group.Last - group.First, 5u);
   for (size_t i = group.First; i < group.Last; ++i) {
     EXPECT_EQ(controls[i]->Kind(), ControlKind::AutoRadioButton);
