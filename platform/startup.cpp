@@ -15,8 +15,8 @@
 
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
-#include "platform/services/options.h"
 #include "platform/framework/script.h"
+#include "platform/services/options.h"
 #include "platform/services/services.h"
 
 namespace {

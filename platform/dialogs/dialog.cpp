@@ -9,15 +9,15 @@
 
 #include <algorithm>
 
-#include "platform/framework/application.h"
-#include "platform/framework/application_state.h"
 #include "platform/dialogs/dialog_control.h"
 #include "platform/dialogs/dialog_navigation.h"
 #include "platform/dialogs/dialog_paint.h"
+#include "platform/framework/application.h"
+#include "platform/framework/application_state.h"
+#include "platform/framework/cursor.h"
+#include "platform/framework/window_table.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
-#include "platform/framework/window_table.h"
-#include "platform/framework/cursor.h"
 
 namespace {
 

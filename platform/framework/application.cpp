@@ -9,9 +9,9 @@
 #include "platform/framework/application_state.h"
 #include "platform/framework/input.h"
 #include "platform/framework/message_queue.h"
+#include "platform/framework/window_table.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
-#include "platform/framework/window_table.h"
 
 namespace {
 

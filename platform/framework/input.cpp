@@ -7,13 +7,13 @@
 
 #include "platform/framework/application.h"
 #include "platform/framework/cursor.h"
-#include "platform/gdi.h"
 #include "platform/framework/message_queue.h"
 #include "platform/framework/messages.h"
-#include "platform/platform_state.h"
-#include "platform/services/services.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
+#include "platform/gdi.h"
+#include "platform/platform_state.h"
+#include "platform/services/services.h"
 
 namespace {
 

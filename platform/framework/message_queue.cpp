@@ -15,12 +15,12 @@
 #include <deque>
 
 #include "platform/display.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/script.h"
 #include "platform/framework/terminate_request.h"
-#include "platform/services/services.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
-#include "platform/framework/cursor.h"
+#include "platform/services/services.h"
 
 namespace {
 

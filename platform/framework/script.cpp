@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <deque>
 
-#include "platform/services/ansi_case.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
-#include "platform/services/parse_number.h"
-#include "platform/png_writer.h"
-#include "platform/services/shown_text.h"
 #include "platform/framework/window_table.h"
+#include "platform/png_writer.h"
+#include "platform/services/ansi_case.h"
+#include "platform/services/parse_number.h"
+#include "platform/services/shown_text.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/services/ansi_case.h"
 #include "platform/framework/application.h"
-#include "platform/platform_state.h"
-#include "platform/services/services.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
-#include "platform/framework/cursor.h"
+#include "platform/platform_state.h"
+#include "platform/services/ansi_case.h"
+#include "platform/services/services.h"
 
 namespace {
 

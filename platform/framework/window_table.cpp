@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
+#include "platform/framework/window.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
-#include "platform/framework/window.h"
-#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/gdi.h"
 #include "platform/framework/input.h"
+#include "platform/gdi.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 

@@ -18,18 +18,18 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/gdi.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
-#include "platform/services/options.h"
+#include "platform/gdi.h"
 #include "platform/sdl/foreign_window.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/x_errors.h"
+#include "platform/services/options.h"
 #include "platform/services/services.h"
-#include "platform/framework/cursor.h"
 
 namespace {
 
