@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/palette.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/services/services.h"
 #include "zoom/saver_window.h"
 

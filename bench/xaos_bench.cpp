@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"

@@ -17,7 +17,7 @@
 #include "bench/all_inside.h"
 #include "core/escape_time.h"
 #include "core/palette.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"

@@ -2,7 +2,7 @@
 // through red, yellow, green, cyan, blue and magenta at intensity 250.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 extern HPALETTE DrawPalette;
 

@@ -5,7 +5,7 @@
 
 #include "core/palette.h"
 #include "export/param_file.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"
 #include "zoom/saver_window.h"

@@ -1,8 +1,8 @@
 // One reset for everything the platform keeps between calls.
 #include "platform/platform_state.h"
 
+#include "platform/device/gdi_inspect.h"
 #include "platform/framework/message_queue.h"
-#include "platform/gdi_inspect.h"
 
 void ResetPlatform() {
   // Windows go first: their WM_DESTROY may still post or draw.

@@ -16,7 +16,7 @@
 #include "core/render_row.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
-#include "platform/png_writer.h"
+#include "platform/device/png_writer.h"
 #include "platform/services/services.h"
 #include "platform/services/workers.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/services/file_io.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // The shape of the platform's read call, so a test can hand in its own.
 using ReadOperation = UINT (*)(HFILE file, void* destination, UINT count);

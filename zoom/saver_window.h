@@ -16,7 +16,7 @@
 #include <span>
 
 #include "core/escape_time.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/framework/window.h"
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.

@@ -16,7 +16,7 @@
 #include "platform/framework/application_state.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/window_table.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // windows have no surface of their own.
 #pragma once
 
+#include "platform/device/gdi.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialog_units.h"
-#include "platform/gdi.h"
 
 namespace dialog_colours {
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);

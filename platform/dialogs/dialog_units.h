@@ -4,7 +4,7 @@
 // whatever the font measures.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/win_types.h"
 
 // The font dialogs and their controls are drawn in.

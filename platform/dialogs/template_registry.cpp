@@ -1,7 +1,7 @@
 // The dialog templates the program registered, looked up by name. The
 // program owns its templates; the dialog manager only reads them.
 #include "platform/dialogs/dialog_template.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/ansi_case.h"
 
 namespace {

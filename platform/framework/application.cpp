@@ -10,7 +10,7 @@
 #include "platform/framework/input.h"
 #include "platform/framework/message_queue.h"
 #include "platform/framework/window_table.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The cursor's display counter, shape and position, and the screen metrics.
 #include "platform/framework/cursor.h"
 
+#include "platform/device/gdi.h"
 #include "platform/display.h"
-#include "platform/gdi.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

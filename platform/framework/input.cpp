@@ -5,14 +5,14 @@
 // as it is while a modal dialog holds its owner disabled.
 #include "platform/framework/input.h"
 
+#include "platform/device/gdi.h"
 #include "platform/framework/application.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/message_queue.h"
 #include "platform/framework/messages.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
-#include "platform/gdi.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

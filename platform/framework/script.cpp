@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/device/png_writer.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
 #include "platform/framework/window_table.h"
-#include "platform/png_writer.h"
 #include "platform/services/ansi_case.h"
 #include "platform/services/parse_number.h"
 #include "platform/services/shown_text.h"

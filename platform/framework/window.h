@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/device/gdi.h"
 #include "platform/framework/messages.h"
-#include "platform/gdi.h"
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;

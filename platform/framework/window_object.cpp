@@ -12,7 +12,7 @@
 #include "platform/framework/cursor.h"
 #include "platform/framework/window.h"
 #include "platform/framework/window_table.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/ansi_case.h"
 #include "platform/services/services.h"
 

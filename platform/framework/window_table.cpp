@@ -11,7 +11,7 @@
 #include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
 #include "platform/framework/window.h"
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

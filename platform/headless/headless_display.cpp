@@ -3,9 +3,9 @@
 // and once the script is played out no input can ever come.
 #include <string>
 
+#include "platform/device/gdi.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
-#include "platform/gdi.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 

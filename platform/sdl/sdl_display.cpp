@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/device/gdi.h"
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
-#include "platform/gdi.h"
 #include "platform/sdl/foreign_window.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"

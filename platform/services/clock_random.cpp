@@ -6,7 +6,7 @@
 // draws the same spots.
 #include <ctime>
 
-#include "platform/platform_state.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/framework/application.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_control.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/framework/message_queue.h"
 #include "platform/platform_state.h"
 #include "platform/framework/script.h"

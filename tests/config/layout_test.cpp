@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/dialogs/dialog_paint.h"
-#include "platform/png_writer.h"
+#include "platform/device/png_writer.h"
 #include "tests/config/config_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"

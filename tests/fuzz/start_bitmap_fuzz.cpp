@@ -7,8 +7,8 @@
 
 #include "core/palette.h"
 #include "platform/services/file_io.h"
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 #include "shell/start_bitmap.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/shell/start_picture_draw.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/framework/application.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/framework/message_queue.h"
 #include "platform/platform_state.h"
 #include "platform/framework/script.h"

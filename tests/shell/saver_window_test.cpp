@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"

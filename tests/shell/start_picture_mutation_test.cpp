@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"

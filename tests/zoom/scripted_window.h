@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/platform_state.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/saver_window.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"
 

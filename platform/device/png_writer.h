@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // Pixels 0x00RRGGBB, row major, width x height. False (and no file left
 // behind) when the size is empty or the file cannot be written whole.

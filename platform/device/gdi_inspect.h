@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // The pixels of a bitmap (or of the one selected into a memory context, or
 // of the screen). Exactly one of `indices` (8-bit canvases) and `rgb`
