@@ -3,7 +3,7 @@
 // of a computed column.
 #include <benchmark/benchmark.h>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "zoom/draw_palette.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/all_inside.h"
-#include "platform/gdi.h"
-#include "platform/services.h"
+#include "platform/device/gdi.h"
+#include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"

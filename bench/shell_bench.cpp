@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
-#include "platform/services.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
+#include "platform/services/services.h"
 #include "shell/saver_window.h"
 
 extern char** environ;

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/services.h"
+#include "platform/device/gdi.h"
+#include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"

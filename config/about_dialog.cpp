@@ -2,7 +2,7 @@
 #include "config/about_dialog.h"
 
 #include "config/size_dialog.h"
-#include "platform/application.h"
+#include "platform/framework/application.h"
 
 namespace {
 

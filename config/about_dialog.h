@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 class AboutDialog : public DialogObject {
  public:

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "config/size_setting.h"
-#include "platform/services.h"
-#include "platform/window_table.h"
+#include "platform/services/services.h"
+#include "platform/framework/window_table.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // 1000, 800, 600 or 400 pixels) and stores it when OK is pressed.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 class SizeDialog : public DialogObject {
  public:

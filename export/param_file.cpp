@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "export/real_format.h"
-#include "platform/runtime_error.h"
-#include "platform/text_file.h"
+#include "platform/services/runtime_error.h"
+#include "platform/services/text_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/file_io.h"
+#include "platform/services/file_io.h"
 
 namespace {
 

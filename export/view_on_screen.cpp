@@ -3,7 +3,7 @@
 // numbers.
 #include "export/view_on_screen.h"
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 std::string FirstFreeParamFile() {
   std::string path;

@@ -5,10 +5,34 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
 struct PlatformOptions;
+
+// A visible top-level window as a backend shows it.
+struct TopLevelWindowInfo {
+  HWND Handle{};
+  HWND Owner{};
+  RECT Rect{};  // screen coordinates
+  std::string Title;
+  bool IsDialog = false;
+  bool Enabled = true;
+};
+
+// The window framework's side of the seam: what a backend may learn of the
+// program's windows and tell them. A backend asks the framework nothing
+// else; raw input goes in through the input calls.
+class DisplayHost {
+ public:
+  virtual ~DisplayHost() = default;
+  // The visible top-level windows, topmost first.
+  virtual std::vector<TopLevelWindowInfo> ShownWindows() = 0;
+  // The close button of a shown window: WM_CLOSE, unless the window is
+  // disabled (a dialog held under a modal one takes no requests).
+  virtual void CloseShownWindow(HWND window) = 0;
+};
 
 class DisplayBackend {
  public:
@@ -42,3 +66,7 @@ std::unique_ptr<DisplayBackend> MakeSdlDisplay();  // null when built without SD
 // The backend of this run (set by the program's start-up).
 DisplayBackend* CurrentDisplay();
 void SetCurrentDisplay(DisplayBackend* display);
+// The host the backend of this run talks to (set by the start-up; null
+// before it, when a backend sees no windows).
+DisplayHost* CurrentDisplayHost();
+void SetCurrentDisplayHost(DisplayHost* host);

@@ -1,8 +1,8 @@
 // One reset for everything the platform keeps between calls.
 #include "platform/platform_state.h"
 
-#include "platform/gdi_inspect.h"
-#include "platform/message_queue.h"
+#include "platform/device/gdi_inspect.h"
+#include "platform/framework/message_queue.h"
 
 void ResetPlatform() {
   // Windows go first: their WM_DESTROY may still post or draw.
@@ -10,6 +10,7 @@ void ResetPlatform() {
   ForgetWindowClasses();
   ResetApplicationState();
   ResetDialogKeyState();
+  ForgetDialogTemplates();
   ResetMessageQueue();
   ResetInputState();
   ResetCursor();

@@ -3,17 +3,10 @@
 // nothing an earlier one left behind, whatever order they run in.
 #pragma once
 
-// Destroys every window still there, forgets the registered classes, the
-// dialog hook, the modal loops and their end codes, empties the queue and
-// the script, lets every key and button go, puts the cursor back, unseeds the
-// generator and deletes the device objects callers made.
-void ResetPlatform();
+#include "platform/reset_pieces.h"  // what it calls, for a caller that resets less
 
-// Its pieces, each defined beside the state it clears.
-void DestroyAllWindows();
-void ForgetWindowClasses();
-void ResetApplicationState();
-void ResetDialogKeyState();
-void ResetInputState();
-void ResetCursor();
-void ResetRandom();
+// Destroys every window still there, forgets the registered classes, the
+// dialog hook and templates, the modal loops and their end codes, empties
+// the queue and the script, lets every key and button go, puts the cursor
+// back, unseeds the generator and deletes the device objects callers made.
+void ResetPlatform();

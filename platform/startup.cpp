@@ -13,10 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/input.h"
-#include "platform/options.h"
-#include "platform/script.h"
-#include "platform/services.h"
+#include "platform/framework/display_host.h"
+#include "platform/framework/input.h"
+#include "platform/framework/script.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     }
     display = MakeHeadlessDisplay();
   }
+  SetCurrentDisplayHost(&FrameworkDisplayHost());
   if (!display->Open(options, error)) {
     std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
     return 1;

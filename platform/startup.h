@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/display.h"
-#include "platform/options.h"
+#include "platform/services/options.h"
 
 // Routes SIGTERM, SIGINT and SIGHUP into the message queue's orderly way
 // out (whatever disposition or mask was inherited), and ignores SIGPIPE,

@@ -1,10 +1,10 @@
 // The program's two dialog templates, ABOUT and SIZE, as the resource
 // compiler would have laid them out: frame, then the controls in tab order.
+#include "resources/dialog_templates.h"
+
 #include <array>
 
-#include "platform/ansi_case.h"
-#include "platform/dialog_template.h"
-#include "platform/window.h"
+#include "platform/framework/window.h"
 
 namespace {
 
@@ -47,10 +47,4 @@ constexpr std::array kTemplates = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(const char* name) {
-  if (!name) return nullptr;
-  for (const DialogTemplate& dialog : kTemplates) {
-    if (SameAnsiText(dialog.Name, name)) return &dialog;
-  }
-  return nullptr;
-}
+std::span<const DialogTemplate> ProgramDialogTemplates() { return kTemplates; }

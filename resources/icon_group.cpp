@@ -1,7 +1,7 @@
 // The program's one icon group entry.
 #include "resources/icon_group.h"
 
-#include "platform/ansi_case.h"
+#include "platform/services/ansi_case.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 // picture of a saved view instead, without any display;
 // --view=FILE starts the zoom from one.
 #include "platform/display.h"
-#include "platform/services.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
+#include "resources/dialog_templates.h"
 #include "shell/render_mode.h"
 #include "shell/saver_app.h"
 #include "shell/start_view.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &LoadStartView);
   if (started == kPlatformRender) return RenderSavedView(RenderRequested());
   if (started != kPlatformContinue) return started;
+  RegisterDialogTemplates(ProgramDialogTemplates());
   App.Start("Quillfathom");
   App.Run();
   App.ReleaseMainWindow();

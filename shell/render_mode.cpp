@@ -15,10 +15,10 @@
 #include "core/palette.h"
 #include "core/render_row.h"
 #include "export/param_reader.h"
-#include "platform/input.h"
-#include "platform/png_writer.h"
-#include "platform/services.h"
-#include "platform/workers.h"
+#include "platform/framework/input.h"
+#include "platform/device/png_writer.h"
+#include "platform/services/services.h"
+#include "platform/services/workers.h"
 
 namespace {
 

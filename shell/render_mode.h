@@ -2,7 +2,7 @@
 // pixel counted, on all processors.
 #pragma once
 
-#include "platform/options.h"
+#include "platform/services/options.h"
 
 // Returns the exit status: 0 when the picture is written or the render was
 // stopped by a signal (nothing written then), 2 for a bad file or size, 1

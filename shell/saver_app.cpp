@@ -4,9 +4,10 @@
 #include <new>
 
 #include "config/about_dialog.h"
-#include "platform/ansi_case.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/framework/messages.h"
+#include "platform/services/ansi_case.h"
+#include "platform/services/services.h"
 #include "shell/saver_window.h"
 
 bool ConfigurationRequested(const std::vector<std::string>& arguments) {

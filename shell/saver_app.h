@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/framework/application.h"
 #include "platform/win_types.h"
 
 class SaverWindow;

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "platform/window.h"
+#include "platform/framework/window.h"
 #include "zoom/zoom_engine.h"
 
 class SaverWindow : public WindowObject, public ZoomEngine {

@@ -2,8 +2,8 @@
 // movable block in pieces, then made into a device bitmap for the screen.
 #pragma once
 
-#include "platform/file_io.h"
-#include "platform/gdi.h"
+#include "platform/services/file_io.h"
+#include "platform/device/gdi.h"
 
 // The shape of the platform's read call, so a test can hand in its own.
 using ReadOperation = UINT (*)(HFILE file, void* destination, UINT count);

@@ -11,7 +11,7 @@
 
 #include "core/render_row.h"
 #include "platform/startup.h"
-#include "platform/workers.h"
+#include "platform/services/workers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "export/param_reader.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // Reads the --view file, if any, for StartView. kPlatformContinue when
 // there is none or it reads; otherwise says why on stderr and gives status 2.

@@ -3,7 +3,7 @@
 // canvases; the engine draws with the handle its owner gives it.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // Creates the logical palette (version 0x300, 256 reserved entries). A
 // refused creation gives a null handle; nothing tests it.

@@ -2,7 +2,7 @@
 // the counts change fastest, near the boundary of the set. The centre is
 // tried first; then random points of the central half, so that every
 // neighbour read stays on the canvas.
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "zoom/zoom_engine.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "core/escape_time.h"
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
 constexpr int kColumnEntries = 501;

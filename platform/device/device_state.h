@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/device/gdi.h"
 #include "platform/device/object_table.h"
 #include "platform/device/screen_changes.h"
-#include "platform/gdi.h"
 
 namespace device {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/device/device_state.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 
 using namespace device;
 

@@ -1,6 +1,6 @@
 // PNG files through libpng. A failed write removes the partial file, so a
 // caller that is told false finds nothing half written.
-#include "platform/png_writer.h"
+#include "platform/device/png_writer.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 
 namespace {
 

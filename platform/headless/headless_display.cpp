@@ -3,11 +3,11 @@
 // and once the script is played out no input can ever come.
 #include <string>
 
+#include "platform/device/gdi.h"
 #include "platform/display.h"
-#include "platform/gdi.h"
-#include "platform/input.h"
-#include "platform/options.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 
 namespace {
 

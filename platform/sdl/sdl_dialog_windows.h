@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/win_types.h"
-#include "platform/window_table.h"
 
 class SdlDialogWindows {
  public:

@@ -17,20 +17,19 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/device/gdi.h"
 #include "platform/display.h"
-#include "platform/gdi.h"
-#include "platform/input.h"
-#include "platform/messages.h"
-#include "platform/options.h"
+#include "platform/framework/cursor.h"
+#include "platform/framework/input.h"
+#include "platform/framework/messages.h"
 #include "platform/sdl/foreign_window.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/x_errors.h"
-#include "platform/services.h"
-#include "platform/window.h"
-#include "platform/window_table.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -214,7 +213,8 @@ void SdlDisplay::OpenOwnWindow() {
 // shown (a run ending) nothing new opens.
 void SdlDisplay::ShowWindows() {
   if (foreign_ || window_) return;
-  const std::vector<TopLevelWindowInfo> shown = VisibleTopLevelWindows();
+  DisplayHost* host = CurrentDisplayHost();
+  const std::vector<TopLevelWindowInfo> shown = host ? host->ShownWindows() : std::vector<TopLevelWindowInfo>{};
   const bool onlyDialogs = std::all_of(shown.begin(), shown.end(),
                                        [](const TopLevelWindowInfo& w) { return w.IsDialog; });
   if (onlyDialogs) {
@@ -405,10 +405,9 @@ void SdlDisplay::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE: {
           HWND dialog{};
           SDL_Point origin{};
-          // A dialog held disabled under a modal one takes no requests.
-          if (dialogs_.Find(event.window.windowID, dialog, origin) && IsWindowEnabled(dialog)) {
-            PostMessage(dialog, WM_CLOSE, 0, 0);
-          }
+          // The host drops it for a dialog held disabled under a modal one.
+          DisplayHost* host = CurrentDisplayHost();
+          if (host && dialogs_.Find(event.window.windowID, dialog, origin)) host->CloseShownWindow(dialog);
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:

@@ -1,7 +1,7 @@
 // Translation of SDL key symbols and positions to virtual-key codes.
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/messages.h"
+#include "platform/framework/messages.h"
 
 namespace {
 

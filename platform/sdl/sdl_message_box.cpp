@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ Uint32 IconFlag(UINT style) {
   }
 }
 
-bool Contains(const std::vector<int>& ids, int id) {
+bool HasButton(const std::vector<int>& ids, int id) {
   for (int i : ids) {
     if (i == id) return true;
   }
@@ -46,7 +46,7 @@ int ShowSdlMessageBox(SDL_Window* parent, const std::string& utf8Text,
   const int defaultId = MessageBoxDefaultButton(style);
   // Escape answers Cancel, or OK in a box that has nothing else; a Yes/No
   // box, as on the desktop, has no button for it.
-  const int escapeId = Contains(set.Ids, IDCANCEL) ? IDCANCEL : (set.Ids.size() == 1 ? IDOK : 0);
+  const int escapeId = HasButton(set.Ids, IDCANCEL) ? IDCANCEL : (set.Ids.size() == 1 ? IDOK : 0);
 
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < set.Ids.size(); ++i) {
@@ -68,6 +68,6 @@ int ShowSdlMessageBox(SDL_Window* parent, const std::string& utf8Text,
 
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
-  if (Contains(set.Ids, pressed)) return pressed;
-  return Contains(set.Ids, IDCANCEL) ? IDCANCEL : defaultId;
+  if (HasButton(set.Ids, pressed)) return pressed;
+  return HasButton(set.Ids, IDCANCEL) ? IDCANCEL : defaultId;
 }

@@ -28,7 +28,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/input.h"
+#include "platform/framework/input.h"
 
 namespace {
 

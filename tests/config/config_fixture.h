@@ -15,15 +15,17 @@
 
 #include "config/about_dialog.h"
 #include "config/size_dialog.h"
-#include "platform/application.h"
-#include "platform/dialog.h"
-#include "platform/dialog_control.h"
-#include "platform/gdi.h"
-#include "platform/message_queue.h"
+#include "platform/framework/application.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/dialog_control.h"
+#include "platform/device/gdi.h"
+#include "platform/framework/message_queue.h"
 #include "platform/platform_state.h"
-#include "platform/script.h"
-#include "platform/services.h"
-#include "platform/window_table.h"
+#include "platform/framework/script.h"
+#include "platform/services/services.h"
+#include "platform/framework/window_table.h"
+#include "resources/dialog_templates.h"
+#include "platform/framework/input.h"
 
 // The radio buttons of the Size dialog, in template order.
 inline const std::vector<int> kSideButtons = {100, 1000, 800, 600, 400};
@@ -79,6 +81,7 @@ class ConfigTest : public ::testing::Test {
     Home = pattern;
     setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
     ResetPlatform();
+    RegisterDialogTemplates(ProgramDialogTemplates());
     SetScreenSize(1024, 768);
   }
   void TearDown() override {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/dialog_paint.h"
-#include "platform/png_writer.h"
+#include "platform/dialogs/dialog_paint.h"
+#include "platform/device/png_writer.h"
 #include "tests/config/config_fixture.h"
 
 namespace {

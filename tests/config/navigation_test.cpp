@@ -2,9 +2,10 @@
 // ends up checked, and which command a key or click sends.
 #include <gtest/gtest.h>
 
-#include "platform/dialog_paint.h"
-#include "platform/input.h"
+#include "platform/dialogs/dialog_paint.h"
+#include "platform/framework/input.h"
 #include "tests/config/config_fixture.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -5,15 +5,22 @@
 
 #include <string>
 
-#include "platform/dialog_navigation.h"
-#include "platform/dialog_text.h"
-#include "platform/dialog_units.h"
+#include "platform/dialogs/dialog_navigation.h"
+#include "platform/dialogs/dialog_text.h"
+#include "platform/dialogs/dialog_units.h"
 #include "resources/icon_group.h"
 #include "tests/config/config_fixture.h"
 
 namespace {
 
-TEST(DialogTemplates, AreFoundByNameInAnyCase) {
+// The program's templates, registered as the shell registers them.
+class DialogTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterDialogTemplates(ProgramDialogTemplates()); }
+  void TearDown() override { ResetPlatform(); }
+};
+
+TEST_F(DialogTemplates, AreFoundByNameInAnyCase) {
   struct Row {
     const char* Asked;
     const char* Found;  // null: none
@@ -37,7 +44,7 @@ TEST(DialogTemplates, AreFoundByNameInAnyCase) {
   EXPECT_EQ(FindIconGroup("ID_APPS"), nullptr);
 }
 
-TEST(DialogTemplates, StylesNameTheControlKinds) {
+TEST_F(DialogTemplates, StylesNameTheControlKinds) {
   struct Row {
     const char* Dialog;
     int Id;
@@ -68,7 +75,7 @@ TEST_F(ConfigTest, TheFiveSidesFormOneRadioGroupEndingAtOk) {
   const ControlList& controls = size->Controls();
   const size_t full = 1;  // "&Full screen", after the group box
   ASSERT_EQ(controls[full]->Id(), 100);
-  const GroupRange group = GroupOf(controls, full);
+  const GroupRange group = GroupOf(ControlFactsOf(controls), full);
   ASSERT_EQ(group.Last - group.First, 5u);
   for (size_t i = group.First; i < group.Last; ++i) {
     EXPECT_EQ(controls[i]->Kind(), ControlKind::AutoRadioButton);
@@ -79,7 +86,7 @@ TEST_F(ConfigTest, TheFiveSidesFormOneRadioGroupEndingAtOk) {
 
 // A text wider than its control would run over its neighbours: each one
 // fits, the radio buttons' after their round box.
-TEST(DialogTemplates, EveryTextFitsItsControl) {
+TEST_F(DialogTemplates, EveryTextFitsItsControl) {
   SetScreenSize(640, 480);
   const DialogUnits units = MeasureDialogUnits();
   HDC dc = GetDC(HWND{});

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 
 class DeviceTest : public ::testing::Test {
  public:

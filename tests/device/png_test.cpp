@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "platform/png_writer.h"
+#include "platform/device/png_writer.h"
 
 namespace {
 

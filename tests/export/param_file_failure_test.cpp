@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/text_file.h"
+#include "platform/services/text_file.h"
 #include "tests/export/param_file_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The buffered text file: the buffer goes out when full and at the close,
 // and a pending I/O result makes later writes do nothing until it is read.
-#include "platform/text_file.h"
+#include "platform/services/text_file.h"
 
 #include <gtest/gtest.h>
 

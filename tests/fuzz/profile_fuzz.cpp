@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
 namespace {

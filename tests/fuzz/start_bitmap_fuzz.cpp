@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/file_io.h"
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/services/file_io.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 #include "shell/start_bitmap.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/shell/start_picture_draw.h"

@@ -2,8 +2,8 @@
 // the error box, and modal dialogs run through RunDialog.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/gdi.h"
-#include "platform/message_queue.h"
+#include "platform/framework/application.h"
+#include "platform/device/gdi.h"
+#include "platform/framework/message_queue.h"
 #include "platform/platform_state.h"
-#include "platform/script.h"
-#include "platform/window.h"
-#include "platform/window_table.h"
+#include "platform/framework/script.h"
+#include "platform/framework/window.h"
+#include "platform/framework/window_table.h"
 
 inline std::string Hex(unsigned value) {
   char text[16];

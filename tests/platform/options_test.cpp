@@ -5,10 +5,11 @@
 
 #include <csignal>
 
-#include "platform/input.h"
-#include "platform/options.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

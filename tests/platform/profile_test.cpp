@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_seam.h"
-#include "platform/services.h"
+#include "platform/services/profile_seam.h"
+#include "platform/services/services.h"
 #include "tests/platform/temp_dir.h"
 
 namespace {

@@ -3,10 +3,11 @@
 // scripted events against idle moments.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
 #include "tests/platform/temp_dir.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

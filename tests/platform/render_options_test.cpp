@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/options.h"
-#include "platform/services.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // form refused with the bad event named.
 #include <gtest/gtest.h>
 
-#include "platform/messages.h"
-#include "platform/script.h"
+#include "platform/framework/messages.h"
+#include "platform/framework/script.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <filesystem>
 
 #include "platform/display.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "tests/platform/temp_dir.h"
+#include "platform/framework/cursor.h"
 
 namespace {
 

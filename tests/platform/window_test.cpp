@@ -3,8 +3,9 @@
 // may run twice.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/services.h"
+#include "platform/framework/display_host.h"
+#include "platform/framework/input.h"
+#include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
 
 namespace {
@@ -156,3 +157,31 @@ TEST_F(WindowTest, DeletingAnObjectDropsItsWindow) {
 }
 
 }  // namespace
+
+// A backend learns of the windows and closes them through the host only: a
+// disabled window (a dialog under a modal one) takes no close request.
+TEST_F(WindowTest, TheDisplayHostShowsTheWindowsAndClosesOnlyEnabledOnes) {
+  PlatformWindow description;
+  description.Style = WS_POPUP | WS_CAPTION;
+  description.Rect = RECT{10, 10, 110, 60};
+  description.Title = "lower";
+  const HWND lower = CreatePlatformWindow(description);
+  description.Title = "upper";
+  const HWND upper = CreatePlatformWindow(description);
+  ShowWindow(lower, SW_SHOW);
+  ShowWindow(upper, SW_SHOW);
+  EnableWindow(lower, FALSE);
+
+  DisplayHost& host = FrameworkDisplayHost();
+  const std::vector<TopLevelWindowInfo> shown = host.ShownWindows();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].Title, "upper");
+  EXPECT_TRUE(shown[0].IsDialog);
+  EXPECT_FALSE(shown[1].Enabled);
+
+  host.CloseShownWindow(lower);
+  MSG msg{};
+  EXPECT_FALSE(PeekMessage(&msg, lower, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  host.CloseShownWindow(upper);
+  ASSERT_TRUE(PeekMessage(&msg, upper, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}

@@ -2,7 +2,7 @@
 // symbol decides where it has one, the key's position where it has none.
 #include <gtest/gtest.h>
 
-#include "platform/messages.h"
+#include "platform/framework/messages.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 #include "shell/saver_window.h"
 #include "tests/export/param_file_fixture.h"
 #include "zoom/draw_palette.h"

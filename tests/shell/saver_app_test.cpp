@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
-#include "platform/input.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/framework/input.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 #include "tests/shell/shell_scratch.h"
 #include "shell/saver_window.h"
 

@@ -2,7 +2,7 @@
 // place, the mouse slack, the mode switch and the input that ends the saver.
 #include <gtest/gtest.h>
 
-#include "platform/messages.h"
+#include "platform/framework/messages.h"
 #include "shell/saver_app.h"
 #include "shell/saver_rules.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 void PutU16(Bytes& b, size_t at, uint16_t v) {
   b[at] = static_cast<BYTE>(v);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "tests/shell/shell_scratch.h"
 

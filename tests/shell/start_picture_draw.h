@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 
 // The picture's top-left 450 x 400 stretched onto its place in a fresh
 // canvas of side x side with `palette`; every object made here is

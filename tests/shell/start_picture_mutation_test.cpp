@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi_inspect.h"
+#include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"

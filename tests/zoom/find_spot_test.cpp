@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "scripted_window.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "scripted_window.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/device/gdi.h"
 #include "platform/platform_state.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/messages.h"
-#include "platform/services.h"
+#include "platform/device/gdi.h"
+#include "platform/framework/messages.h"
+#include "platform/services/services.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <span>
 
-#include "platform/application.h"
-#include "platform/window.h"
+#include "platform/framework/application.h"
+#include "platform/framework/window.h"
 
 // Where the scene puts its solid blocks, so that a test looking at the
 // display knows what colour to expect where.

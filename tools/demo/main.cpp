@@ -1,7 +1,7 @@
 // quill_demo_window [platform options]: the demonstration window on the
 // display (or headless with --headless); exit status 0 after a key.
 #include "platform/display.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 #include "platform/startup.h"
 #include "tools/demo/demo_window.h"
 

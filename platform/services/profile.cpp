@@ -1,0 +1,357 @@
+// The private profile: INI files in the configuration home.
+//
+// Reading goes line by line and accepts LF and CR LF. Writing one key keeps
+// every other line of the file as it was (sections, keys, comments, blank
+// lines), writes the whole text into a temporary file in the same directory
+// and renames it over the old one, so that an interrupted write leaves
+// either the old file or the new one, never a mixture. Lines are written
+// with CR LF. A link at the file's name stays a link: its target is what is
+// written. A byte-order mark at the start is read past and written back.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/services/ansi_case.h"
+#include "platform/services/profile_seam.h"
+#include "platform/services/services.h"
+#include "platform/services/xdg_paths.h"
+
+int (*ProfileRename)(const char* from, const char* to) = ::rename;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The section a header line names, or false for any other line.
+bool SectionName(const std::string& line, std::string& name) {
+  const std::string t = Trimmed(line);
+  if (t.empty() || t[0] != '[') return false;
+  const size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trimmed(t.substr(1, close - 1));
+  return true;
+}
+
+// The key and value of a key line, or false for a comment or other line.
+bool KeyLine(const std::string& line, std::string& key, std::string& value) {
+  const std::string t = Trimmed(line);
+  if (t.empty() || t[0] == ';' || t[0] == '#' || t[0] == '[') return false;
+  const size_t equals = t.find('=');
+  if (equals == std::string::npos) return false;
+  key = Trimmed(t.substr(0, equals));
+  value = Trimmed(t.substr(equals + 1));
+  return true;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The lines of the file without their line ends, and whether a UTF-8
+// byte-order mark came before them. False when the file exists but cannot
+// be read (errno says why); a missing file is empty.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool* marked = nullptr) {
+  lines.clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno == ENOENT || errno == ENOTDIR;
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int why = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = why != 0 ? why : EIO;
+    return false;
+  }
+  const bool mark = text.compare(0, 3, kByteOrderMark) == 0;
+  if (marked) *marked = mark;
+  size_t start = mark ? 3 : 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return true;
+}
+
+// Where a section's lines end: the next header, or the end of the file.
+size_t SectionEnd(const std::vector<std::string>& lines, size_t header) {
+  std::string name;
+  for (size_t i = header + 1; i < lines.size(); ++i) {
+    if (SectionName(lines[i], name)) return i;
+  }
+  return lines.size();
+}
+
+size_t FindSection(const std::vector<std::string>& lines, const char* section) {
+  std::string name;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (SectionName(lines[i], name) && SameAnsiText(name, section)) return i;
+  }
+  return lines.size();
+}
+
+size_t FindKey(const std::vector<std::string>& lines, size_t header, const char* key) {
+  const size_t end = SectionEnd(lines, header);
+  std::string name, value;
+  for (size_t i = header + 1; i < end; ++i) {
+    if (KeyLine(lines[i], name, value) && SameAnsiText(name, key)) return i;
+  }
+  return end;
+}
+
+// A decimal number at the start of `text`, saturated to the int range.
+bool LeadingInteger(const std::string& text, int& result) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  long long value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  result = static_cast<int>(value);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t NewFileMode(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where a write of `path` goes: through every link at the name to the file
+// it ends at, so that the link is kept. Empty (errno ELOOP) for links that
+// go round.
+std::string WrittenPath(const std::string& path) {
+  constexpr int kMostLinks = 40;
+  std::string at = path;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), target.data(), target.size() - 1);
+    if (n < 0) return at;  // no link: the file itself, or nothing yet
+    const std::string next(target.data(), static_cast<size_t>(n));
+    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// A save holds a lock on its temporary file until the file has been renamed
+// into place, so one that can be locked was left by a save that died (a
+// kill, a power cut) and is removed. Only ordinary files of ours, named as
+// ours are, qualify.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+  constexpr size_t kUniqueLetters = 6;  // mkostemp's XXXXXX
+  DIR* folder = opendir(directory.c_str());
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    const bool ours =
+        name.size() == prefix.size() + kUniqueLetters && name.compare(0, prefix.size(), prefix) == 0;
+    if (!ours) continue;
+    const std::string path = directory + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(folder);
+}
+
+// A new temporary file beside `path`, locked; -1 when none can be made.
+// A file that a concurrent clean-up took for stale between its making and
+// its locking is no longer in the folder, and another is made.
+int LockedTemporary(const std::string& prefix, std::string& temporary) {
+  for (;;) {
+    temporary = prefix + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+}
+
+// The whole file through a temporary file in its directory; errno says why
+// when it fails, and the old file is then as it was.
+bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines, bool marked) {
+  std::string text = marked ? kByteOrderMark : "";
+  for (const std::string& line : lines) text += line + "\r\n";
+  const std::string directory = DirectoryOf(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string prefix = "." + base + ".";
+  RemoveStaleTemporaries(directory, prefix);
+
+  std::string temporary;
+  const int fd = LockedTemporary(directory + "/" + prefix, temporary);
+  if (fd < 0) return false;
+  int why = 0;
+  auto step = [&why](bool ok) {
+    if (!ok && why == 0) why = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  bool ok = step(WriteAll(fd, text)) && step(fchmod(fd, NewFileMode(path)) == 0) &&
+            step(fsync(fd) == 0) && step(ProfileRename(temporary.c_str(), path.c_str()) == 0);
+  if (!ok) ::unlink(temporary.c_str());
+  // The lock goes with the close, after the rename: until then the file is
+  // not stale.
+  ok = step(::close(fd) == 0) && ok;
+  if (ok) {
+    // The rename itself reaches the disk only with the folder.
+    const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      ::close(folder);
+    }
+  }
+  errno = why;
+  return ok;
+}
+
+struct Override {
+  std::string Section, Key, Path, Value;
+};
+std::vector<Override>& Overrides() {
+  static std::vector<Override> overrides;
+  return overrides;
+}
+
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+}  // namespace
+
+std::string ProfilePath(const char* fileName) {
+  const std::string name = fileName ? fileName : "";
+  if (!name.empty() && name[0] == '/') return name;
+  return ConfigHome() + "/quillfathom/" + name;
+}
+
+void OverrideProfileValue(const char* section, const char* key, const char* fileName,
+                          const std::string& value) {
+  Overrides().push_back({section, key, ProfilePath(fileName), value});
+}
+
+int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                         const char* fileName) {
+  if (!section || !key) return defaultValue;
+  for (const Override& o : Overrides()) {
+    if (SameAnsiText(o.Section, section) && SameAnsiText(o.Key, key) &&
+        o.Path == ProfilePath(fileName)) {
+      int result = defaultValue;
+      return LeadingInteger(Trimmed(o.Value), result) ? result : defaultValue;
+    }
+  }
+  std::vector<std::string> lines;
+  if (!ReadLines(ProfilePath(fileName), lines)) return defaultValue;
+  const size_t header = FindSection(lines, section);
+  if (header == lines.size()) return defaultValue;
+  const size_t line = FindKey(lines, header, key);
+  std::string name, value;
+  if (line == lines.size() || !KeyLine(lines[line], name, value)) return defaultValue;
+  int result = defaultValue;
+  return LeadingInteger(value, result) ? result : defaultValue;
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName) {
+  // A line break would make lines of its own and change other keys.
+  if (!section || !fileName || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+    errno = EINVAL;
+    return FALSE;
+  }
+  const std::string named = ProfilePath(fileName);
+  const std::string path = WrittenPath(named);
+  if (path.empty()) return FALSE;
+  std::vector<std::string> lines;
+  bool marked = false;
+  if (!ReadLines(path, lines, &marked)) return FALSE;
+  const size_t header = FindSection(lines, section);
+  const bool sectionFound = header < lines.size();
+
+  if (!key) {
+    if (!sectionFound) return TRUE;
+    lines.erase(lines.begin() + static_cast<long>(header),
+                lines.begin() + static_cast<long>(SectionEnd(lines, header)));
+  } else if (sectionFound) {
+    const size_t end = SectionEnd(lines, header);
+    const size_t line = FindKey(lines, header, key);
+    if (line < end) {
+      if (value) {
+        lines[line] = std::string(key) + "=" + value;
+      } else {
+        lines.erase(lines.begin() + static_cast<long>(line));
+      }
+    } else if (value) {
+      // After the section's last line that is not blank.
+      size_t at = end;
+      while (at > header + 1 && Trimmed(lines[at - 1]).empty()) --at;
+      lines.insert(lines.begin() + static_cast<long>(at), std::string(key) + "=" + value);
+    } else {
+      return TRUE;
+    }
+  } else {
+    if (!value) return TRUE;
+    if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
+    std::string heading = "[";  // built up in steps: gcc 12 misreads "[" + string
+    heading += section;
+    heading += ']';
+    lines.push_back(heading);
+    lines.push_back(std::string(key) + "=" + value);
+  }
+
+  const size_t slash = named.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirectories(named.substr(0, slash))) {
+    return FALSE;
+  }
+  return ReplaceFile(path, lines, marked) ? TRUE : FALSE;
+}

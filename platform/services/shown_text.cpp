@@ -1,0 +1,19 @@
+// Control bytes of command-line text written out as \xNN.
+#include "platform/services/shown_text.h"
+
+#include <cstdio>
+
+std::string ShownArgument(std::string_view text) {
+  std::string shown;
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x20 || c == 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += byte;
+    }
+  }
+  return shown;
+}
