@@ -27,6 +27,14 @@ endfunction()
 # a scratch directory and ENVIRONMENT in its environment. A test labelled
 # xvfb also gets the X probe, and counts as skipped when it ends with status
 # 77 (Xvfb or xdotool missing).
+# How many times slower than a release build the program runs: a script's
+# limits on how fast something must happen are multiplied by it.
+if(QUILL_SANITIZE)
+  set(QUILL_SLOWDOWN 4)
+else()
+  set(QUILL_SLOWDOWN 1)
+endif()
+
 function(quill_e2e_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -37,6 +45,7 @@ function(quill_e2e_test name)
     "QUILL_START_BMP=${PROJECT_BINARY_DIR}/Start.bmp"
     "QUILL_SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/scratch-${name}"
     "QUILL_README=${PROJECT_SOURCE_DIR}/README.md"
+    "QUILL_SLOWDOWN=${QUILL_SLOWDOWN}"
     ${T_ENVIRONMENT})
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   if("xvfb" IN_LIST T_LABELS)

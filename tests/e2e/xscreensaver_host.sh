@@ -13,7 +13,8 @@ install_start_picture
 start_xvfb 1024x768x24
 
 rounds=${QUILL_HOST_ROUNDS:-20}
-limit_ms=500
+# Half a second in a release build; the sanitized build runs slower.
+limit_ms=$((500 * ${QUILL_SLOWDOWN:-1}))
 slowest=0
 for ((round = 1; round <= rounds; round++)); do
   start_host 640 480
@@ -27,6 +28,13 @@ for ((round = 1; round <= rounds; round++)); do
   else
     # Anywhere in the start, before or after the first frame.
     sleep "0.$(printf '%03d' $((RANDOM % 800)))"
+  fi
+  if [[ $(ps -o stat= -p "$saver" 2>/dev/null) == Z* ]]; then
+    # Ended by itself: what the server says of the host window and the root,
+    # for the failure below.
+    echo "round $round, DISPLAY=$DISPLAY, host $HOST:" >&2
+    xwininfo -id "$HOST" 2>&1 | head -5 >&2
+    xwininfo -root -children 2>&1 | head -12 >&2
   fi
   is_running "$saver" || fail "round $round: the saver ended before it was stopped"
   start=$(date +%s%N)
