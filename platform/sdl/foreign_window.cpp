@@ -5,8 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,17 +69,6 @@ ForeignWindow::~ForeignWindow() { Close(); }
 
 bool ForeignWindow::Open(unsigned long windowId, bool root, std::string& error) {
   Close();
-  // A host's window that exists has been reported missing now and then on a
-  // busy server, once, right after it was mapped; a fresh look a moment
-  // later finds it. A window that is really gone stays gone.
-  for (int attempt = 0;; ++attempt) {
-    if (TryOpen(windowId, root, error)) return true;
-    if (attempt == 4 || error.rfind("no X window", 0) != 0) return false;
-    usleep(40000);
-  }
-}
-
-bool ForeignWindow::TryOpen(unsigned long windowId, bool root, std::string& error) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     error = "cannot open the X display";

@@ -35,7 +35,6 @@ class ForeignWindow {
   Changes TakeEvents();
 
  private:
-  bool TryOpen(unsigned long windowId, bool root, std::string& error);
   void* display_ = nullptr;  // Display*
   unsigned long id_ = 0;
   int width_ = 0;
