@@ -1,8 +1,19 @@
 // The desktop's message box styles as SDL message boxes.
 #include "platform/sdl/sdl_message_box.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
+#include "platform/framework/terminate_request.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -38,6 +49,56 @@ bool HasButton(const std::vector<int>& ids, int id) {
   return false;
 }
 
+// SDL shows a box on X11 in a child process and waits for it; a terminate
+// request caught meanwhile would wait with it until someone answers. The
+// child inherited our signal handlers, so only SIGKILL ends it.
+void EndBoxChildren() {
+  DIR* proc = opendir("/proc");
+  if (!proc) return;
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE* stat = std::fopen(path, "r");
+    if (!stat) continue;
+    long parent = 0;
+    // pid (comm) state ppid: the name may hold blanks, so read past its ')'.
+    char line[512];
+    if (std::fgets(line, sizeof line, stat)) {
+      const char* close = std::strrchr(line, ')');
+      if (close) std::sscanf(close + 1, " %*c %ld", &parent);
+    }
+    std::fclose(stat);
+    if (parent == self) kill(static_cast<pid_t>(pid), SIGKILL);
+  }
+  closedir(proc);
+}
+
+// While a box is up: ends it once a terminate request is pending.
+class BoxWatch {
+ public:
+  BoxWatch()
+      : thread_([this] {
+          // Until the box is gone: the child may not exist yet at the
+          // first look.
+          while (!done_.load()) {
+            if (InputTerminatePending()) EndBoxChildren();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  ~BoxWatch() {
+    done_.store(true);
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 }  // namespace
 
 int ShowSdlMessageBox(SDL_Window* parent, const std::string& utf8Text,
@@ -66,8 +127,13 @@ int ShowSdlMessageBox(SDL_Window* parent, const std::string& utf8Text,
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
 
+  // A run asked to end shows nothing more: nobody is left to answer.
+  if (InputTerminatePending()) return -1;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+  {
+    const BoxWatch watch;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || InputTerminatePending()) return -1;
+  }
   if (HasButton(set.Ids, pressed)) return pressed;
   return HasButton(set.Ids, IDCANCEL) ? IDCANCEL : defaultId;
 }
