@@ -22,11 +22,6 @@ function(quill_unit_test name)
   set_tests_properties(${name}_shuffled PROPERTIES TIMEOUT 300 LABELS "unit;shuffled")
 endfunction()
 
-# quill_e2e_test(NAME COMMAND... [LABELS...] [ENVIRONMENT...]): a script or
-# program that drives a real binary. It gets the program, the start picture,
-# a scratch directory and ENVIRONMENT in its environment. A test labelled
-# xvfb also gets the X probe, and counts as skipped when it ends with status
-# 77 (Xvfb or xdotool missing).
 # How many times slower than a release build the program runs: a script's
 # limits on how fast something must happen are multiplied by it.
 if(QUILL_SANITIZE)
@@ -35,6 +30,11 @@ else()
   set(QUILL_SLOWDOWN 1)
 endif()
 
+# quill_e2e_test(NAME COMMAND... [LABELS...] [ENVIRONMENT...]): a script or
+# program that drives a real binary. It gets the program, the start picture,
+# a scratch directory and ENVIRONMENT in its environment. A test labelled
+# xvfb also gets the X probe, and counts as skipped when it ends with status
+# 77 (Xvfb or xdotool missing).
 function(quill_e2e_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)

@@ -1,20 +1,19 @@
 // The terminate request: a flag a signal handler may set.
 #include "platform/framework/terminate_request.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace {
 
-volatile std::sig_atomic_t terminateRequested = 0;
+// Set in a signal handler, read on the main thread and by the watcher of a
+// message box: a lock-free atomic serves both.
+std::atomic<bool> terminateRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
-void InputTerminateRequest() { terminateRequested = 1; }
+void InputTerminateRequest() { terminateRequested.store(true); }
 
-bool InputTerminatePending() { return terminateRequested != 0; }
+bool InputTerminatePending() { return terminateRequested.load(); }
 
-bool ConsumeTerminateRequest() {
-  if (!terminateRequested) return false;
-  terminateRequested = 0;
-  return true;
-}
+bool ConsumeTerminateRequest() { return terminateRequested.exchange(false); }

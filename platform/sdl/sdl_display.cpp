@@ -244,11 +244,7 @@ bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& 
   }
   SetScreenSize(foreignWindow_.Width(), foreignWindow_.Height());
   // A window made by someone else rarely has a GL visual; software always
-  // works and a saver's picture needs nothing more. Nor may SDL put GL
-  // under the software renderer's window surface: a GL driver's threads
-  // and requests outlive a host window destroyed under them (a crash in
-  // the driver's threads as the run ends).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // works and a saver's picture needs nothing more.
   return presenter_.Attach(window_, true, error);
 }
 

@@ -106,7 +106,9 @@ bool SdlPresenter::MakeRenderer(bool softwareOnly) {
 
 bool SdlPresenter::UseSurface() {
   // On X11 SDL would otherwise back the window surface with a GL texture of
-  // its own, which is the cost this way avoids; it is decided once, at the
+  // its own, which is the cost this way avoids; and in a host's window a GL
+  // driver's threads and requests outlive the window destroyed under them
+  // (a crash in those threads as the run ends). It is decided once, at the
   // first window surface of the run.
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
