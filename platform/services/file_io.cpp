@@ -25,7 +25,6 @@ bool IsOurs(HFILE file) { return OpenFiles().count(file) != 0; }
 
 struct Block {
   std::unique_ptr<BYTE[]> data;
-  DWORD size = 0;
   int locks = 0;
 };
 
@@ -105,7 +104,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   block.data.reset(new (std::nothrow) BYTE[size_t{bytes} + 1]);
   if (!block.data) return {};
   if (flags & GMEM_ZEROINIT) std::memset(block.data.get(), 0, size_t{bytes} + 1);
-  block.size = bytes;
   const uint32_t id = table.nextId++;
   table.blocks.emplace(id, std::move(block));
   return HGLOBAL{id};
@@ -123,11 +121,6 @@ BOOL GlobalUnlock(HGLOBAL handle) {
   if (!block || block->locks == 0) return FALSE;
   --block->locks;
   return block->locks > 0 ? TRUE : FALSE;
-}
-
-DWORD GlobalSize(HGLOBAL handle) {
-  const Block* block = Find(handle);
-  return block ? block->size : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL handle) {

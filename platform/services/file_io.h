@@ -47,7 +47,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);
 // True while the block is still locked afterwards.
 BOOL GlobalUnlock(HGLOBAL block);
-DWORD GlobalSize(HGLOBAL block);
 // Null on success, else the handle itself.
 HGLOBAL GlobalFree(HGLOBAL block);
 
