@@ -10,26 +10,13 @@
 
 #include "device_fixture.h"
 #include "platform/device/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class PngTest : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    rmdir(dir_.c_str());
-    DeviceTest::TearDown();
-  }
-  std::string Path(const char* name) {
-    files_.push_back(dir_ + "/" + name);
-    return files_.back();
-  }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
   // The file as 0x00RRGGBB pixels, or empty when it is no readable PNG.
   static std::vector<uint32_t> Read(const std::string& path, int& width, int& height) {
     png_image image{};
@@ -47,8 +34,8 @@ class PngTest : public DeviceTest {
     return pixels;
   }
 
-  std::string dir_;
-  std::vector<std::string> files_;
+  TempFolder folder_{"quill-png"};
+  std::string dir_ = folder_.Path();
 };
 
 TEST_F(PngTest, ScreenAndCanvasRoundTrip) {

@@ -22,6 +22,7 @@
 #include "tests/model/png_image.h"
 #include "tests/model/program_run.h"
 #include "tests/model/zoom_model.h"
+#include "tests/support/whole_file.h"
 
 namespace zoom_model {
 namespace {
@@ -66,10 +67,7 @@ int RunProgram(const std::vector<std::string>& args, const std::string& folder, 
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  std::ifstream in(errPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  err = text.str();
+  err = ReadWholeFile(errPath);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
