@@ -2,6 +2,7 @@
 # program (its own XDG directories, so that the lock, the INI file and the
 # parameter files of one test never meet another's), bounded runs, and
 # checks that print what went wrong. Scratch homes go when the script ends.
+# The display helpers of ../support/xvfb_lib.sh come with it.
 #
 #   e2e_setup                 fresh scratch home; cd into its working directory
 #   install_start_picture     Start.bmp into the system directory
@@ -21,7 +22,8 @@
 : "${QUILL_START_BMP:?QUILL_START_BMP names the start picture}"
 : "${QUILL_SCRATCH:?QUILL_SCRATCH names a scratch folder}"
 
-source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_lib.sh"
 
 E2E_HOME=
 RUN_STATUS=

@@ -6,9 +6,7 @@
 # SIGTERM over (its caught-signal mask says so): before that only the
 # dynamic loader runs, whose signal dispositions are the kernel's.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 start_xvfb 800x600x24

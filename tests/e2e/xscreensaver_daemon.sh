@@ -6,9 +6,7 @@
 # test runs it as an unprivileged user it finds or makes, and skips where it
 # can do neither.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 require_tools xscreensaver xscreensaver-command xdotool
 readme_command
 start_xvfb 800x600x24

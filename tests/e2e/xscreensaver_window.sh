@@ -3,9 +3,7 @@
 # copies as the host starts, and ends the orderly way on SIGTERM with
 # status 0.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 start_xvfb 1280x1024x24

@@ -4,7 +4,7 @@
 # into it, message boxes go to stderr, SIGTERM ends the run with status 0
 # and the window is left as it was.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 

@@ -3,7 +3,7 @@
 # window XSCREENSAVER_WINDOW names, else a window marked __SWM_VROOT, else
 # the root window itself. SIGTERM ends each run with status 0.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 start_xvfb 640x480x24
 
 # Runs the demo with -root until its red block shows at X,Y of WINDOW

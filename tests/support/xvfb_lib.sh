@@ -19,7 +19,7 @@
 #   fail MESSAGE                prints MESSAGE and the logs, exits 1
 #                               (script_lib.sh, with at_exit)
 
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
 
 XVFB_PID=
 XVFB_SCRATCH=
