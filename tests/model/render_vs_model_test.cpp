@@ -19,9 +19,9 @@
 #include <sstream>
 
 #include "tests/model/model_palette.h"
-#include "tests/model/png_image.h"
 #include "tests/model/program_run.h"
 #include "tests/model/zoom_model.h"
+#include "tests/support/png_image.h"
 #include "tests/support/whole_file.h"
 
 namespace zoom_model {

@@ -28,7 +28,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/model/png_image.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ int Grab(Display* display, Window window, const char* path) {
                             AllPlanes, ZPixmap);
   XSync(display, False);
   if (!image || ignoredError) return 1;
-  zoom_model::RgbImage rgb;
+  RgbImage rgb;
   rgb.width = attributes.width;
   rgb.height = attributes.height;
   rgb.bytes.reserve(static_cast<size_t>(rgb.width) * rgb.height * 3);
@@ -124,21 +124,21 @@ int Grab(Display* display, Window window, const char* path) {
     }
   }
   XDestroyImage(image);
-  return zoom_model::WritePng(path, rgb) ? 0 : 1;
+  return WritePng(path, rgb) ? 0 : 1;
 }
 
 // Which shot the grab shows; without one, how near the nearest came.
 int Match(int count, char** paths) {
-  zoom_model::RgbImage grab;
-  if (!zoom_model::ReadPng(paths[0], grab)) {
+  RgbImage grab;
+  if (!ReadPng(paths[0], grab)) {
     std::fprintf(stderr, "x_probe: cannot read %s\n", paths[0]);
     return 2;
   }
   size_t fewest = SIZE_MAX;
   const char* nearest = "";
   for (int i = 1; i < count; ++i) {
-    zoom_model::RgbImage shot;
-    if (!zoom_model::ReadPng(paths[i], shot) || shot.width != grab.width ||
+    RgbImage shot;
+    if (!ReadPng(paths[i], shot) || shot.width != grab.width ||
         shot.height != grab.height) {
       continue;
     }

@@ -22,7 +22,7 @@
 #include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"
-#include "tests/shell/start_picture_draw.h"
+#include "tests/support/start_picture_draw.h"
 #include "tests/support/temp_folder.h"
 #include "zoom/draw_palette.h"
 
