@@ -20,7 +20,9 @@
 //   nothing; only the changed rectangles are uploaded. Dialogs' windows take
 //   this way too (a small part, redrawn only when a dialog changes).
 // Either way a present copies only between steps, from the screen as a step
-// left it: the window is never shown a picture half drawn.
+// left it: the window is never shown a picture half drawn. A step that drew
+// nothing new (the same part of the same canvas again, ScreenRepeats)
+// presents nothing and still takes its refresh.
 #include "platform/sdl/sdl_presenter.h"
 
 #include <algorithm>
@@ -165,7 +167,13 @@ bool SdlPresenter::MakeTexture(int width, int height) {
 void SdlPresenter::PresentIfChanged() {
   if (way_ == Way::None) return;
   const uint64_t generation = ScreenGeneration();
-  if (!stale_ && generation == shownGeneration_) return;
+  const uint64_t repeats = ScreenRepeats();
+  if (!stale_ && generation == shownGeneration_) {
+    if (whole_ && repeats != shownRepeats_) PaceRepeatedFrame();
+    shownRepeats_ = repeats;
+    return;
+  }
+  shownRepeats_ = repeats;
   if (way_ == Way::Surface) {
     // The changes taken are gone: what failed to show is shown whole
     // later, and the zoom keeps to the refresh meanwhile.
@@ -269,4 +277,22 @@ void SdlPresenter::PaceAfterPresent() {
   } else {
     lastPresent_ = now;
   }
+}
+
+// The refresh a repeated frame takes, counted from the last present. With
+// vsync the next present waits for the refresh after the one slept past
+// here, so the sleep goes a quarter refresh beyond it, clear of the jitter
+// between the display's clock and ours.
+void SdlPresenter::PaceRepeatedFrame() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto refresh = static_cast<uint64_t>(refreshSeconds_ * frequency);
+  const uint64_t wait = way_ == Way::Texture ? refresh + refresh / 4 : refresh;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (!lastPresent_ || now - lastPresent_ >= wait) {
+    lastPresent_ = now;
+    return;
+  }
+  std::this_thread::sleep_for(
+      std::chrono::duration<double>(static_cast<double>(lastPresent_ + wait - now) / frequency));
+  lastPresent_ += refresh;
 }
