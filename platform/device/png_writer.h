@@ -33,6 +33,12 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
                                       const std::function<bool(int, uint8_t*)>& row,
                                       bool (*stop)(), std::string& error);
 
+// The same for an 8-bit RGB picture: row(y, out) gives 3 * width bytes,
+// red, green, blue.
+PictureWrite WritePngRgbReplacing(const std::string& path, int width, int height,
+                                  const std::function<bool(int, uint8_t*)>& row, bool (*stop)(),
+                                  std::string& error);
+
 // The screen as it is now.
 bool WriteScreenPng(const std::string& path);
 
