@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device/gdi_inspect.h"
+#include "platform/device/screen_fade.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ PictureWrite WritePngRgbReplacing(const std::string& path, int width, int height
 }
 
 bool WriteScreenPng(const std::string& path) {
-  return WritePngRgb(path, ScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
+  return WritePngRgb(path, ShownScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
 }
 
 bool WriteCanvasPng(const std::string& path, HDC canvas, HPALETTE palette) {

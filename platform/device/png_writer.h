@@ -39,7 +39,7 @@ PictureWrite WritePngRgbReplacing(const std::string& path, int width, int height
                                   const std::function<bool(int, uint8_t*)>& row, bool (*stop)(),
                                   std::string& error);
 
-// The screen as it is now.
+// The screen as it is shown now (during a fade, the blend).
 bool WriteScreenPng(const std::string& path);
 
 // The bitmap selected into a memory context: an index canvas through
