@@ -183,7 +183,8 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     std::vector<SDL_Rect> monitors = MonitorAreas();
     if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
-      // Xinerama's primary head is a part of SDL's display.
+      // The primary monitor is only a part of SDL's display: Xinerama's
+      // heads on one RandR screen, or on screens Xinerama joins.
       bounds = monitors.front();
       width = bounds.w;
       height = bounds.h;
