@@ -14,6 +14,7 @@
 
 #include "core/palette.h"
 #include "core/render_row.h"
+#include "core/supersample_row.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
@@ -71,10 +72,13 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   const long double stepY = (view.YHigh - view.YLow) / (h - 1);
   const int16_t limit = saved.Iterations;
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
+  // One sample a pixel keeps the palette picture; more average to RGB.
+  const int samples = job.Supersample ? job.Supersample : 1;
+  const size_t rowBytes = static_cast<size_t>(w) * (samples > 1 ? 3 : 1);
 
-  std::vector<uint8_t> indices;
+  std::vector<uint8_t> pixels;
   try {
-    indices.resize(static_cast<size_t>(width * height));
+    pixels.resize(rowBytes * static_cast<size_t>(h));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "quillfathom: no memory for a %dx%d picture\n", w, h);
     return 1;
@@ -95,8 +99,12 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
         const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
         if (row >= h) return;
-        RenderRowIndices(view, stepX, stepY, row, w, limit,
-                         indices.data() + static_cast<size_t>(row) * w);
+        uint8_t* into = pixels.data() + static_cast<size_t>(row) * rowBytes;
+        if (samples > 1) {
+          RenderRowSupersampled(view, stepX, stepY, row, w, limit, samples, into);
+        } else {
+          RenderRowIndices(view, stepX, stepY, row, w, limit, into);
+        }
         ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
         rowsDone.fetch_add(1, std::memory_order_relaxed);
       }
@@ -112,8 +120,8 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
           drawn = now;
         }
       }
-      const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
-      std::copy(row, row + w, picture);
+      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
+      std::copy(row, row + rowBytes, picture);
       return true;
     };
     PALETTEENTRY palette[256];
@@ -121,8 +129,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       const PaletteColour& c = kDrawPaletteColours[i];
       palette[i] = {c.Red, c.Green, c.Blue, c.Flags};
     }
-    written = WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture, StopRequested,
-                                       message);
+    written = samples > 1
+                  ? WritePngRgbReplacing(out, w, h, rowOfPicture, StopRequested, message)
+                  : WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture,
+                                             StopRequested, message);
     abandoned = true;
   }
   const double seconds = MonotonicSeconds() - start;
@@ -139,7 +149,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
     return 1;
   }
-  std::fprintf(stderr, "quillfathom: %s: %dx%d at limit %d on %d threads in %.2f s: %s\n",
-               job.File.c_str(), w, h, limit, threads, seconds, out.c_str());
+  const std::string sampled =
+      samples > 1 ? " with " + std::to_string(samples) + "x" + std::to_string(samples) + " samples"
+                  : "";
+  std::fprintf(stderr, "quillfathom: %s: %dx%d%s at limit %d on %d threads in %.2f s: %s\n",
+               job.File.c_str(), w, h, sampled.c_str(), limit, threads, seconds, out.c_str());
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device/gdi_inspect.h"
+#include "platform/device/screen_fade.h"
 
 namespace {
 
@@ -101,10 +102,13 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
   });
 }
 
-PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
-                                      const PALETTEENTRY* entries, int count,
-                                      const std::function<bool(int, uint8_t*)>& row,
-                                      bool (*stop)(), std::string& error) {
+namespace {
+
+// palette null: an RGB picture.
+PictureWrite WriteReplacing(const std::string& path, int width, int height,
+                            const png_color* palette,
+                            const std::function<bool(int, uint8_t*)>& row, bool (*stop)(),
+                            std::string& error) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -115,8 +119,6 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
     return PictureWrite::Failed;
   }
   close(descriptor);
-  png_color palette[256] = {};
-  PaletteColours(entries, count, palette);
   bool stopped = false;
   const bool written = WritePng(temporary, width, height, palette, [&](int y, png_byte* out) {
     stopped = !row(y, out);
@@ -141,8 +143,25 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
   return PictureWrite::Written;
 }
 
+}  // namespace
+
+PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
+                                      const PALETTEENTRY* entries, int count,
+                                      const std::function<bool(int, uint8_t*)>& row,
+                                      bool (*stop)(), std::string& error) {
+  png_color palette[256] = {};
+  PaletteColours(entries, count, palette);
+  return WriteReplacing(path, width, height, palette, row, stop, error);
+}
+
+PictureWrite WritePngRgbReplacing(const std::string& path, int width, int height,
+                                  const std::function<bool(int, uint8_t*)>& row, bool (*stop)(),
+                                  std::string& error) {
+  return WriteReplacing(path, width, height, nullptr, row, stop, error);
+}
+
 bool WriteScreenPng(const std::string& path) {
-  return WritePngRgb(path, ScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
+  return WritePngRgb(path, ShownScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
 }
 
 bool WriteCanvasPng(const std::string& path, HDC canvas, HPALETTE palette) {

@@ -33,7 +33,13 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
                                       const std::function<bool(int, uint8_t*)>& row,
                                       bool (*stop)(), std::string& error);
 
-// The screen as it is now.
+// The same for an 8-bit RGB picture: row(y, out) gives 3 * width bytes,
+// red, green, blue.
+PictureWrite WritePngRgbReplacing(const std::string& path, int width, int height,
+                                  const std::function<bool(int, uint8_t*)>& row, bool (*stop)(),
+                                  std::string& error);
+
+// The screen as it is shown now (during a fade, the blend).
 bool WriteScreenPng(const std::string& path);
 
 // The bitmap selected into a memory context: an index canvas through

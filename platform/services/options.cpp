@@ -51,6 +51,7 @@ bool ParseWindowId(const char* text, unsigned long& id) {
 }
 
 constexpr unsigned long long kMostThreads = 1024;
+constexpr unsigned long long kMostSamplesPerSide = 8;
 
 // WxH for a render: each side up to 2^26 (the picture's own limit is checked
 // with the file, where its size is known).
@@ -87,6 +88,12 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
       error = "bad --threads value \"" + Shown(a + 10) + "\": expected 1 to 1024";
     }
     job.Threads = static_cast<int>(n);
+  } else if (StartsWith(a, "--supersample=")) {
+    uint64_t n = 0;
+    if (!ParseNumber(a + 14, kMostSamplesPerSide, n) || n == 0) {
+      error = "bad --supersample value \"" + Shown(a + 14) + "\": expected 1 to 8";
+    }
+    job.Supersample = static_cast<int>(n);
   } else {
     used = false;
   }
@@ -124,6 +131,7 @@ const char* PlatformUsage() {
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
          "  --threads=N       with --render: threads to count with (default: all)\n"
+         "  --supersample=N   with --render: N x N samples per pixel, 1 to 8 (default 1)\n"
          "  --help            show this help and exit\n"
          "  --version         show the module description and version and exit\n";
 }
@@ -195,8 +203,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
     }
   }
   const PlatformOptions::RenderRequest& job = options.RenderJob;
-  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads)) {
-    error = "--size, --out and --threads go with --render=FILE";
+  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads || job.Supersample)) {
+    error = "--size, --out, --threads and --supersample go with --render=FILE";
     return false;
   }
   if (options.Render && !options.ViewFile.empty()) {

@@ -19,7 +19,8 @@ bool Parse(std::vector<const char*> args, PlatformOptions& options, std::string&
 TEST(RenderOptions, TakenOutWhereverTheyStand) {
   PlatformOptions options;
   std::string error;
-  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png"},
+  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
+                     "--supersample=8"},
                     options, error))
       << error;
   EXPECT_TRUE(options.Render);
@@ -28,6 +29,7 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Height, 2160);
   EXPECT_EQ(options.RenderJob.Out, "x.png");
   EXPECT_EQ(options.RenderJob.Threads, 3);
+  EXPECT_EQ(options.RenderJob.Supersample, 8);
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 
   ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
@@ -52,7 +54,10 @@ TEST(RenderOptions, Refusals) {
       {"--render=v.TVR", "--threads=0"},
       {"--render=v.TVR", "--threads=1025"},
       {"--render=v.TVR", "--out="},
+      {"--render=v.TVR", "--supersample=0"},
+      {"--render=v.TVR", "--supersample=9"},
       {"--size=20x20"},
+      {"--supersample=1"},
       {"--threads=2", "--headless"},
       {"--view=v.TVR", "--render=v.TVR"},
   };

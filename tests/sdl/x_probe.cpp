@@ -15,9 +15,16 @@
 //                                    grab's pixels; status 1 when none has)
 //   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
 //                                    WINDOW, as XScreenSaver ends a hack)
+//   x_probe root-colour RRGGBB       (the root window's background, so that
+//                                    what no window covers shows)
+//   x_probe monitors WxH+X+Y...      (RandR monitors, the first the primary
+//                                    in place of the screen's own; prints
+//                                    "ready" and lives until killed, as the
+//                                    server forgets them with the client)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <signal.h>
 
@@ -36,7 +43,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
-               " match GRAB.png SHOT.png... | term-destroy PID WINDOW\n");
+               " match GRAB.png SHOT.png... | term-destroy PID WINDOW | root-colour RRGGBB |"
+               " monitors WxH+X+Y...\n");
   return 2;
 }
 
@@ -175,6 +183,41 @@ int RequestClose(Display* display, Window window) {
   return ignoredError ? 1 : 0;
 }
 
+int SetMonitors(Display* display, int count, char** areas) {
+  const Window root = DefaultRootWindow(display);
+  XRRScreenResources* resources = XRRGetScreenResources(display, root);
+  if (!resources || resources->noutput < 1) return 1;
+  for (int i = 0; i < count; ++i) {
+    int w = 0, h = 0, x = 0, y = 0;
+    if (std::sscanf(areas[i], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return Usage();
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, i == 0 ? 1 : 0);
+    char name[32];
+    std::snprintf(name, sizeof name, "probe-%d", i);
+    monitor->name = XInternAtom(display, name, False);
+    monitor->primary = i == 0;
+    monitor->x = x;
+    monitor->y = y;
+    monitor->width = w;
+    monitor->height = h;
+    monitor->mwidth = w / 4;
+    monitor->mheight = h / 4;
+    // The screen's one output goes to the first monitor, and with it the
+    // monitor the server made of that output.
+    if (i == 0) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(display, root, monitor);
+    XRRFreeMonitors(monitor);
+  }
+  XRRFreeScreenResources(resources);
+  XSync(display, False);
+  if (ignoredError) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +250,14 @@ int main(int argc, char** argv) {
     XSync(display, False);
     return ignoredError ? 1 : 0;
   }
+  if (!std::strcmp(command, "root-colour") && argc == 3) {
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, std::strtoul(argv[2], nullptr, 16));
+    XClearWindow(display, root);
+    XSync(display, False);
+    return ignoredError ? 1 : 0;
+  }
+  if (!std::strcmp(command, "monitors") && argc >= 3) return SetMonitors(display, argc - 2, argv + 2);
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
                                  std::atoi(argv[2]), std::atoi(argv[3]));

@@ -4,8 +4,9 @@
 # (pixels, a host window, close requests) for the calls below that use it. Every wait has a limit; nothing sleeps
 # longer than one poll interval past the moment it waits for.
 #
-#   start_xvfb [WxHxD]          starts a server, exports DISPLAY (again after
-#                               kill_xvfb: a new server)
+#   start_xvfb [WxHxD [ARGS...]] starts a server, exports DISPLAY (again
+#                               after kill_xvfb: a new server); ARGS go to
+#                               Xvfb as well (more screens, +xinerama)
 #   kill_xvfb                   kills the server outright, as a crash would
 #   spawn OUT ERR CMD...        runs CMD in the background; SPAWNED_PID
 #   wait_for_window NAME SECS   prints the id of the window titled NAME
@@ -60,7 +61,7 @@ start_xvfb() {
   # -displayfd picks a free display number and writes it once the server
   # accepts connections, so parallel tests never collide. -br: where no
   # window of ours lies (around a dialog's window) the root is black.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "$geometry" "${@:2}" -br -nolisten tcp -noreset \
     3>"$XVFB_SCRATCH/display" 2>"$XVFB_SCRATCH/xvfb.log" &
   XVFB_PID=$!
   local i
