@@ -62,6 +62,8 @@ Lock TryLock(const std::string& path) {
 
 void RunInHostWindow() { hostWindow = true; }
 
+bool RunsInHostWindow() { return hostWindow; }
+
 std::string ModuleLockPath() { return lockInUse.empty() ? LockNames().front() : lockInUse; }
 
 int GetModuleUsage() {

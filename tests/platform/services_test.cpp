@@ -137,9 +137,14 @@ TEST_F(FilesTest, TheSystemDirectoryIsMadeWhenFirstNeeded) {
   setenv("XDG_DATA_DIRS", "/opt/share:relative:/usr/share/", 1);
   EXPECT_EQ(GetSystemDirectory(), dir.File("data/quillfathom"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("data/quillfathom")));
+  // Last, the share folder beside the program's bin folder.
+  const std::string beside =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" /
+       "quillfathom")
+          .string();
   EXPECT_EQ(StartPictureDirectories(),
             (std::vector<std::string>{dir.File("data/quillfathom"), "/opt/share/quillfathom",
-                                      "/usr/share/quillfathom"}));
+                                      "/usr/share/quillfathom", beside}));
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_DATA_DIRS");
 }
