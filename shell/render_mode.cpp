@@ -82,7 +82,7 @@ class PictureFile {
     std::string prefix = ".";
     prefix.append(path_, slash == std::string::npos ? 0 : slash + 1).append(".");
     const std::string folder = DirectoryOf(path_);
-    RemoveStaleTemporaries(folder, prefix);
+    RemoveStalePictureTemporaries(folder);
     fd_ = LockedTemporary(folder + "/" + prefix, temporary_);
     if (fd_ < 0) return Failed(errno, message);
     return true;

@@ -27,26 +27,65 @@ std::string KindOf(mode_t mode) {
 
 }  // namespace
 
-void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+namespace {
+
+// Removes the files of `directory` whose names `ours` accepts that are
+// ordinary files of ours nobody holds locked and that `content` accepts
+// (read from the start).
+template <class Name, class Content>
+void RemoveUnheld(const std::string& directory, Name ours, Content content) {
   DIR* folder = opendir(directory.c_str());
   if (!folder) return;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    const bool ours =
-        name.size() == prefix.size() + kUniqueLetters && name.compare(0, prefix.size(), prefix) == 0;
-    if (!ours) continue;
+    if (!ours(name)) continue;
     const std::string path = directory + "/" + name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened, named;
     if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && content(fd) && lstat(path.c_str(), &named) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
       ::unlink(path.c_str());
     }
     ::close(fd);
   }
   closedir(folder);
+}
+
+bool EndsInUniqueLetters(const std::string& name, size_t before) {
+  return name.size() == before + kUniqueLetters;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+  RemoveUnheld(
+      directory,
+      [&](const std::string& name) {
+        return EndsInUniqueLetters(name, prefix.size()) && name.compare(0, prefix.size(), prefix) == 0;
+      },
+      [](int) { return true; });
+}
+
+void RemoveStalePictureTemporaries(const std::string& directory) {
+  static constexpr char kSuffix[] = ".png.";
+  constexpr size_t kSuffixLength = sizeof kSuffix - 1;
+  RemoveUnheld(
+      directory,
+      [](const std::string& name) {
+        if (name.size() < 1 + kSuffixLength + kUniqueLetters || name[0] != '.') return false;
+        const size_t at = name.size() - kUniqueLetters - kSuffixLength;
+        return at > 1 && name.compare(at, kSuffixLength, kSuffix) == 0;
+      },
+      [](int fd) {
+        // Empty, or a PNG file begun: what a render that died leaves.
+        static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        unsigned char head[8];
+        const ssize_t got = ::read(fd, head, sizeof head);
+        return got == 0 ||
+               (got > 0 && std::memcmp(head, kSignature, static_cast<size_t>(got)) == 0);
+      });
 }
 
 // A file that a concurrent clean-up took for stale between its making and

@@ -11,6 +11,11 @@
 // more letters that nobody holds locked.
 void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix);
 
+// Removes, in `directory`, what renders that died left: ".NAME.png." and
+// six letters, ordinary files of ours, empty or a PNG begun, nobody holding
+// them locked.
+void RemoveStalePictureTemporaries(const std::string& directory);
+
 // A new temporary file named `prefix` and six letters, made without
 // following a link and locked; its descriptor, or -1 with errno set.
 int LockedTemporary(const std::string& prefix, std::string& temporary);

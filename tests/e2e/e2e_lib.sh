@@ -11,6 +11,8 @@
 #                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
+#   wait_for_lock FILE PID    waits (10 s at most) until PID holds a lock on
+#                             FILE, as /proc/locks shows it
 #   readme_programs           prints the README's programs: lines for
 #                             ~/.xscreensaver; README_COMMAND: the command
 #
@@ -81,6 +83,20 @@ expect_png() {
   [[ -s $1 ]] || fail "no picture at $1"
   [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
     fail "$1 is no PNG file"
+}
+
+wait_for_lock() {
+  local file=$1 pid=$2 i inode
+  for ((i = 0; i < 200; i++)); do
+    if inode=$(stat -c %i "$file" 2>/dev/null) &&
+      awk -v pid="$pid" -v inode="$inode" '
+        $5 == pid { n = split($6, id, ":"); if (id[n] == inode) found = 1 }
+        END { exit !found }' /proc/locks; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # The programs: entry exactly as the README shows it: from "programs:" to

@@ -41,7 +41,7 @@ cp "$QUILL_START_BMP" "$home/.local/share/quillfathom/Start.bmp"
 ((EUID != 0)) || chown -R "$user_name" "$home"
 chmod 700 "$home/runtime"
 cleanup_daemon() {
-  [[ -z ${daemon:-} ]] || kill -TERM "$daemon" 2>/dev/null || true
+  kill_own TERM "${daemon:-}"
   rm -rf "$home"
 }
 at_exit cleanup_daemon
