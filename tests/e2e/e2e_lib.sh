@@ -13,8 +13,9 @@
 #   expect_png FILE           fails unless FILE is a PNG image
 #   wait_for_lock FILE PID    waits (10 s at most) until PID holds a lock on
 #                             FILE, as /proc/locks shows it
-#   readme_programs           prints the README's programs: lines for
-#                             ~/.xscreensaver; README_COMMAND: the command
+#   readme_programs           prints the README's line for the programs: list
+#                             of ~/.xscreensaver
+#   readme_command            README_COMMAND: the command of that line
 #
 # Environment: QUILL_BIN (the program), QUILL_START_BMP (the picture),
 # QUILL_SCRATCH (a folder of this test's own), QUILL_README (the README).
@@ -99,20 +100,19 @@ wait_for_lock() {
   return 1
 }
 
-# The programs: entry exactly as the README shows it: from "programs:" to
-# the line that no backslash continues. XScreenSaver 6 writes each hack as
-# "command \n\" on a line of its own.
+# The line the README gives to add under programs: in ~/.xscreensaver,
+# exactly as it stands. XScreenSaver 6 writes each hack as "command \n\"
+# on a line of its own.
 readme_programs() {
-  awk '/^programs:/ {on = 1} on && /^```/ {exit} on {print} on && !/\\$/ {exit}' "${QUILL_README:?}"
+  awk '/^```/ {block = !block; next} block && /^[[:space:]]+quillfathom .*\\n\\$/ {print; exit}' \
+    "${QUILL_README:?}"
 }
 
 readme_command() {
-  local block
-  block=$(readme_programs)
-  [[ -n $block ]] || fail "the README has no programs: line"
-  [[ $(sed -n 1p <<<"$block") =~ ^programs:[[:space:]]*\\$ ]] ||
-    fail "the README's programs: line is not continued with a backslash"
-  [[ $(sed -n 2p <<<"$block") =~ ^[[:space:]]+(.*[^[:space:]])[[:space:]]*\\n\\$ ]] ||
+  local line
+  line=$(readme_programs)
+  [[ -n $line ]] || fail "the README has no line for programs:"
+  [[ $line =~ ^[[:space:]]+(.*[^[:space:]])[[:space:]]*\\n\\$ ]] ||
     fail "the README's saver line is not in the form \"command \\n\\\""
   README_COMMAND=${BASH_REMATCH[1]}
   [[ $README_COMMAND == "quillfathom --root" ]] ||
