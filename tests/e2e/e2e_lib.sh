@@ -12,7 +12,8 @@
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
 #   wait_for_lock FILE PID    waits (10 s at most) until PID holds a lock on
-#                             FILE, as /proc/locks shows it
+#                             FILE, as /proc/locks shows it; false at once
+#                             when PID ends first
 #   readme_programs           prints the README's line for the programs: list
 #                             of ~/.xscreensaver
 #   readme_command            README_COMMAND: the command of that line
@@ -95,6 +96,8 @@ wait_for_lock() {
         END { exit !found }' /proc/locks; then
       return 0
     fi
+    # Ended (a zombie until waited for): it never will.
+    [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] || return 1
     sleep 0.05
   done
   return 1
