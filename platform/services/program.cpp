@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -54,6 +55,8 @@ void SetCurrentDisplayHost(DisplayHost* host) { currentHost = host; }
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void NoteTerminateSignal(int signal) { terminateSignal.store(signal); }
+
+void ForgetTerminateSignal() { terminateSignal.store(0); }
 
 void ExitProgram(int exitCode) {
   std::fflush(nullptr);
