@@ -150,7 +150,8 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   try {
     indices.resize(static_cast<size_t>(width * height));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "quillfathom: no memory for a %dx%d picture\n", w, h);
+    std::fprintf(stderr, "quillfathom: cannot make the picture %s: no memory for %dx%d pixels\n",
+                 out.c_str(), w, h);
     return 1;
   }
 
