@@ -5,7 +5,6 @@
 // its name only once it is complete.
 #include "shell/render_mode.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,7 +74,8 @@ class PictureFile {
   // False with the one line saying why the picture cannot be written.
   bool Open(std::string& message) {
     if (const std::string problem = ReplaceableProblem(path_); !problem.empty()) {
-      message = "--out: " + path_ + " is " + problem + ", not an ordinary file; nothing written";
+      message = "cannot write the picture " + path_ + ": it is " + problem +
+                ", not an ordinary file, and is left as it is";
       return false;
     }
     const size_t slash = path_.rfind('/');

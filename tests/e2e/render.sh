@@ -109,7 +109,7 @@ before=$(cd hostile && stat -c '%n %F %s %i %N' -- * && cat target)
 for target in "${targets[@]}"; do
   run_saver 30 --render=view.TVR --size=40x40 --out="hostile/$target"
   expect_status 1 "--out at $target"
-  [[ $(wc -l <"$RUN_ERR") == 1 ]] && grep -qF "hostile/$target is " "$RUN_ERR" ||
+  [[ $(wc -l <"$RUN_ERR") == 1 ]] && grep -qF "picture hostile/$target: it is " "$RUN_ERR" ||
     fail "--out at $target: not one line naming it"
 done
 [[ $(cd hostile && stat -c '%n %F %s %i %N' -- * && cat target) == "$before" ]] ||
