@@ -204,6 +204,8 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
 // Opening the display succeeded before any window was made; a window that
 // cannot be made now ends the run as a display that cannot be opened does.
 [[noreturn]] void CannotShow(const std::string& error) {
+  // Unless the run was asked to end already: then that is how it ends.
+  if (InputTerminatePending()) ExitProgram(0);
   std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
   ExitProgram(1);
 }

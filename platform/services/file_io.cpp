@@ -4,6 +4,7 @@
 #include "platform/services/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,11 +52,21 @@ HFILE _lopen(const char* path, int mode) {
   if (!path || mode != OF_READ) return HFILE_ERROR;
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return HFILE_ERROR;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = kNotOrdinaryFile;
+    return HFILE_ERROR;
+  }
   OpenFiles().insert(fd);
   return fd;
+}
+
+std::string OpenErrorText(int error) {
+  return error == kNotOrdinaryFile ? "not an ordinary file" : std::strerror(error);
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {

@@ -17,6 +17,16 @@ constexpr long long kLargestHeadlessScreen = 1LL << 26;
 
 std::string Shown(const char* text) { return ShownArgument(text); }
 
+// A leading "~/" is the home folder, as a shell would have made it: a host
+// that hands over a file chooser's path leaves it to us.
+std::string HomeExpanded(const char* path) {
+  const char* home = std::getenv("HOME");
+  if (path[0] != '~' || path[1] != '/' || !home || !*home) return path;
+  std::string expanded = home;
+  if (expanded.back() == '/') expanded.pop_back();
+  return expanded + (path + 1);
+}
+
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -73,14 +83,14 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
   used = true;
   if (StartsWith(a, "--render=")) {
     options.Render = true;
-    job.File = a + 9;
+    job.File = HomeExpanded(a + 9);
     if (job.File.empty()) error = "--render needs a parameter file";
   } else if (StartsWith(a, "--size=")) {
     if (!ParseRenderSize(a + 7, job) || job.Width == 0 || job.Height == 0) {
       error = "bad --size value \"" + Shown(a + 7) + "\": expected WxH, each 1 to 67108864";
     }
   } else if (StartsWith(a, "--out=")) {
-    job.Out = a + 6;
+    job.Out = HomeExpanded(a + 6);
     if (job.Out.empty()) error = "--out needs a file name";
   } else if (StartsWith(a, "--threads=")) {
     uint64_t n = 0;
@@ -126,7 +136,8 @@ const char* PlatformUsage() {
          "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
-         "  --view=FILE       start the zoom from the view of a saved parameter file\n"
+         "  --view=FILE, --view FILE\n"
+         "                    start the zoom from the view of a saved parameter file\n"
          "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
@@ -161,10 +172,15 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
-    } else if (StartsWith(a, "--view=")) {
+    } else if (StartsWith(a, "--view=") || std::strcmp(a, "--view") == 0) {
       // Empty is no saved view: a settings app may hand over its file
       // chooser's argument with nothing chosen.
-      options.ViewFile = a + 7;
+      const bool separate = a[6] == '\0';
+      if (separate && i + 1 >= argc) {
+        error = "--view needs a parameter file";
+        return false;
+      }
+      options.ViewFile = HomeExpanded(separate ? argv[++i] : a + 7);
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
     } else if (StartsWith(a, "--side=")) {

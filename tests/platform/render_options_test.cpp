@@ -3,6 +3,8 @@
 // each other, and a render start opens no display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/display.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -43,6 +45,33 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
   EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
   EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
+}
+
+TEST(RenderOptions, TheFileApartAndTheHomeFolder) {
+  // As a settings app hands a file chooser's choice over: apart, with ~/.
+  const char* home = std::getenv("HOME");
+  const std::string previousHome = home ? home : "";
+  setenv("HOME", "/home/someone/", 1);
+  PlatformOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--root", "--view", "~/.local/share/quillfathom/QFath01.TVR", "/s"}, options,
+                    error))
+      << error;
+  EXPECT_EQ(options.ViewFile, "/home/someone/.local/share/quillfathom/QFath01.TVR");
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  ASSERT_TRUE(Parse({"--render=~/v.TVR", "--out=~/pictures/v.png"}, options, error)) << error;
+  EXPECT_EQ(options.RenderJob.File, "/home/someone/v.TVR");
+  EXPECT_EQ(options.RenderJob.Out, "/home/someone/pictures/v.png");
+  // Only a leading ~/ is the home folder.
+  ASSERT_TRUE(Parse({"--view=~other/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~other/v.TVR");
+  ASSERT_TRUE(Parse({"--view=a/~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "a/~/v.TVR");
+  unsetenv("HOME");
+  ASSERT_TRUE(Parse({"--view=~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~/v.TVR");
+  if (home) setenv("HOME", previousHome.c_str(), 1);
+  EXPECT_FALSE(Parse({"--view"}, options, error));
 }
 
 TEST(RenderOptions, Refusals) {

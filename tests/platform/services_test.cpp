@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/display.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
@@ -138,9 +140,14 @@ TEST_F(FilesTest, TheSystemDirectoryIsMadeWhenFirstNeeded) {
   setenv("XDG_DATA_DIRS", "/opt/share:relative:/usr/share/", 1);
   EXPECT_EQ(GetSystemDirectory(), dir.File("data/quillfathom"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("data/quillfathom")));
+  // Last, the share folder beside the program's bin folder.
+  const std::string beside =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" /
+       "quillfathom")
+          .string();
   EXPECT_EQ(StartPictureDirectories(),
             (std::vector<std::string>{dir.File("data/quillfathom"), "/opt/share/quillfathom",
-                                      "/usr/share/quillfathom"}));
+                                      "/usr/share/quillfathom", beside}));
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_DATA_DIRS");
 }
@@ -164,6 +171,36 @@ int ExitStatus(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ExitProgramTest, InAHostWindowATerminateSignalEndsTheRunByThatSignal) {
+  struct Case {
+    bool hostWindow;
+    int signal;  // the terminate signal caught, 0 for none
+    int exitCode;
+    int endedBy;  // the signal the process ends by, 0 for its exit code
+  };
+  const Case cases[] = {
+      {true, SIGTERM, 0, SIGTERM}, {true, SIGHUP, 3, SIGHUP}, {true, 0, 0, 0},
+      {false, SIGTERM, 0, 0},      {false, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    const pid_t pid = Spawn([&] {
+      ForgetHostWindow();
+      ForgetTerminateSignal();
+      if (c.hostWindow) RunInHostWindow();
+      if (c.signal) NoteTerminateSignal(c.signal);
+      ExitProgram(c.exitCode);
+      return 99;
+    });
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (c.endedBy) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << c.signal;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.signal;
+    }
+  }
 }
 
 TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {

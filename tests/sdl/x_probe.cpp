@@ -13,6 +13,8 @@
 //   x_probe match GRAB.png SHOT.png...
 //                                    (prints the first shot with exactly the
 //                                    grab's pixels; status 1 when none has)
+//   x_probe bounds RRGGBB [WINDOW]   (prints "LEFT TOP RIGHT BOTTOM COUNT" of
+//                                    the pixels of that colour; 1 for none)
 //   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
 //                                    WINDOW, as XScreenSaver ends a hack)
 //   x_probe root-colour RRGGBB       (the root window's background, so that
@@ -28,6 +30,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +46,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
-               " match GRAB.png SHOT.png... | term-destroy PID WINDOW | root-colour RRGGBB |"
-               " monitors WxH+X+Y...\n");
+               " match GRAB.png SHOT.png... | bounds RRGGBB [WINDOW] | term-destroy PID WINDOW |"
+               " root-colour RRGGBB | monitors WxH+X+Y...\n");
   return 2;
 }
 
@@ -133,6 +136,33 @@ int Grab(Display* display, Window window, const char* path) {
   }
   XDestroyImage(image);
   return WritePng(path, rgb) ? 0 : 1;
+}
+
+// Where the pixels of one colour lie, as a box around them all.
+int Bounds(Display* display, Window window, unsigned long wanted) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return 2;
+  ignoredError = 0;
+  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  XSync(display, False);
+  if (!image || ignoredError) return 2;
+  int left = attributes.width, top = attributes.height, right = -1, bottom = -1;
+  long count = 0;
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      if (ToRgb(image, XGetPixel(image, x, y)) != wanted) continue;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  XDestroyImage(image);
+  if (count == 0) return 1;
+  std::printf("%d %d %d %d %ld\n", left, top, right, bottom, count);
+  return 0;
 }
 
 // Which shot the grab shows; without one, how near the nearest came.
@@ -241,6 +271,9 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(command, "grab") && (argc == 3 || argc == 4)) {
     return Grab(display, WindowArgument(display, argc, argv, 3), argv[2]);
+  }
+  if (!std::strcmp(command, "bounds") && (argc == 3 || argc == 4)) {
+    return Bounds(display, WindowArgument(display, argc, argv, 3), std::strtoul(argv[2], nullptr, 16));
   }
   if (!std::strcmp(command, "term-destroy") && argc == 4) {
     // The connection is open before the signal goes, so nothing lies

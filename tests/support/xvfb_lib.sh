@@ -39,10 +39,10 @@ require_tools() {
 xvfb_cleanup() {
   local pid
   for pid in "${XVFB_CHILDREN[@]}"; do
-    kill -KILL "$pid" 2>/dev/null || true
+    kill_own KILL "$pid"
   done
   if [[ -n $XVFB_PID ]]; then
-    kill -TERM "$XVFB_PID" 2>/dev/null || true
+    kill_own TERM "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
   fi
   if [[ -n $XVFB_SCRATCH ]]; then
@@ -78,7 +78,7 @@ start_xvfb() {
 }
 
 kill_xvfb() {
-  kill -KILL "$XVFB_PID" 2>/dev/null || true
+  kill_own KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=
 }
@@ -132,7 +132,7 @@ wait_for_exit() {
     fi
     sleep 0.05
   done
-  kill -KILL "$pid" 2>/dev/null || true
+  kill_own KILL "$pid"
   wait "$pid" 2>/dev/null || true
   return 1
 }
