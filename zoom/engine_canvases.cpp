@@ -15,42 +15,42 @@ void ReleaseCanvas(HDC& canvas, HBITMAP displaced) {
   canvas = HDC{};
 }
 
-void MakeEngineCanvases(ZoomEngine& window) {
+void MakeEngineCanvases(ZoomEngine& engine) {
   HDC screen = GetDC(HWND{});
-  window.CurrentCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvasOldBitmap);
-  window.NextCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.NextCanvasOldBitmap);
+  engine.CurrentCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.CurrentCanvasOldBitmap);
+  engine.NextCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.NextCanvasOldBitmap);
   ReleaseDC(HWND{}, screen);
 }
 
-void KeepStartCanvas(ZoomEngine& window, HDC screen) {
-  window.StartCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.StartCanvasOldBitmap);
-  const HPALETTE previous = SelectPalette(window.StartCanvas, window.DrawPalette, FALSE);
-  RealizePalette(window.StartCanvas);
-  BitBlt(window.StartCanvas, 0, 0, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvas,
+void KeepStartCanvas(ZoomEngine& engine, HDC screen) {
+  engine.StartCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.StartCanvasOldBitmap);
+  const HPALETTE previous = SelectPalette(engine.StartCanvas, engine.DrawPalette, FALSE);
+  RealizePalette(engine.StartCanvas);
+  BitBlt(engine.StartCanvas, 0, 0, engine.CanvasWidth, engine.CanvasHeight, engine.CurrentCanvas,
          0, 0, SRCCOPY);
-  SelectPalette(window.StartCanvas, previous, FALSE);
+  SelectPalette(engine.StartCanvas, previous, FALSE);
 }
 
-void ReleaseEngineCanvases(ZoomEngine& window) {
-  ReleaseCanvas(window.CurrentCanvas, window.CurrentCanvasOldBitmap);
-  ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
-  ReleaseCanvas(window.StartCanvas, window.StartCanvasOldBitmap);
+void ReleaseEngineCanvases(ZoomEngine& engine) {
+  ReleaseCanvas(engine.CurrentCanvas, engine.CurrentCanvasOldBitmap);
+  ReleaseCanvas(engine.NextCanvas, engine.NextCanvasOldBitmap);
+  ReleaseCanvas(engine.StartCanvas, engine.StartCanvasOldBitmap);
 }
 
-void DrawTargetView(ZoomEngine& window, int16_t limit) {
-  const ViewRect& view = window.TargetView;
-  const long double step = (view.XHigh - view.XLow) / (window.CanvasWidth - 1);
-  HPALETTE previous = SelectPalette(window.NextCanvas, window.DrawPalette, FALSE);
-  RealizePalette(window.NextCanvas);
-  for (int16_t row = 0; row < window.CanvasHeight; ++row) {
-    for (int16_t column = 0; column < window.CanvasWidth; ++column) {
+void DrawTargetView(ZoomEngine& engine, int16_t limit) {
+  const ViewRect& view = engine.TargetView;
+  const long double step = (view.XHigh - view.XLow) / (engine.CanvasWidth - 1);
+  HPALETTE previous = SelectPalette(engine.NextCanvas, engine.DrawPalette, FALSE);
+  RealizePalette(engine.NextCanvas);
+  for (int16_t row = 0; row < engine.CanvasHeight; ++row) {
+    for (int16_t column = 0; column < engine.CanvasWidth; ++column) {
       const ComplexPoint point{PixelRe(column, step, view), PixelIm(row, step, view)};
       const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, limit), limit);
-      SetPixel(window.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
+      SetPixel(engine.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
     }
   }
-  SelectPalette(window.NextCanvas, previous, FALSE);
+  SelectPalette(engine.NextCanvas, previous, FALSE);
 }

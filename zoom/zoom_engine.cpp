@@ -1,15 +1,32 @@
-// The engine's constructor for running without a window, the first zoom
-// state both the engine and the saver window start from, and the mapping of
-// canvas pixels to the plane.
+// The engine's setup, the first zoom state it starts from, and the mapping
+// of canvas pixels to the plane.
 #include "zoom/zoom_engine.h"
 
+#include <stdexcept>
+#include <string>
+
 ZoomEngine::ZoomEngine(const EngineSetup& setup) {
+  if (setup.Side < 2) {
+    throw std::invalid_argument("a zoom canvas needs a side of 2 or more, not " +
+                                std::to_string(setup.Side));
+  }
   CanvasWidth = setup.Side;
   CanvasHeight = setup.Side;
   ScreenWidth = setup.ScreenWidth;
   ScreenHeight = setup.ScreenHeight;
   DrawPalette = setup.DrawPalette;
+  const size_t entries = static_cast<size_t>(CanvasHeight + 1) / 2 + 1;
+  ColumnColors.assign(entries, 0);
+  PrevColumnColors.assign(entries, 0);
+  // A fill pass computes at most three pixels per entry.
+  counts_.assign(3 * entries, 0);
+  pending_.assign(3 * entries, PixelAt{});
   SetFirstZoomState();
+}
+
+void ZoomEngine::UseArithmetic(PlaneArithmetic& arithmetic) {
+  arithmetic_ = &arithmetic;
+  arithmetic_->Restart(Target());
 }
 
 void ZoomEngine::SetFirstZoomState() {
@@ -20,16 +37,15 @@ void ZoomEngine::SetFirstZoomState() {
   TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+  arithmetic_->Restart(GridOfView(TargetView, CanvasWidth, CanvasHeight));
 }
 
-void ZoomEngine::StartFromView(const ViewRect& view, int16_t limit) {
+void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
   FirstZoom.View = view;
   FirstZoom.Limit = limit < kLowestLimit ? kLowestLimit : limit > kTuningLimit ? kTuningLimit : limit;
   FirstZoom.ZoomCount = kScheduledCycles;
   SetFirstZoomState();
 }
-
-HWND ZoomEngine::OwnerWindow() const { return HWND{}; }
 
 void ZoomEngine::PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width,
                                  int16_t height, ViewRect source, ViewRect& result) const {
