@@ -9,7 +9,7 @@
 #include <string>
 
 #include "config/size_setting.h"
-#include "core/render_row.h"
+#include "core/render_picture.h"
 #include "export/param_file.h"
 #include "export/view_on_screen.h"
 #include "platform/framework/cursor.h"
@@ -19,6 +19,7 @@
 #include "shell/start_bitmap.h"
 #include "shell/start_view.h"
 #include "zoom/draw_palette.h"
+#include "zoom/draw_picture.h"
 #include "zoom/engine_canvases.h"
 
 namespace {
@@ -109,7 +110,9 @@ void SaverWindow::PrepareWindow() {
 
   if (StartView()) {
     e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
-    DrawViewOnCanvas(e.CurrentCanvas, e.DrawPalette, e.CanvasWidth, e.TargetView, e.MaxIterations);
+    // The first image is the render's picture of the canvas's size.
+    const int32_t w = e.CanvasWidth, h = e.CanvasHeight;
+    DrawPicture(e.CurrentCanvas, e.DrawPalette, {e.TargetView, w, h, w, h, e.MaxIterations});
   } else {
     DrawStartPicture(screen);
   }

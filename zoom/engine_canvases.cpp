@@ -2,6 +2,8 @@
 // window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
 
+#include "zoom/draw_picture.h"
+
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
@@ -40,17 +42,7 @@ void ReleaseEngineCanvases(ZoomEngine& engine) {
   ReleaseCanvas(engine.StartCanvas, engine.StartCanvasOldBitmap);
 }
 
-void DrawTargetView(ZoomEngine& engine, int16_t limit) {
-  const ViewRect& view = engine.TargetView;
-  const long double step = (view.XHigh - view.XLow) / (engine.CanvasWidth - 1);
-  HPALETTE previous = SelectPalette(engine.NextCanvas, engine.DrawPalette, FALSE);
-  RealizePalette(engine.NextCanvas);
-  for (int16_t row = 0; row < engine.CanvasHeight; ++row) {
-    for (int16_t column = 0; column < engine.CanvasWidth; ++column) {
-      const ComplexPoint point{PixelRe(column, step, view), PixelIm(row, step, view)};
-      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, limit), limit);
-      SetPixel(engine.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
-    }
-  }
-  SelectPalette(engine.NextCanvas, previous, FALSE);
+void DrawTargetView(ZoomEngine& engine, int32_t limit) {
+  const int32_t w = engine.CanvasWidth, h = engine.CanvasHeight;
+  DrawPicture(engine.NextCanvas, engine.DrawPalette, {engine.TargetView, w, h, w, h, limit});
 }

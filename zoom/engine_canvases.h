@@ -24,6 +24,7 @@ void ReleaseEngineCanvases(ZoomEngine& engine);
 // happens for a null canvas.
 void ReleaseCanvas(HDC& canvas, HBITMAP displaced);
 
-// Draws TargetView into NextCanvas, every pixel counted under `limit`: the
-// stand-in for the start picture when the engine runs on its own.
-void DrawTargetView(ZoomEngine& engine, int16_t limit);
+// Draws TargetView into NextCanvas, every pixel counted under `limit` as a
+// render of the canvas's size counts it: the stand-in for the start picture
+// when the engine runs on its own.
+void DrawTargetView(ZoomEngine& engine, int32_t limit);
