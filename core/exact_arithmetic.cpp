@@ -71,6 +71,15 @@ void ExactArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
                                 int16_t spotColumn, int16_t spotRow) {
   PixelRectToViewOn(width, height, spotRow, spotColumn, static_cast<int16_t>(width / 2),
                     static_cast<int16_t>(height / 2), grid.View, grid.View);
+  if (width != height) {
+    // The two halves differ by a pixel's rounding, which would add up cycle
+    // after cycle: the rows take the columns' step, about the same centre.
+    const long double step = (grid.View.XHigh - grid.View.XLow) / (width - 1);
+    const long double centre = grid.View.YLow / 2 + grid.View.YHigh / 2;
+    const long double half = step * (height - 1) / 2;
+    grid.View.YLow = centre - half;
+    grid.View.YHigh = centre + half;
+  }
   grid = GridOfView(grid.View, width, height);
 }
 
