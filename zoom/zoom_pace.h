@@ -25,9 +25,11 @@ int32_t StepsPerRefresh(int16_t width);
 class RefreshPace {
  public:
   // One refresh: up to `steps` steps of `engine`, the last with its frame.
-  // A step before the last runs only while the time taken so far and one
-  // step more (as long as the last one took) stay below `workSeconds`; the
-  // last always runs. Returns the steps run.
+  // A step before the last runs only while the time taken so far, that
+  // step and the last one (each as long as the step before took) stay
+  // below `workSeconds`, and only when it does not end a cycle (the next
+  // cycle's start is left to the last step); the last always runs. Returns
+  // the steps run.
   int32_t Run(ZoomEngine& engine, int32_t steps, double workSeconds);
 
  private:
