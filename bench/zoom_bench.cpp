@@ -45,7 +45,7 @@ constexpr int16_t kSide = 1000;
 constexpr int16_t kLimit = 1000;
 using Clock = std::chrono::steady_clock;
 
-// The core's loop compiled here on its own, without the window around it.
+// The core's loop compiled here on its own, without the engine around it.
 [[gnu::noinline]] int16_t BareLoop(ComplexPoint c, int16_t limit) {
   return EscapeCountWithLimit(c, limit);
 }
@@ -72,7 +72,7 @@ double Median(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
-// The screen and the palette come before the window's canvases.
+// The screen and the palette come before the engine's canvases.
 ZoomEngine::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screenHeight) {
   SetScreenSize(screenWidth, screenHeight);
   return {kSide, screenWidth, screenHeight, BuildDrawPalette()};
@@ -81,14 +81,14 @@ ZoomEngine::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screen
 // The engine with its canvases and the palette, on a screen of the given size.
 struct Engine {
   Engine(int16_t screenWidth, int16_t screenHeight)
-      : window(MakeScreenAndPalette(screenWidth, screenHeight)) {
-    MakeEngineCanvases(window);
+      : engine(MakeScreenAndPalette(screenWidth, screenHeight)) {
+    MakeEngineCanvases(engine);
   }
   ~Engine() {
-    ReleaseEngineCanvases(window);
-    DeleteDrawPalette(window.DrawPalette);
+    ReleaseEngineCanvases(engine);
+    DeleteDrawPalette(engine.DrawPalette);
   }
-  ZoomEngine window;
+  ZoomEngine engine;
 };
 
 // Times each step and reports the median and the allocations made inside
@@ -120,13 +120,13 @@ void TimeSteps(benchmark::State& state, Step step) {
 // 500 counts of 999 iterations, and the fill pass only copies. The screen is
 // 16 x 16, so the frame costs next to nothing.
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
-  Engine engine(16, 16);
-  ZoomEngine& w = engine.window;
+  Engine rig(16, 16);
+  ZoomEngine& w = rig.engine;
   ViewAllInside(w, kLimit);
-  ZoomEngine* engineWindow = &w;
-  TimeSteps(state, [engineWindow] {
-    StayInCycle(*engineWindow);
-    engineWindow->ZoomStep();
+  ZoomEngine* running = &w;
+  TimeSteps(state, [running] {
+    StayInCycle(*running);
+    running->ZoomStep();
   });
   const double bare = BareNanosecondsPerIteration();
   const double bareStepMs = bare * 500.0 * (kLimit - 1) / 1e6;
@@ -144,15 +144,15 @@ void DrawWholeSet(ZoomEngine& w) { DrawTargetView(w, 60); }
 // tuned cycles; they include the cycle starts (spot search, column 0, the
 // pre-fill) that fall among them.
 void BM_RealZoomAfterTuning(benchmark::State& state) {
-  Engine engine(1920, 1080);
-  ZoomEngine& w = engine.window;
+  Engine rig(1920, 1080);
+  ZoomEngine& w = rig.engine;
   UseSeedReadings(1);  // the same spots on every run
   DrawWholeSet(w);
   w.StartZoom();
   while (w.ZoomCount < 8) w.ZoomStep();
-  ZoomEngine* engineWindow = &w;
+  ZoomEngine* running = &w;
   const int16_t startCycle = w.ZoomCount;
-  TimeSteps(state, [engineWindow] { engineWindow->ZoomStep(); });
+  TimeSteps(state, [running] { running->ZoomStep(); });
   state.counters["cycles_started"] = w.ZoomCount - startCycle;
   state.counters["limit_at_end"] = w.MaxIterations;
 }
@@ -219,17 +219,17 @@ BENCHMARK(BM_WholeScreenRefresh)
 // The frame alone, as ZoomStep draws it: the screen's context, the palette,
 // the stretch of a mid-cycle SourceRect onto 1000 x 1000 screen pixels.
 void BM_ScreenPart(benchmark::State& state) {
-  Engine engine(1920, 1080);
-  ZoomEngine& w = engine.window;
+  Engine rig(1920, 1080);
+  ZoomEngine& w = rig.engine;
   DrawWholeSet(w);
   BitBlt(w.CurrentCanvas, 0, 0, kSide, kSide, w.NextCanvas, 0, 0, SRCCOPY);
   w.SourceRect = {120, 130, 870, 880};
-  ZoomEngine* engineWindow = &w;
-  TimeSteps(state, [engineWindow] {
+  ZoomEngine* running = &w;
+  TimeSteps(state, [running] {
     HDC screen = GetDC(HWND{});
-    HPALETTE previous = SelectPalette(screen, engineWindow->DrawPalette, FALSE);
+    HPALETTE previous = SelectPalette(screen, running->DrawPalette, FALSE);
     RealizePalette(screen);
-    engineWindow->StretchSourceRect(screen);
+    running->StretchSourceRect(screen);
     SelectPalette(screen, previous, FALSE);
     ReleaseDC(HWND{}, screen);
   });
