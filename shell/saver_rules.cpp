@@ -1,6 +1,8 @@
 // The saver window's small rules; see saver_rules.h.
 #include "shell/saver_rules.h"
 
+#include <cstdint>
+
 #include "zoom/zoom_engine.h"
 
 int16_t CanvasSide(int setting, int screenHeight) {
@@ -25,7 +27,9 @@ int16_t ScaledPerMille(int16_t side, int perMille) {
 }
 
 CanvasSize CanvasForSetting(int setting, int screenWidth, int screenHeight) {
-  if (setting == kWholeScreenSide && screenWidth >= 2 && screenHeight >= 2) {
+  // Canvas coordinates are 16-bit: a wider or taller screen gets a square.
+  const auto fits = [](int side) { return side >= 2 && side <= INT16_MAX; };
+  if (setting == kWholeScreenSide && fits(screenWidth) && fits(screenHeight)) {
     return {static_cast<int16_t>(screenWidth), static_cast<int16_t>(screenHeight)};
   }
   const int16_t side = CanvasSide(setting, screenHeight);

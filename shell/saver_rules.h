@@ -19,7 +19,7 @@ int16_t CanvasSide(int setting, int screenHeight);
 
 // The canvas for the stored setting on a screen of screenWidth x
 // screenHeight: the whole screen for kWholeScreenSide (unless a side of it
-// is below 2), else the square of CanvasSide.
+// is below 2 or above 32767), else the square of CanvasSide.
 struct CanvasSize {
   int16_t Width, Height;
 };
