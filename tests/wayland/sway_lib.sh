@@ -4,7 +4,8 @@
 # limit. Source it, then call start_sway.
 #
 #   start_sway                 sway with HEADLESS-1 1280x800 at 0,0 and
-#                              HEADLESS-2 1024x768 at 1280,0; SWAY_PID
+#                              HEADLESS-2 1024x768 at 1280,0; SWAY_PID,
+#                              SWAY_IPC (its socket for swaymsg)
 #   kill_sway                  kills it outright, as a crash would
 #   start_pointer              the virtual pointer, at the middle of output 1,
 #                              and a keyboard
@@ -118,6 +119,7 @@ start_sway() {
   local ipc
   for ((i = 0; i < 100; i++)); do
     ipc=$(find "$SWAY_HOME/runtime" -maxdepth 1 -name 'sway-ipc.*' | head -n 1)
+    SWAY_IPC=$ipc
     [[ -n $ipc ]] &&
       [[ $(as_user SWAYSOCK="$ipc" swaymsg -t get_outputs 2>/dev/null |
         grep -c '"name": "HEADLESS-') == 2 ]] && return
