@@ -136,12 +136,13 @@ class WaylandDisplay final : public DisplayBackend {
   void PresentIfChanged();
   bool PresentZoom();
   ShmBuffer* FreeBuffer();
+  bool CopiedLater(const ScreenArea& area, uint64_t present) const;
   // Reads and dispatches what the compositor sent, waiting at most
   // `timeoutMs` for it; true when anything came. A broken connection ends
   // the run here.
   bool Dispatch(int timeoutMs);
   void CheckConnection();
-  int RefreshMs() const;
+  int64_t RefreshMicroseconds() const;
   void PointerAt(int x, int y);
 
   wl_display* display_ = nullptr;
@@ -165,6 +166,7 @@ class WaylandDisplay final : public DisplayBackend {
   uint64_t shownGeneration_ = 0;
   bool stale_ = true;
   bool framePending_ = false;
+  std::chrono::steady_clock::time_point lastPresent_{};
   wl_callback* frame_ = nullptr;
 
   xkb_context* xkb_ = nullptr;
@@ -539,10 +541,10 @@ bool WaylandDisplay::Dispatch(int timeoutMs) {
   return ready > 0;
 }
 
-int WaylandDisplay::RefreshMs() const {
+int64_t WaylandDisplay::RefreshMicroseconds() const {
   const Surface* zoom = ZoomSurface();
   const int mhz = zoom && zoom->On->RefreshMhz > 0 ? zoom->On->RefreshMhz : kDefaultRefreshMhz;
-  return std::max(1, 1000000 / mhz);
+  return std::max<int64_t>(1000, 1000000000LL / mhz);
 }
 
 // ---- presents ----
@@ -570,7 +572,7 @@ void WaylandDisplay::PresentIfChanged() {
   // One present per refresh: the last one's frame first, but never longer
   // than a refresh (a compositor showing nothing sends no frames).
   if (framePending_) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(RefreshMs());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(RefreshMicroseconds());
     while (framePending_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           until - std::chrono::steady_clock::now());
@@ -580,7 +582,20 @@ void WaylandDisplay::PresentIfChanged() {
     zoom = ZoomSurface();  // an output may have gone meanwhile
     if (!zoom || !zoom->Configured) return;
   }
+  // A compositor answers a frame committed while it draws the output at
+  // once, though the picture shows only at the next refresh: two presents
+  // in one refresh would then run the zoom too fast. Three quarters of a
+  // refresh apart at least.
+  const auto earliest = lastPresent_ + std::chrono::microseconds(RefreshMicroseconds() * 3 / 4);
+  for (auto now = std::chrono::steady_clock::now(); now < earliest;
+       now = std::chrono::steady_clock::now()) {
+    Dispatch(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(earliest - now).count() + 1));
+  }
+  zoom = ZoomSurface();
+  if (!zoom || !zoom->Configured) return;
   if (PresentZoom()) {
+    lastPresent_ = std::chrono::steady_clock::now();
     shownGeneration_ = ScreenGeneration();
     stale_ = false;
   }
@@ -596,6 +611,21 @@ ShmBuffer* WaylandDisplay::FreeBuffer() {
     if (!buffer.Buffer()) return buffer.Create(shm_, width, height) ? &buffer : nullptr;
   }
   return nullptr;
+}
+
+// Whether a present after `present` (up to this one) changed all of `area`.
+bool WaylandDisplay::CopiedLater(const ScreenArea& area, uint64_t present) const {
+  for (uint64_t later = present + 1; later <= presents_; ++later) {
+    const ScreenChanges& changes = history_[later % kHistory];
+    for (int i = 0; i < changes.Count(); ++i) {
+      const ScreenArea& c = changes[i];
+      if (c.x <= area.x && c.y <= area.y && c.x + c.width >= area.x + area.width &&
+          c.y + c.height >= area.y + area.height) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool WaylandDisplay::PresentZoom() {
@@ -619,13 +649,16 @@ bool WaylandDisplay::PresentZoom() {
                   static_cast<size_t>(area.width) * 4);
     }
   };
-  // Everything drawn since this buffer was last drawn into.
+  // Everything drawn since this buffer was last drawn into, each part once:
+  // a step draws the same canvas rectangle as the one before.
   if (buffer->DrawnAt == 0 || presents_ - buffer->DrawnAt >= kHistory) {
     copy(ScreenArea{0, 0, width, height});
   } else {
     for (uint64_t p = buffer->DrawnAt + 1; p <= presents_; ++p) {
       const ScreenChanges& changes = history_[p % kHistory];
-      for (int i = 0; i < changes.Count(); ++i) copy(changes[i]);
+      for (int i = 0; i < changes.Count(); ++i) {
+        if (!CopiedLater(changes[i], p)) copy(changes[i]);
+      }
     }
   }
   buffer->DrawnAt = presents_;
