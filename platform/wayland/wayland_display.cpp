@@ -1,9 +1,9 @@
 // The layer-shell backend. Each output gets an overlay-layer surface anchored
 // to all four edges; the first output's shows the device's screen, the
-// others a black pixel stretched over them. The screen is made once, at the
-// first output's size in real pixels (its logical size times its scale,
-// fractional where the compositor offers it); should that output go, the
-// next one takes the zoom, the same screen scaled onto it.
+// others black. The screen is made once, at the first output's size in real
+// pixels (its logical size times its scale, fractional where the compositor
+// offers it); should that output go, the next one takes the zoom, the same
+// screen scaled onto it.
 //
 // A present copies only the rectangles the device says changed, into a
 // buffer the compositor has released, and damages only those; each buffer
@@ -376,7 +376,7 @@ void WaylandDisplay::MakeCover(Output& output, bool zoom) {
   surface->On = &output;
   surface->Zoom = zoom;
   surface->Base = wl_compositor_create_surface(compositor_);
-  if (viewporter_) surface->Viewport = wp_viewporter_get_viewport(viewporter_, surface->Base);
+  if (viewporter_ && zoom) surface->Viewport = wp_viewporter_get_viewport(viewporter_, surface->Base);
   if (fractionalScale_ && zoom) {
     surface->Fractional =
         wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, surface->Base);
@@ -435,19 +435,16 @@ void WaylandDisplay::SurfaceClosed(Surface* surface) {
   rearrange_ = true;
 }
 
-// One black pixel stretched over the output, or a whole output's worth of
-// them where the compositor cannot stretch.
+// A black buffer of the output's size. (One pixel stretched over it by the
+// compositor would do in less memory, but a stretch by a factor like 1080
+// leaves the last rows unpainted in pixman's arithmetic.)
 void WaylandDisplay::ShowBlack(Surface& surface) {
   if (!surface.Configured || surface.Width <= 0 || surface.Height <= 0) return;
-  const bool stretch = surface.Viewport != nullptr;
-  const int width = stretch ? 1 : surface.Width;
-  const int height = stretch ? 1 : surface.Height;
-  if (surface.Black.Width() != width || surface.Black.Height() != height) {
-    if (!surface.Black.Create(shm_, width, height)) return;
+  if (surface.Black.Width() != surface.Width || surface.Black.Height() != surface.Height) {
+    if (!surface.Black.Create(shm_, surface.Width, surface.Height)) return;
   }
-  if (stretch) wp_viewport_set_destination(surface.Viewport, surface.Width, surface.Height);
   wl_surface_attach(surface.Base, surface.Black.Buffer(), 0, 0);
-  wl_surface_damage_buffer(surface.Base, 0, 0, width, height);
+  wl_surface_damage_buffer(surface.Base, 0, 0, surface.Width, surface.Height);
   wl_surface_commit(surface.Base);
 }
 

@@ -44,7 +44,7 @@ require_tools() {
 require_tools sway grim wtype setpriv
 
 # The user's own copies of everything, in a folder it may enter.
-SWAY_HOME=$(mktemp -d /tmp/quillfathom-sway.XXXXXX)
+SWAY_HOME=$(mktemp -d -t quillfathom-sway.XXXXXX)
 chmod 755 "$SWAY_HOME"
 mkdir -p "$SWAY_HOME/bin" "$SWAY_HOME/data/quillfathom" "$SWAY_HOME/config" \
   "$SWAY_HOME/runtime" "$SWAY_HOME/out"

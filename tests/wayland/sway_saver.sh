@@ -2,7 +2,8 @@
 # The saver on headless sway with two outputs, the pointer parked on the
 # first before the start: it stays (the pointer's first report is where it
 # is, no move), covers both outputs (the zoom on the first, black on the
-# second), lets a drift of 3 pixels pass and ends at 6 in all; and a key, a
+# second, and on a third that comes later), lets a drift of 3 pixels pass
+# and ends at 6 in all; and a key, a
 # click and a 20-pixel move each end a fresh run with status 0.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
@@ -19,6 +20,14 @@ read -r _ colours _ black _ total <<<"$(region_of "$picture" 0 0 1280 800)"
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 1280 0 1024 768)"
 ((colours == 1 && black == total)) ||
   fail "the second output is not all black: $colours colours, $black of $total pixels black"
+# An output that comes during the run is covered too (sway puts it to the
+# right of the others, 1920x1080).
+as_user SWAYSOCK="$SWAY_IPC" swaymsg create_output >/dev/null
+sleep 1
+picture=$(shot third)
+read -r _ colours _ black _ total <<<"$(region_of "$picture" 2304 0 1920 1080)"
+((colours == 1 && black == total)) ||
+  fail "the output that came later is not all black: $colours colours, $black of $total black"
 pointer move 3 0
 wait_saver 1
 [[ -z $SAVER_STATUS ]] || fail "a move of 3 pixels ended the saver"
