@@ -125,7 +125,11 @@ class WaylandDisplay final : public DisplayBackend {
   void Keymap(uint32_t format, int fd, uint32_t size);
   void Key(uint32_t key, uint32_t state);
   void Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
-  void FrameDone() { framePending_ = false; }
+  void FrameDone() {
+    wl_callback_destroy(frame_);
+    frame_ = nullptr;
+    framePending_ = false;
+  }
 
  private:
   void Rearrange();
@@ -228,8 +232,7 @@ void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
 }
 const wp_fractional_scale_v1_listener kFractionalListener{OnPreferredScale};
 
-void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
-  wl_callback_destroy(callback);
+void OnFrameDone(void* data, wl_callback*, uint32_t) {
   static_cast<WaylandDisplay*>(data)->FrameDone();
 }
 const wl_callback_listener kFrameListener{OnFrameDone};
@@ -285,6 +288,41 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
   return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
+// The release requests came with later versions of their interfaces; an
+// object bound at an older one is only forgotten.
+void Release(wl_output* output) {
+  if (!output) return;
+  if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output);
+  } else {
+    wl_output_destroy(output);
+  }
+}
+void Release(wl_seat* seat) {
+  if (!seat) return;
+  if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+    wl_seat_release(seat);
+  } else {
+    wl_seat_destroy(seat);
+  }
+}
+void Release(wl_pointer* pointer) {
+  if (!pointer) return;
+  if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(pointer);
+  } else {
+    wl_pointer_destroy(pointer);
+  }
+}
+void Release(wl_keyboard* keyboard) {
+  if (!keyboard) return;
+  if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    wl_keyboard_release(keyboard);
+  } else {
+    wl_keyboard_destroy(keyboard);
+  }
+}
+
 // ---- connection ----
 
 bool WaylandDisplay::Connect() {
@@ -331,11 +369,7 @@ void WaylandDisplay::GlobalRemoved(uint32_t name) {
                            [name](const std::unique_ptr<Output>& o) { return o->Name == name; });
   if (gone == outputs_.end()) return;
   DropCover(**gone);
-  if (wl_output_get_version((*gone)->Handle) >= 3) {
-    wl_output_release((*gone)->Handle);
-  } else {
-    wl_output_destroy((*gone)->Handle);
-  }
+  Release((*gone)->Handle);
   outputs_.erase(gone);
   rearrange_ = true;
 }
@@ -404,6 +438,8 @@ void WaylandDisplay::DropCover(Output& output) {
     // The compositor may still hold the buffers; new ones are made for the
     // next zoom surface.
     for (ShmBuffer& buffer : buffers_) buffer.Destroy();
+    if (frame_) wl_callback_destroy(frame_);
+    frame_ = nullptr;
     framePending_ = false;
   }
   surface->Black.Destroy();
@@ -493,9 +529,30 @@ void WaylandDisplay::Close() {
   if (!display_) return;
   const bool broken = WaylandConnectionBroken(display_);
   if (!broken) {
-    for (const auto& output : outputs_) DropCover(*output);
+    for (const auto& output : outputs_) {
+      DropCover(*output);
+      Release(output->Handle);
+    }
     for (ShmBuffer& buffer : buffers_) buffer.Destroy();
+    Release(pointer_);
+    Release(keyboard_);
+    Release(seat_);
+    if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
   }
+  pointer_ = nullptr;
+  keyboard_ = nullptr;
+  seat_ = nullptr;
+  fractionalScale_ = nullptr;
+  viewporter_ = nullptr;
+  layerShell_ = nullptr;
+  shm_ = nullptr;
+  compositor_ = nullptr;
+  registry_ = nullptr;
   if (keyState_) xkb_state_unref(keyState_);
   if (keymap_) xkb_keymap_unref(keymap_);
   if (xkb_) xkb_context_unref(xkb_);
@@ -669,8 +726,9 @@ bool WaylandDisplay::PresentZoom() {
   for (int i = 0; i < now.Count(); ++i) {
     wl_surface_damage_buffer(zoom.Base, now[i].x, now[i].y, now[i].width, now[i].height);
   }
-  wl_callback* frame = wl_surface_frame(zoom.Base);
-  wl_callback_add_listener(frame, &kFrameListener, this);
+  if (frame_) wl_callback_destroy(frame_);  // a frame not waited out
+  frame_ = wl_surface_frame(zoom.Base);
+  wl_callback_add_listener(frame_, &kFrameListener, this);
   framePending_ = true;
   wl_surface_commit(zoom.Base);
   buffer->MarkBusy();
@@ -687,7 +745,7 @@ void WaylandDisplay::Capabilities(uint32_t capabilities) {
     pointer_ = wl_seat_get_pointer(seat_);
     wl_pointer_add_listener(pointer_, &kPointerListener, this);
   } else if (!hasPointer && pointer_) {
-    wl_pointer_release(pointer_);
+    Release(pointer_);
     pointer_ = nullptr;
     pointerOn_ = nullptr;
   }
@@ -695,7 +753,7 @@ void WaylandDisplay::Capabilities(uint32_t capabilities) {
     keyboard_ = wl_seat_get_keyboard(seat_);
     wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
   } else if (!hasKeyboard && keyboard_) {
-    wl_keyboard_release(keyboard_);
+    Release(keyboard_);
     keyboard_ = nullptr;
   }
 }

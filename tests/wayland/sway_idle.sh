@@ -13,18 +13,18 @@ saver=$SWAY_HOME/bin/quillfathom
 as_user swayidle -w timeout 1 "$saver >/dev/null 2>&1 &" >"$SWAY_HOME/out/swayidle.log" 2>&1 &
 idle=$!
 at_exit "kill -KILL $idle 2>/dev/null || true"
-for ((i = 0; i < 50; i++)); do
+for ((i = 0; i < $(slow 50); i++)); do
   pid=$(pgrep -f "^$saver" | head -n 1 || true)
   [[ -z $pid ]] || break
   sleep 0.1
 done
 [[ -n $pid ]] || fail "swayidle did not start the saver within 5 s of idling"
-sleep 2
+sleep "$(slow 2)"
 picture=$(shot idle)
 read -r _ colours _ <<<"$(region_of "$picture" 0 0 1280 800)"
 ((colours > 20)) || fail "under swayidle the first output shows $colours colours, not the zoom"
 pointer move 20 0
-for ((i = 0; i < 20; i++)); do
+for ((i = 0; i < $(slow 20); i++)); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

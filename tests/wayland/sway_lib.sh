@@ -20,6 +20,8 @@
 #   shot NAME                  a grim screenshot of the whole layout, as the
 #                              path of a PNG file
 #   region_of FILE X Y W H     shot_probe's answer for that rectangle
+#   slow N                     N times QUILL_SLOWDOWN (sanitized builds run
+#                              slower)
 #
 # Environment: QUILL_BIN, QUILL_START_BMP, VIRTUAL_POINTER, SHOT_PROBE.
 
@@ -200,3 +202,5 @@ shot() {
 }
 
 region_of() { "${SHOT_PROBE:?}" "$@"; }
+
+slow() { awk -v n="$1" -v k="${QUILL_SLOWDOWN:-1}" 'BEGIN { print n * k }'; }

@@ -11,7 +11,7 @@ start_sway
 start_pointer
 
 start_saver
-wait_saver 5
+wait_saver "$(slow 5)"
 [[ -z $SAVER_STATUS ]] ||
   fail "with the pointer parked the saver ended by itself after $SAVER_SECONDS s (status $SAVER_STATUS)"
 picture=$(shot both)
@@ -23,23 +23,23 @@ read -r _ colours _ black _ total <<<"$(region_of "$picture" 1280 0 1024 768)"
 # An output that comes during the run is covered too (sway puts it to the
 # right of the others, 1920x1080).
 as_user SWAYSOCK="$SWAY_IPC" swaymsg create_output >/dev/null
-sleep 1
+sleep "$(slow 1)"
 picture=$(shot third)
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 2304 0 1920 1080)"
 ((colours == 1 && black == total)) ||
   fail "the output that came later is not all black: $colours colours, $black of $total black"
 pointer move 3 0
-wait_saver 1
+wait_saver "$(slow 1)"
 [[ -z $SAVER_STATUS ]] || fail "a move of 3 pixels ended the saver"
 pointer move 3 0
-wait_saver 2
+wait_saver "$(slow 2)"
 [[ $SAVER_STATUS == 0 ]] || fail "6 pixels from the start: status '${SAVER_STATUS:-still running}', not 0"
 
 for action in "wtype a" "pointer click" "pointer move 20 0"; do
   start_saver
-  wait_saver 2
+  wait_saver "$(slow 2)"
   [[ -z $SAVER_STATUS ]] || fail "before \"$action\" the saver ended by itself (status $SAVER_STATUS)"
   if [[ $action == wtype* ]]; then as_user $action; else $action; fi
-  wait_saver 2
+  wait_saver "$(slow 2)"
   [[ $SAVER_STATUS == 0 ]] || fail "after \"$action\": status '${SAVER_STATUS:-still running}', not 0"
 done
