@@ -3,8 +3,9 @@
 # first before the start: it stays (the pointer's first report is where it
 # is, no move), covers both outputs (the zoom on the first, black on the
 # second, and on a third that comes later), lets a drift of 3 pixels pass
-# and ends at 6 in all; and a key, a
-# click and a 20-pixel move each end a fresh run with status 0.
+# and ends at 6 in all; and a key, a click and a 20-pixel move each end a
+# fresh run with status 0. Through SDL too, the parked pointer is no move
+# and a 20-pixel one is.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
 start_sway
@@ -43,3 +44,14 @@ for action in "wtype a" "pointer click" "pointer move 20 0"; do
   wait_saver "$(slow 2)"
   [[ $SAVER_STATUS == 0 ]] || fail "after \"$action\": status '${SAVER_STATUS:-still running}', not 0"
 done
+
+# Through SDL on the same compositor (a full-screen window), the parked
+# pointer's first report is no move either, and a 20-pixel move still ends it.
+SAVER_ENV=(SDL_VIDEODRIVER=wayland)
+start_saver
+wait_saver "$(slow 5)"
+[[ -z $SAVER_STATUS ]] ||
+  fail "through SDL, with the pointer parked, the saver ended by itself (status $SAVER_STATUS)"
+pointer move 20 0
+wait_saver "$(slow 2)"
+[[ $SAVER_STATUS == 0 ]] || fail "through SDL after a 20-pixel move: status '${SAVER_STATUS:-still running}'"
