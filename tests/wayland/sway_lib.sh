@@ -12,7 +12,9 @@
 #   pointer COMMAND            one virtual_pointer command, waited for
 #   start_saver ARGS...        the saver, in the background; SAVER_PID
 #                              (SAVER_ENV: NAME=VALUE words for its
-#                              environment)
+#                              environment; SDL_ON_WAYLAND: those of a run
+#                              through SDL; SDL_LEAKS_UNCHECKED: of any run
+#                              that SDL shows)
 #   wait_saver SECS            waits for it to end; SAVER_STATUS (empty: still
 #                              running), SAVER_SECONDS (how long it took)
 #   saver_err                  what it printed on stderr
@@ -36,6 +38,12 @@ KEYBOARD_PID=
 POINTER_FD=
 POINTER_ANSWERS=0
 SAVER_ENV=()
+# For runs through SDL: its Wayland driver keeps some of what it allocates
+# to the end, partly through libwayland-client, whose frames a sanitized
+# build cannot unwind to tell SDL's from anyone's, so leaks go unchecked
+# there (the saver's own Wayland backend stays checked).
+SDL_LEAKS_UNCHECKED=(ASAN_OPTIONS=detect_leaks=0)
+SDL_ON_WAYLAND=(SDL_VIDEODRIVER=wayland "${SDL_LEAKS_UNCHECKED[@]}")
 
 require_tools() {
   local tool

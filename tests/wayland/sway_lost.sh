@@ -10,7 +10,7 @@ line="quillfathom: lost the connection to the Wayland compositor"
 for path in own sdl; do
   for delay in 0.5 5; do
     SAVER_ENV=()
-    [[ $path == own ]] || SAVER_ENV=(SDL_VIDEODRIVER=wayland)
+    [[ $path == own ]] || SAVER_ENV=("${SDL_ON_WAYLAND[@]}")
     start_sway
     start_pointer
     start_saver

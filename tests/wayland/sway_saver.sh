@@ -47,7 +47,7 @@ done
 
 # Through SDL on the same compositor (a full-screen window), the parked
 # pointer's first report is no move either, and a 20-pixel move still ends it.
-SAVER_ENV=(SDL_VIDEODRIVER=wayland)
+SAVER_ENV=("${SDL_ON_WAYLAND[@]}")
 start_saver
 wait_saver "$(slow 5)"
 [[ -z $SAVER_STATUS ]] ||

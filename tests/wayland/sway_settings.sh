@@ -6,11 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
 start_sway
 start_pointer
-# SDL's Wayland driver keeps some of what it allocates to the end, partly
-# through libwayland-client, whose frames a sanitized build cannot unwind to
-# tell SDL's from anyone's: leaks go unchecked here (the saver's own Wayland
-# backend is checked in the other tests).
-SAVER_ENV=(ASAN_OPTIONS=detect_leaks=0)
+SAVER_ENV=("${SDL_LEAKS_UNCHECKED[@]}")
 start_saver /c
 for ((i = 0; i < $(slow 50); i++)); do
   tree=$(as_user SWAYSOCK="$SWAY_IPC" swaymsg -t get_tree)
