@@ -457,9 +457,9 @@ void WaylandDisplay::Configured(Surface* surface, uint32_t serial, uint32_t widt
   surface->Width = static_cast<int>(width);
   surface->Height = static_cast<int>(height);
   if (!opened_) return;  // Open sizes the screen first
+  // The zoom is shown whole at the next present, outside the listeners.
   if (surface->Zoom) {
     stale_ = true;
-    PresentIfChanged();
   } else {
     ShowBlack(*surface);
   }
