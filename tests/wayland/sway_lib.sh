@@ -7,7 +7,8 @@
 #                              HEADLESS-2 1024x768 at 1280,0; SWAY_PID,
 #                              SWAY_IPC (its socket for swaymsg)
 #   kill_sway                  kills it outright, as a crash would
-#   start_pointer              the virtual pointer, at the middle of output 1,
+#   start_pointer              the virtual pointer, at 100,700 on output 1
+#                              (not where any guess of ours would put it),
 #                              and a keyboard
 #   pointer COMMAND            one virtual_pointer command, waited for
 #   start_saver ARGS...        the saver, in the background; SAVER_PID
@@ -171,7 +172,7 @@ start_pointer() {
   POINTER_PID=$!
   exec {POINTER_FD}>"$SWAY_HOME/pointer.in"
   POINTER_ANSWERS=1
-  pointer abs 640 400 2304 800
+  pointer abs 100 700 2304 800
   # A keyboard there all along, as on a desk: a keyboard that comes with
   # its first key (each wtype brings one) loses that key to a client that
   # asks for the keyboard only once it is there. This one types nothing
