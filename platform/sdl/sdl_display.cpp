@@ -109,6 +109,12 @@ class SdlDisplay final : public DisplayBackend {
   int cursorY_ = -1;
   // The own window's pointer positions as the program's.
   PointerAnchor anchor_;
+  // XWayland in a Wayland session (X with WAYLAND_DISPLAY set too) puts the
+  // pointer's entry into a new window where it last knew the pointer, long
+  // ago maybe; the real place follows as a motion once the compositor tells
+  // it. Such a first crossing does not anchor.
+  bool staleCrossings_ = false;
+  bool skipCrossing_ = false;
   WaylandConnectionWatch waylandWatch_;
 };
 
@@ -146,6 +152,8 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   // SDL's own handler, set as it started, goes again.
   TakeOverXErrors();
   SdlWatchWaylandConnection(waylandWatch_);
+  staleCrossings_ =
+      SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && NamesDisplay("WAYLAND_DISPLAY");
 
   foreign_ = options.HasWindowId || options.Root;
   const bool opened = foreign_ ? OpenForeignWindow(options, error) : PlanOwnWindow(options, error);
@@ -383,6 +391,10 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION: {
+      if (skipCrossing_ && window_ && event.motion.windowID == windowId_) {
+        skipCrossing_ = false;
+        break;
+      }
       SDL_Point position{};
       if (ScreenPosition(event.motion.windowID, event.motion.x, event.motion.y, position)) {
         MoveTo(position.x, position.y);
@@ -408,6 +420,11 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+          // SDL reports the crossing as a motion next.
+          skipCrossing_ = staleCrossings_ && window_ && event.window.windowID == windowId_ &&
+                          !anchor_.Anchored();
+          break;
         case SDL_WINDOWEVENT_CLOSE: {
           HWND dialog{};
           SDL_Point origin{};

@@ -7,6 +7,8 @@
 #                              HEADLESS-2 1024x768 at 1280,0; SWAY_PID,
 #                              SWAY_IPC (its socket for swaymsg)
 #   kill_sway                  kills it outright, as a crash would
+#   xwayland_display           prints the DISPLAY of sway's XWayland (empty
+#                              without XWayland)
 #   start_pointer              the virtual pointer, at 100,700 on output 1
 #                              (not where any guess of ours would put it),
 #                              and a keyboard
@@ -64,9 +66,10 @@ cp "${VIRTUAL_POINTER:?}" "$SWAY_HOME/bin/virtual_pointer"
 cp "$QUILL_START_BMP" "$SWAY_HOME/data/quillfathom/Start.bmp"
 chmod 700 "$SWAY_HOME/runtime"
 RUN_ERR=$SWAY_HOME/out/saver.err  # shown by fail
-cat >"$SWAY_HOME/sway.conf" <<'EOF'
+cat >"$SWAY_HOME/sway.conf" <<EOF
 output HEADLESS-1 mode 1280x800 position 0 0
 output HEADLESS-2 mode 1024x768 position 1280 0
+exec printenv DISPLAY >"$SWAY_HOME/out/display"
 EOF
 
 become=()
@@ -139,6 +142,15 @@ start_sway() {
   fail "sway did not show two outputs"
 }
 
+xwayland_display() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [[ -e $SWAY_HOME/out/display ]] && break
+    sleep 0.1
+  done
+  cat "$SWAY_HOME/out/display" 2>/dev/null || true
+}
+
 # The input tools go with it (a sleeping wtype would not notice).
 kill_sway() {
   kill -KILL "$SWAY_PID"
@@ -190,7 +202,7 @@ start_saver() {
 }
 
 wait_saver() {
-  local limit=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }')))
+  local limit=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1e9 }')))
   while is_running "$SAVER_PID" && (($(date +%s%N) < limit)); do sleep 0.05; done
   if is_running "$SAVER_PID"; then
     SAVER_STATUS=
