@@ -25,6 +25,8 @@
 #   shot NAME                  a grim screenshot of the whole layout, as the
 #                              path of a PNG file
 #   region_of FILE X Y W H     shot_probe's answer for that rectangle
+#   parked_then_moved WHAT     a run with the pointer parked: still running
+#                              5 s on, then a 20-pixel move ends it with 0
 #   slow N                     N times QUILL_SLOWDOWN (sanitized builds run
 #                              slower)
 #
@@ -223,5 +225,15 @@ shot() {
 }
 
 region_of() { "${SHOT_PROBE:?}" "$@"; }
+
+parked_then_moved() {
+  start_saver
+  wait_saver "$(slow 5)"
+  [[ -z $SAVER_STATUS ]] ||
+    fail "$1: with the pointer parked the saver ended by itself (status $SAVER_STATUS)"
+  pointer move 20 0
+  wait_saver "$(slow 2)"
+  [[ $SAVER_STATUS == 0 ]] || fail "$1, after a 20-pixel move: status '${SAVER_STATUS:-still running}'"
+}
 
 slow() { awk -v n="$1" -v k="${QUILL_SLOWDOWN:-1}" 'BEGIN { print n * k }'; }

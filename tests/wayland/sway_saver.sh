@@ -48,10 +48,4 @@ done
 # Through SDL on the same compositor (a full-screen window), the parked
 # pointer's first report is no move either, and a 20-pixel move still ends it.
 SAVER_ENV=("${SDL_ON_WAYLAND[@]}")
-start_saver
-wait_saver "$(slow 5)"
-[[ -z $SAVER_STATUS ]] ||
-  fail "through SDL, with the pointer parked, the saver ended by itself (status $SAVER_STATUS)"
-pointer move 20 0
-wait_saver "$(slow 2)"
-[[ $SAVER_STATUS == 0 ]] || fail "through SDL after a 20-pixel move: status '${SAVER_STATUS:-still running}'"
+parked_then_moved "through SDL"

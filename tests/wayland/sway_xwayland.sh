@@ -13,12 +13,6 @@ display=$(xwayland_display)
 [[ -n $display ]] || fail "sway started no XWayland"
 SAVER_ENV=(DISPLAY="$display" SDL_VIDEODRIVER=x11 "${SDL_LEAKS_UNCHECKED[@]}")
 for round in 1 2; do
-  start_saver
-  wait_saver "$(slow 5)"
-  [[ -z $SAVER_STATUS ]] ||
-    fail "round $round: with the pointer parked the saver ended by itself (status $SAVER_STATUS)"
-  pointer move 20 0
-  wait_saver "$(slow 2)"
-  [[ $SAVER_STATUS == 0 ]] || fail "round $round, a 20-pixel move: status '${SAVER_STATUS:-still running}'"
+  parked_then_moved "XWayland, round $round"
   pointer move -20 0
 done
