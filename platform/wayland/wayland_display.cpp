@@ -340,14 +340,17 @@ void WaylandDisplay::Global(wl_registry* registry, uint32_t name, const char* in
   const std::string_view which(interface);
   if (which == wl_compositor_interface.name) {
     // Version 4 damages in buffer pixels.
-    if (version >= 4) compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    if (version >= 4) {
+      compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    }
   } else if (which == wl_shm_interface.name) {
     shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
   } else if (which == wl_seat_interface.name && !seat_) {
     seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
     wl_seat_add_listener(seat_, &kSeatListener, this);
   } else if (which == zwlr_layer_shell_v1_interface.name) {
-    layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 1);
+    layerShell_ =
+        Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 1);
   } else if (which == wp_viewporter_interface.name) {
     viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
   } else if (which == wp_fractional_scale_manager_v1_interface.name) {
@@ -410,7 +413,9 @@ void WaylandDisplay::MakeCover(Output& output, bool zoom) {
   surface->On = &output;
   surface->Zoom = zoom;
   surface->Base = wl_compositor_create_surface(compositor_);
-  if (viewporter_ && zoom) surface->Viewport = wp_viewporter_get_viewport(viewporter_, surface->Base);
+  if (viewporter_ && zoom) {
+    surface->Viewport = wp_viewporter_get_viewport(viewporter_, surface->Base);
+  }
   if (fractionalScale_ && zoom) {
     surface->Fractional =
         wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, surface->Base);
@@ -494,9 +499,9 @@ bool WaylandDisplay::Open(const PlatformOptions&, std::string& error) {
   xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   Rearrange();
   Surface* zoom = ZoomSurface();
-  const auto start = std::chrono::steady_clock::now();
-  while (zoom && !zoom->Configured && !zoom->Closed &&
-         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kConfigureTimeoutMs)) {
+  const auto limit =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kConfigureTimeoutMs);
+  while (zoom && !zoom->Configured && !zoom->Closed && std::chrono::steady_clock::now() < limit) {
     Dispatch(kWaitSliceMs);
   }
   if (!zoom || !zoom->Configured || zoom->Width <= 0 || zoom->Height <= 0) {
@@ -626,7 +631,8 @@ void WaylandDisplay::PresentIfChanged() {
   // One present per refresh: the last one's frame first, but never longer
   // than a refresh (a compositor showing nothing sends no frames).
   if (framePending_) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(RefreshMicroseconds());
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(RefreshMicroseconds());
     while (framePending_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           until - std::chrono::steady_clock::now());

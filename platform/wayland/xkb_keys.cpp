@@ -11,7 +11,9 @@ WPARAM FromSymbol(uint32_t sym) {
   if (sym >= XKB_KEY_a && sym <= XKB_KEY_z) return static_cast<WPARAM>('A' + (sym - XKB_KEY_a));
   if (sym >= XKB_KEY_A && sym <= XKB_KEY_Z) return static_cast<WPARAM>(sym);
   if (sym >= XKB_KEY_0 && sym <= XKB_KEY_9) return static_cast<WPARAM>(sym);
-  if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F12) return static_cast<WPARAM>(VK_F1 + (sym - XKB_KEY_F1));
+  if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F12) {
+    return static_cast<WPARAM>(VK_F1 + (sym - XKB_KEY_F1));
+  }
   if (sym >= XKB_KEY_F13 && sym <= XKB_KEY_F24) {
     return static_cast<WPARAM>(VK_F13 + (sym - XKB_KEY_F13));
   }

@@ -50,7 +50,8 @@ int main() {
     std::fprintf(stderr, "virtual_pointer: the compositor has no virtual pointers\n");
     return 1;
   }
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+  zwlr_virtual_pointer_v1* pointer =
+      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
   wl_display_roundtrip(display);
   std::cout << "ok" << std::endl;
 
