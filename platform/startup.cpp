@@ -8,6 +8,10 @@
 // saver nobody can see would only burn the processor until killed).
 #include "platform/startup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,8 @@
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/framework/script.h"
+#include "platform/framework/terminate_request.h"
+#include "platform/host_window_box.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 
@@ -45,15 +51,37 @@ std::string& View() {
   return file;
 }
 
-void OnTerminateSignal(int) { InputTerminateRequest(); }
+void OnTerminateSignal(int signal) {
+  NoteTerminateSignal(signal);
+  InputTerminateRequest();
+}
+
+// A start-up that finds something missing after the run was already asked
+// to end (a host that stops a saver it has just started destroys its window
+// at the same moment) ends as the request says, not with the fault.
+[[noreturn]] void EndTerminatedStart() { ExitProgram(0); }
 
 }  // namespace
+
+void EnsureStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, as the lower ones are open.
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 void InstallTerminateSignals() {
   struct sigaction action{};
   action.sa_handler = OnTerminateSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call blocked in the kernel returns with EINTR, so that
+  // every wait of the program gives way to the request.
+  action.sa_flags = 0;
   // Also over a disposition inherited as ignored: the host's SIGTERM must
   // end the run whatever started us.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
@@ -120,6 +148,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   if (!options.Headless && !secondCopy && makeDisplay) display = makeDisplay();
   if (!display) {
     if (!options.Headless && !secondCopy && makeDisplay) {
+      if (InputTerminatePending()) EndTerminatedStart();
       std::fprintf(stderr, "quillfathom: no display backend could be made\n");
       return 1;
     }
@@ -127,6 +156,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   }
   SetCurrentDisplayHost(&FrameworkDisplayHost());
   if (!display->Open(options, error)) {
+    if (InputTerminatePending()) EndTerminatedStart();
     std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
     return 1;
   }
@@ -135,6 +165,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
   SetScript(std::move(script));
+  if (RunsInHostWindow()) SetHostWindowBox(&ShowBoxInHostWindow);
   InstallTerminateSignals();
   return kPlatformContinue;
 }

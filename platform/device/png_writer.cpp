@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device/gdi_inspect.h"
+#include "platform/device/screen_fade.h"
 
 namespace {
 
@@ -101,48 +102,84 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
   });
 }
 
-PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
-                                      const PALETTEENTRY* entries, int count,
-                                      const std::function<bool(int, uint8_t*)>& row,
-                                      bool (*stop)(), std::string& error) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    error = "cannot create a file in the folder of " + path + ": " + std::strerror(errno);
+namespace {
+
+// Where a picture written to a descriptor stands: what the write callback
+// met, for the caller to tell in its own words.
+struct DescriptorSink {
+  int fd;
+  int error = 0;
+};
+
+void WriteToDescriptor(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<DescriptorSink*>(png_get_io_ptr(png));
+  while (length > 0) {
+    const ssize_t n = ::write(sink->fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sink->error = n < 0 ? errno : ENOSPC;
+      png_error(png, "write");
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void FlushNothing(png_structp) {}
+
+// libpng's own words would reach stderr; the caller says what went wrong.
+[[noreturn]] void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void SilentWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+PictureWrite WritePngToDescriptor(int fd, int width, int height, const PALETTEENTRY* entries,
+                                  int count, const std::function<bool(int, uint8_t*)>& row,
+                                  int& error) {
+  error = 0;
+  if (width <= 0 || height <= 0) {
+    error = EINVAL;
     return PictureWrite::Failed;
   }
-  close(descriptor);
   png_color palette[256] = {};
-  PaletteColours(entries, count, palette);
-  bool stopped = false;
-  const bool written = WritePng(temporary, width, height, palette, [&](int y, png_byte* out) {
-    stopped = !row(y, out);
-    return !stopped;
-  }, /*fast=*/true);
-  if (!written || stopped || (stop && stop())) {
-    std::remove(temporary.c_str());
-    if (stopped || (stop && stop())) return PictureWrite::Stopped;
-    error = "cannot write " + temporary + ": " + std::strerror(errno);
-    return PictureWrite::Failed;
+  if (entries) PaletteColours(entries, count, palette);
+  DescriptorSink sink{fd};
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<png_byte> line(static_cast<size_t>(width) * (entries ? 1 : 3));
+  // Volatile: read after a longjmp out of libpng.
+  volatile PictureWrite outcome = PictureWrite::Failed;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &sink, WriteToDescriptor, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 entries ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (entries) png_set_PLTE(png, info, palette, 256);
+    // No row filters and the quickest deflate level: a large picture would
+    // otherwise take as long to write as to count.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    int y = 0;
+    for (; y < height; ++y) {
+      if (!row(y, line.data())) break;
+      png_write_row(png, line.data());
+    }
+    if (y == height) {
+      png_write_end(png, info);
+      outcome = PictureWrite::Written;
+    } else {
+      outcome = PictureWrite::Stopped;
+    }
   }
-  // mkstemp makes the file private; the picture gets the permissions any new
-  // file of this process would.
-  const mode_t mask = umask(0);
-  umask(mask);
-  chmod(temporary.c_str(), 0666 & ~mask);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return PictureWrite::Failed;
-  }
-  return PictureWrite::Written;
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  if (outcome == PictureWrite::Failed) error = sink.error ? sink.error : (png && info ? EIO : ENOMEM);
+  return outcome;
 }
 
 bool WriteScreenPng(const std::string& path) {
-  return WritePngRgb(path, ScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
+  return WritePngRgb(path, ShownScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
 }
 
 bool WriteCanvasPng(const std::string& path, HDC canvas, HPALETTE palette) {

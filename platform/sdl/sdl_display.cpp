@@ -1,7 +1,7 @@
 // The display backend on SDL2: a borderless window over the primary
-// display (or a --screen window, or a foreign X window given by
-// XScreenSaver), the device's screen streamed into it, and SDL's events
-// turned into the input the desktop would deliver.
+// monitor, black ones over the others (or a --screen window, or a foreign
+// X window given by XScreenSaver), the device's screen streamed into it,
+// and SDL's events turned into the input the desktop would deliver.
 //
 // The own window opens at the first Pump, and only when a window that is
 // not a dialog is shown: in configuration mode the shown dialogs get windows
@@ -24,6 +24,7 @@
 #include "platform/framework/messages.h"
 #include "platform/framework/pointer_anchor.h"
 #include "platform/x11/foreign_window.h"
+#include "platform/sdl/sdl_black_windows.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -39,6 +40,9 @@ namespace {
 constexpr const char* kWindowTitle = "Quillfathom";
 // WaitForInput looks for a terminate request this often.
 constexpr int kWaitSliceMs = 100;
+// Under XWayland the pointer's reports this long after the own window
+// shows only anchor.
+constexpr Uint32 kStaleStartMs = 500;
 // The own window is waited for this long at most when it opens.
 constexpr Uint32 kShowTimeoutMs = 2000;
 
@@ -91,6 +95,7 @@ class SdlDisplay final : public DisplayBackend {
   void DrainEvents();
   void Translate(const SDL_Event& event);
   bool ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& position);
+  void PlaceOnScreen(int x, int y, SDL_Point& position);
   void MoveTo(int x, int y);
   void Quit();
 
@@ -101,6 +106,12 @@ class SdlDisplay final : public DisplayBackend {
   // Where and how the own window opens once it is needed.
   SDL_Rect ownPlace_{};
   Uint32 ownFlags_ = 0;
+  // The own window stands at ownPlace_ as it is, not centred on display 0:
+  // the primary monitor is not one of SDL's displays.
+  bool placeExactly_ = false;
+  // Full screen: the other monitors, covered black once the window opens.
+  std::vector<SDL_Rect> otherMonitors_;
+  SdlBlackWindows blackWindows_;
   SdlDialogWindows dialogs_;
   ForeignWindow foreignWindow_;
   SdlPresenter presenter_;
@@ -109,12 +120,13 @@ class SdlDisplay final : public DisplayBackend {
   int cursorY_ = -1;
   // The own window's pointer positions as the program's.
   PointerAnchor anchor_;
-  // XWayland in a Wayland session (X with WAYLAND_DISPLAY set too) puts the
-  // pointer's entry into a new window where it last knew the pointer, long
-  // ago maybe; the real place follows as a motion once the compositor tells
-  // it. Such a first crossing does not anchor.
-  bool staleCrossings_ = false;
-  bool skipCrossing_ = false;
+  // XWayland in a Wayland session (X with WAYLAND_DISPLAY set too) reports
+  // the pointer where it last knew it, long ago maybe, in whichever of our
+  // windows lies there, until the compositor tells it where the pointer is
+  // over the new windows. What the pointer reports in that first moment
+  // only anchors.
+  bool staleStart_ = false;
+  Uint32 settledAt_ = 0;
   WaylandConnectionWatch waylandWatch_;
 };
 
@@ -152,7 +164,7 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   // SDL's own handler, set as it started, goes again.
   TakeOverXErrors();
   SdlWatchWaylandConnection(waylandWatch_);
-  staleCrossings_ =
+  staleStart_ =
       SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && NamesDisplay("WAYLAND_DISPLAY");
 
   foreign_ = options.HasWindowId || options.Root;
@@ -190,6 +202,17 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     width = desktop.w;
     height = desktop.h;
     ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    std::vector<SDL_Rect> monitors = MonitorAreas();
+    if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
+      // The primary monitor is only a part of SDL's display: Xinerama's
+      // heads on one RandR screen, or on screens Xinerama joins.
+      bounds = monitors.front();
+      width = bounds.w;
+      height = bounds.h;
+      ownFlags_ = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+      placeExactly_ = true;
+    }
+    if (!monitors.empty()) otherMonitors_.assign(monitors.begin() + 1, monitors.end());
   }
   // Where SDL puts a window centred on the display; the pointer and the
   // dialogs' windows are placed by it before the own window exists.
@@ -202,6 +225,8 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
 // Opening the display succeeded before any window was made; a window that
 // cannot be made now ends the run as a display that cannot be opened does.
 [[noreturn]] void CannotShow(const std::string& error) {
+  // Unless the run was asked to end already: then that is how it ends.
+  if (InputTerminatePending()) ExitProgram(0);
   std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
   ExitProgram(1);
 }
@@ -209,17 +234,24 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
 void SdlDisplay::OpenOwnWindow() {
   if (window_) return;
   std::string error;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), ownPlace_.w, ownPlace_.h,
-                             ownFlags_);
+  const int x = placeExactly_ ? ownPlace_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+  const int y = placeExactly_ ? ownPlace_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+  window_ = SDL_CreateWindow(kWindowTitle, x, y, ownPlace_.w, ownPlace_.h, ownFlags_);
   if (!window_ || !presenter_.Attach(window_, false, error)) {
     CannotShow(window_ ? error : std::string(SDL_GetError()));
   }
   windowId_ = SDL_GetWindowID(window_);
   PresentIfChanged();
+  // After the presenter has chosen how windows show (the black ones follow
+  // that choice) and before the own window is shown, which puts it above.
+  blackWindows_.Open(otherMonitors_);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
+  // XWayland's stale reports come within a moment of the windows showing:
+  // while they show, and a moment after.
+  settledAt_ = SDL_GetTicks() + kShowTimeoutMs + kStaleStartMs;
   AwaitShown();
+  settledAt_ = SDL_GetTicks() + kStaleStartMs;
   SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -391,10 +423,6 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      if (skipCrossing_ && window_ && event.motion.windowID == windowId_) {
-        skipCrossing_ = false;
-        break;
-      }
       SDL_Point position{};
       if (ScreenPosition(event.motion.windowID, event.motion.x, event.motion.y, position)) {
         MoveTo(position.x, position.y);
@@ -420,11 +448,6 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_ENTER:
-          // SDL reports the crossing as a motion next.
-          skipCrossing_ = staleCrossings_ && window_ && event.window.windowID == windowId_ &&
-                          !anchor_.Anchored();
-          break;
         case SDL_WINDOWEVENT_CLOSE: {
           HWND dialog{};
           SDL_Point origin{};
@@ -434,6 +457,8 @@ void SdlDisplay::Translate(const SDL_Event& event) {
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
+          if (blackWindows_.Repaint(event.window.windowID)) break;
+          [[fallthrough]];
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -463,12 +488,26 @@ void SdlDisplay::Translate(const SDL_Event& event) {
   }
 }
 
+// A position relative to the own window's corner, as the program's.
+void SdlDisplay::PlaceOnScreen(int x, int y, SDL_Point& position) {
+  if (staleStart_ && !SDL_TICKS_PASSED(SDL_GetTicks(), settledAt_)) {
+    anchor_.Reset(cursorX_, cursorY_);
+  }
+  anchor_.Place(x, y, position.x, position.y);
+}
+
 // The screen position of a pointer event at (x, y) in one of our windows;
 // false for any other window. The own window's first event maps to the
 // position the program started with, so it moves nothing.
 bool SdlDisplay::ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& position) {
   if (window_ && windowId == windowId_) {
-    anchor_.Place(x, y, position.x, position.y);
+    PlaceOnScreen(x, y, position);
+    return true;
+  }
+  // A black window's input is the pointer moving or clicking beside the
+  // screen, as far from it as the monitors lie apart.
+  if (SDL_Point corner{}; blackWindows_.Find(windowId, corner)) {
+    PlaceOnScreen(corner.x - ownPlace_.x + x, corner.y - ownPlace_.y + y, position);
     return true;
   }
   HWND dialog{};
@@ -541,6 +580,7 @@ void SdlDisplay::Close() {
   // What the tear-down meets of a window already gone tells nothing.
   QuietXErrors();
   dialogs_.Clear();
+  blackWindows_.Clear();
   presenter_.Detach();
   // A foreign window stays as it is; SDL only forgets it.
   if (window_) SDL_DestroyWindow(window_);

@@ -42,6 +42,14 @@ std::string SearchFile(const std::string& name, const std::vector<std::string>& 
 std::vector<std::string> StartPictureDirectories() {
   std::vector<std::string> directories{GetSystemDirectory()};
   for (const std::string& dir : DataDirs()) directories.push_back(dir + "/quillfathom");
+  // Where an install under any prefix put it, beside bin/: found without
+  // XDG_DATA_DIRS naming that prefix (a host rarely has it).
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.is_absolute()) {
+    directories.push_back(
+        (program.parent_path().parent_path() / "share" / "quillfathom").lexically_normal().string());
+  }
   return directories;
 }
 

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <set>
 
-#include "tests/model/png_image.h"
+#include "tests/support/png_image.h"
 
 int main(int argc, char** argv) {
   if (argc != 6) {
     std::fprintf(stderr, "usage: shot_probe FILE X Y W H\n");
     return 2;
   }
-  zoom_model::RgbImage image;
-  if (!zoom_model::ReadPng(argv[1], image)) {
+  RgbImage image;
+  if (!ReadPng(argv[1], image)) {
     std::fprintf(stderr, "shot_probe: cannot read %s\n", argv[1]);
     return 1;
   }

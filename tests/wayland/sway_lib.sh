@@ -32,7 +32,7 @@
 #
 # Environment: QUILL_BIN, QUILL_START_BMP, VIRTUAL_POINTER, SHOT_PROBE.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_lib.sh"
 
 SWAY_USER=qfway
 SWAY_PID=
