@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/x_monitors.h"
+#include "platform/x11/x_monitors.h"
 
 namespace {
 
