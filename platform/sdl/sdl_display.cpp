@@ -120,7 +120,7 @@ class SdlDisplay final : public DisplayBackend {
   int cursorY_ = -1;
   // The own window's pointer positions as the program's.
   PointerAnchor anchor_;
-  // XWayland in a Wayland session (X with WAYLAND_DISPLAY set too) reports
+  // XWayland on a Wayland desktop (X with WAYLAND_DISPLAY set too) reports
   // the pointer where it last knew it, long ago maybe, in whichever of our
   // windows lies there, until the compositor tells it where the pointer is
   // over the new windows. What the pointer reports in that first moment

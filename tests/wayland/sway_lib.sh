@@ -21,7 +21,7 @@
 #   wait_saver SECS            waits for it to end; SAVER_STATUS (empty: still
 #                              running), SAVER_SECONDS (how long it took)
 #   saver_err                  what it printed on stderr
-#   as_user CMD...             CMD as the user in the compositor's session
+#   as_user CMD...             CMD as the user, on the compositor
 #   shot NAME                  a grim screenshot of the whole layout, as the
 #                              path of a PNG file
 #   region_of FILE X Y W H     shot_probe's answer for that rectangle
@@ -86,7 +86,7 @@ if ((EUID == 0)); then
   become=(setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --clear-groups --)
 fi
 
-session_env() {
+user_env() {
   echo HOME="$SWAY_HOME" PATH="$SWAY_HOME/bin:/usr/bin:/bin" XDG_RUNTIME_DIR="$SWAY_HOME/runtime" \
     XDG_CONFIG_HOME="$SWAY_HOME/config" XDG_DATA_HOME="$SWAY_HOME/data" XDG_DATA_DIRS=/usr/share
 }
@@ -94,7 +94,7 @@ session_env() {
 # that a background job's $! is the command's own id.
 user_command() {
   # shellcheck disable=SC2046
-  USER_COMMAND=("${become[@]}" env -i $(session_env) WAYLAND_DISPLAY="$WAYLAND_NAME")
+  USER_COMMAND=("${become[@]}" env -i $(user_env) WAYLAND_DISPLAY="$WAYLAND_NAME")
 }
 as_user() {
   user_command
@@ -117,7 +117,7 @@ is_running() { kill -0 "$1" 2>/dev/null; }
 start_sway() {
   rm -f "$SWAY_HOME"/runtime/wayland-* "$SWAY_HOME"/runtime/sway-ipc.*
   # shellcheck disable=SC2046
-  "${become[@]}" env -i $(session_env) WLR_BACKENDS=headless WLR_RENDERER=pixman \
+  "${become[@]}" env -i $(user_env) WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$SWAY_HOME/sway.conf" >"$SWAY_HOME/out/sway.log" 2>&1 &
   SWAY_PID=$!

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Through SDL on sway's XWayland (as in a desktop session where both DISPLAY
-# and WAYLAND_DISPLAY are set): XWayland knows nothing of the pointer until
-# it is over an X window, so the saver takes the pointer's first report on
-# its window as where it is: with the pointer parked the saver stays, and a
-# 20-pixel move ends it.
+# Through SDL on sway's XWayland (as on a Wayland desktop where both DISPLAY
+# and WAYLAND_DISPLAY are set): XWayland reports the pointer where it last
+# knew it until the compositor says where it is over the new windows, so
+# what the pointer reports as the saver's windows show only anchors: with
+# the pointer parked the saver stays, and a 20-pixel move ends it.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
 require_tools Xwayland
