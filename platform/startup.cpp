@@ -8,7 +8,6 @@
 // saver nobody can see would only burn the processor until killed).
 #include "platform/startup.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/framework/script.h"
+#include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 
@@ -45,28 +45,7 @@ std::string& View() {
   return file;
 }
 
-void OnTerminateSignal(int) { InputTerminateRequest(); }
-
 }  // namespace
-
-void InstallTerminateSignals() {
-  struct sigaction action{};
-  action.sa_handler = OnTerminateSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  // Also over a disposition inherited as ignored: the host's SIGTERM must
-  // end the run whatever started us.
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  // Blocked on the way in (by a parent), they would never arrive.
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  // A write to a display connection whose server died must come back as an
-  // error, which ends the run the display's way (one line, status 1), not
-  // kill the program outright.
-  signal(SIGPIPE, SIG_IGN);
-}
 
 const PlatformOptions::RenderRequest& RenderRequested() { return Render(); }
 const std::string& ViewRequested() { return View(); }
@@ -101,6 +80,10 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     return kPlatformRender;
   }
   View() = options.ViewFile;
+  if (const int status = ApplyHostCommandLine(options, error); status != kPlatformContinue) {
+    if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
+    return status;
+  }
   if (beforeDisplay) {
     if (const int status = beforeDisplay(); status != kPlatformContinue) return status;
   }

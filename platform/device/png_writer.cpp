@@ -1,89 +1,38 @@
-// PNG files through libpng. A failed write removes the partial file, so a
-// caller that is told false finds nothing half written.
+// PNG files of the device's pixels, through the system's encoder
+// (png_encoder.h). A failed write removes the partial file, so a caller that
+// is told false finds nothing half written.
 #include "platform/device/png_writer.h"
 
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <vector>
 
 #include "platform/device/gdi_inspect.h"
-
-namespace {
-
-// Writes rows produced by fill(y, row) as 8-bit RGB (palette == nullptr) or
-// as an 8-bit palette image with 256 entries; a fill that returns false
-// ends the write unfinished (false, the file removed). `fast`: no row
-// filters and the quickest deflate level, for pictures large enough that
-// the writing would otherwise take as long as computing them.
-template <class Fill>
-bool WritePng(const std::string& path, int width, int height, const png_color* palette,
-              Fill fill, bool fast = false) {
-  if (width <= 0 || height <= 0) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  // Only a regular file is removed after a failure, never a device.
-  struct stat st;
-  const bool regular = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const size_t rowBytes = static_cast<size_t>(width) * (palette ? 1 : 3);
-  std::vector<png_byte> row(rowBytes);
-  bool ok = false;
-  int written = 0;
-  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) png_set_PLTE(png, info, palette, 256);
-    if (fast) {
-      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-      png_set_compression_level(png, 1);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-      if (!fill(y, row.data())) break;
-      png_write_row(png, row.data());
-      ++written;
-    }
-    if (written == height) {
-      png_write_end(png, info);
-      ok = true;
-    }
-  }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok && regular) std::remove(path.c_str());
-  return ok;
-}
-
-}  // namespace
+#include "platform/device/png_encoder.h"
 
 bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int height) {
   if (!pixels) return false;
-  return WritePng(path, width, height, nullptr, [&](int y, png_byte* out) {
+  return EncodePngFile(path, width, height, nullptr, [&](int y, uint8_t* out) {
     const uint32_t* in = pixels + static_cast<size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      out[3 * x] = static_cast<png_byte>(in[x] >> 16);
-      out[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
-      out[3 * x + 2] = static_cast<png_byte>(in[x]);
+      out[3 * x] = static_cast<uint8_t>(in[x] >> 16);
+      out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+      out[3 * x + 2] = static_cast<uint8_t>(in[x]);
     }
     return true;
-  });
+  }, /*fast=*/false);
 }
 
 namespace {
 
-void PaletteColours(const PALETTEENTRY* entries, int count, png_color (&palette)[256]) {
+void PaletteColours(const PALETTEENTRY* entries, int count, PngColour (&palette)[256]) {
   for (int i = 0; i < count && i < 256; ++i) {
-    palette[i] = png_color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+    palette[i] = PngColour{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
   }
 }
 
@@ -92,13 +41,13 @@ void PaletteColours(const PALETTEENTRY* entries, int count, png_color (&palette)
 bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width, int height,
                      const PALETTEENTRY* entries, int count) {
   if (!indices || (!entries && count > 0)) return false;
-  png_color palette[256] = {};
+  PngColour palette[256] = {};
   PaletteColours(entries, count, palette);
-  return WritePng(path, width, height, palette, [&](int y, png_byte* out) {
+  return EncodePngFile(path, width, height, palette, [&](int y, uint8_t* out) {
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
     std::copy(in, in + width, out);
     return true;
-  });
+  }, /*fast=*/false);
 }
 
 PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
@@ -115,10 +64,10 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
     return PictureWrite::Failed;
   }
   close(descriptor);
-  png_color palette[256] = {};
+  PngColour palette[256] = {};
   PaletteColours(entries, count, palette);
   bool stopped = false;
-  const bool written = WritePng(temporary, width, height, palette, [&](int y, png_byte* out) {
+  const bool written = EncodePngFile(temporary, width, height, palette, [&](int y, uint8_t* out) {
     stopped = !row(y, out);
     return !stopped;
   }, /*fast=*/true);
@@ -133,7 +82,7 @@ PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int he
   const mode_t mask = umask(0);
   umask(mask);
   chmod(temporary.c_str(), 0666 & ~mask);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!MovePictureOver(temporary, path)) {
     error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
     std::remove(temporary.c_str());
     return PictureWrite::Failed;

@@ -175,7 +175,11 @@ TEST_F(ParamReader, MissingFileAndFolderSayWhy) {
   EXPECT_FALSE(ReadParamFile(PathOf("none.TVR"), saved, message));
   EXPECT_EQ(message, PathOf("none.TVR") + ": cannot be opened: No such file or directory");
   EXPECT_FALSE(ReadParamFile(directory_, saved, message));
+#ifdef _WIN32
+  EXPECT_EQ(message, directory_ + ": cannot be opened: Permission denied");  // no folder opens
+#else
   EXPECT_EQ(message, directory_ + ": cannot be read: Is a directory");
+#endif
 }
 
 }  // namespace

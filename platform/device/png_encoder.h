@@ -1,0 +1,23 @@
+// The system's PNG encoder and the rename that puts a finished picture in
+// place: libpng and rename(2) here, the Imaging Component and MoveFileExW on
+// Windows (windows/png_encoder.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct PngColour {
+  uint8_t red, green, blue;
+};
+
+// Writes rows produced by fill(y, row) as 8-bit RGB, three bytes a pixel in
+// that order (palette == nullptr), or as an 8-bit palette image with 256
+// entries; a fill that returns false ends the write unfinished (false, the
+// file removed). `fast`: no row filters and the quickest deflate level, for
+// pictures large enough that the writing would otherwise take as long as
+// computing them.
+bool EncodePngFile(const std::string& path, int width, int height, const PngColour* palette,
+                   const std::function<bool(int, uint8_t*)>& fill, bool fast);
+// `from` takes the place of `to`, replacing it; false with errno set.
+bool MovePictureOver(const std::string& from, const std::string& to);
