@@ -1,0 +1,4 @@
+# Quillfathom.scr: the name Windows lists comes from string 1, the version
+# from the version resource; the manifest makes it aware of each monitor's
+# DPI and gives it UTF-8 as its code page.
+set_target_properties(quillfathom PROPERTIES OUTPUT_NAME Quillfathom SUFFIX .scr WIN32_EXECUTABLE TRUE)
