@@ -16,6 +16,8 @@ namespace {
 
 #ifdef QUILL_WITH_SDL
 constexpr auto kMakeDisplay = &MakeSdlDisplay;
+#elif defined(QUILL_WITH_WIN32)
+constexpr auto kMakeDisplay = &MakeWin32Display;
 #else
 constexpr std::unique_ptr<DisplayBackend> (*kMakeDisplay)() = nullptr;
 #endif
