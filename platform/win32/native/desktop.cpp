@@ -230,13 +230,14 @@ int OpenDialogWindow(const DesktopRect& place, const std::string& utf8Title, uin
                      std::string& error) {
   if (!RegisterClasses(error)) return 0;
   State& s = S();
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT frame{place.x, place.y, place.x + place.width, place.y + place.height};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  // The dialog draws its own frame and caption: the window is only where it
+  // shows, listed on the task bar.
+  const DWORD style = WS_POPUP | WS_SYSMENU;
+  const RECT frame{place.x, place.y, place.x + place.width, place.y + place.height};
   HWND above = s.dialogs.empty() ? reinterpret_cast<HWND>(static_cast<uintptr_t>(owner))
                                  : s.dialogs.rbegin()->second;
   if (above && !IsWindow(above)) above = nullptr;
-  const HWND window = CreateWindowExW(0, kDialogClass, WideFromUtf8(utf8Title).c_str(), style,
+  const HWND window = CreateWindowExW(WS_EX_APPWINDOW, kDialogClass, WideFromUtf8(utf8Title).c_str(), style,
                                       frame.left, frame.top, frame.right - frame.left,
                                       frame.bottom - frame.top, above, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
@@ -255,10 +256,8 @@ int OpenDialogWindow(const DesktopRect& place, const std::string& utf8Title, uin
 void MoveDialogWindow(int number, const DesktopRect& place) {
   const HWND window = WindowOf(number);
   if (!window) return;
-  RECT frame{place.x, place.y, place.x + place.width, place.y + place.height};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE, 0);
-  SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left,
-               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CloseDialogWindow(int number) {

@@ -40,7 +40,7 @@ bool OpenChildWindow(uint64_t parent, int& width, int& height, std::string& erro
 // False once the child's parent (or the child itself) is gone.
 bool ChildAlive();
 
-// A captioned window for a dialog at `place` (screen coordinates), above
+// A borderless window for a dialog (which draws its own frame) at `place` (screen coordinates), above
 // the other dialogs' windows, owned by `owner` (0: none) when it is the
 // first. Returns its number, 0 on failure.
 int OpenDialogWindow(const DesktopRect& place, const std::string& utf8Title, uint64_t owner,
