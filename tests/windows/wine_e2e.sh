@@ -38,6 +38,12 @@ appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/
 [[ -n $appdata ]] || fail "no roaming application data in the new prefix"
 export QUILL_SCR=$scr QUILL_APPDATA=$appdata/Quillfathom QUILL_SCRATCH=$scratch
 
+# The name Windows lists is string 1.
+if command -v x86_64-w64-mingw32-windres >/dev/null; then
+  x86_64-w64-mingw32-windres -i "$scr" -O rc | grep -q '^ *1, "Quillfathom"' ||
+    fail "string 1 of Quillfathom.scr is not \"Quillfathom\""
+fi
+
 # ---- headless: the same frames and saved views as the Linux build ----
 mkdir -p "$scratch/linux" "$scratch/windows"
 cp "$windows/Start.bmp" "$scratch/windows/"
