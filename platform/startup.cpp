@@ -74,16 +74,16 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     return 2;
   }
 
+  if (const int status = ApplyHostCommandLine(options, error); status != kPlatformContinue) {
+    if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
+    return status;
+  }
   if (options.Render) {
     Render() = options.RenderJob;
     InstallTerminateSignals();
     return kPlatformRender;
   }
   View() = options.ViewFile;
-  if (const int status = ApplyHostCommandLine(options, error); status != kPlatformContinue) {
-    if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
-    return status;
-  }
   if (beforeDisplay) {
     if (const int status = beforeDisplay(); status != kPlatformContinue) return status;
   }

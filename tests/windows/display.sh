@@ -75,6 +75,13 @@ for ending in "key Escape" "mousemove 700 500"; do
   [[ $geometry == 1024x768+0+0 ]] || fail "/s covers $geometry, not the 1024x768 screen"
   sleep 1.5
   [[ ! -s $work/status ]] || fail "/s ended by itself: $(cat "$work/err")"
+  if [[ $ending == key* ]]; then
+    # A second copy in the session ends at once, and the first goes on.
+    second=0
+    (cd "$work" && timeout 20 wine "$scr" /s >/dev/null 2>&1) || second=$?
+    [[ $second == 0 ]] || fail "a second /s ended with status $second"
+    [[ ! -s $work/status ]] || fail "the first /s ended beside a second one"
+  fi
   xdotool mousemove 512 384 2>/dev/null || true
   sleep 0.3
   # shellcheck disable=SC2086
@@ -83,7 +90,7 @@ for ending in "key Escape" "mousemove 700 500"; do
   [[ $(cat "$work/status") == 0 ]] || fail "/s ended with status $(cat "$work/status") on $ending"
   wait "$run"
 done
-echo "/s covers the screen and ends on a key and on a mouse move with status 0: ok"
+echo "/s covers the screen, keeps a second copy out and ends on a key and on a mouse move with status 0: ok"
 
 host_in=$work/host.in
 rm -f "$host_in" "$work/status"

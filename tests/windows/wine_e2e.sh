@@ -71,9 +71,12 @@ echo "12 cycles headless: every frame and saved view as on Linux: ok"
 # A render counts on worker threads, each at 64-bit precision.
 view=$scratch/linux/data/quillfathom/QFath06.TVR
 "$linux/quillfathom" --render="$view" --size=640x480 --threads=4 --out="$scratch/linux/render.png" 2>/dev/null
+# Windows paths, '\' and all: the picture goes into the folder named.
+mkdir -p "$scratch/windows/out"
 (cd "$scratch/windows" && wine "$scr" --render="$(winepath -w "$view")" --size=640x480 --threads=4 \
-  --out=render.png 2>/dev/null) || fail "the Windows render"
-"$same_pixels" "$scratch/windows/render.png" "$scratch/linux/render.png" ||
+  --out='out\render.png' 2>/dev/null) || fail "the Windows render"
+[[ -z $(find "$scratch/windows" -maxdepth 2 -name '.render.png.*') ]] || fail "the render left a temporary file"
+"$same_pixels" "$scratch/windows/out/render.png" "$scratch/linux/render.png" ||
   fail "the render on four threads differs from the Linux build's"
 echo "a render on four threads as on Linux: ok"
 
