@@ -130,3 +130,26 @@ rm -f "$ini"
 [[ $(od -An -c "$ini" | tr -d ' \n') == '[Options]\r\nSide=0\r\n' ]] || fail "the second save left $(od -c "$ini")"
 [[ $(find "$QUILL_APPDATA" -name '.QuilFath.ini.*' | wc -l) == 0 ]] || fail "a temporary file was left"
 echo "/c writes the INI under %APPDATA%, a second save replaces it: ok"
+
+# No Start.bmp anywhere: the system's own message box says so, and Enter
+# ends the run with status 0.
+mkdir -p "$work/bare"
+cp "$scr" "$work/bare/"
+mv "$QUILL_APPDATA/Start.bmp" "$work/Start.bmp.away"
+rm -f "$work/status"
+(cd "$work/bare" && wine "$work/bare/Quillfathom.scr" /s >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+box=
+for _ in $(seq 1 100); do
+  box=$(xwininfo -root -tree | grep -m1 '"File not found!"' || true)
+  [[ -n $box ]] && break
+  sleep 0.1
+done
+[[ -n $box ]] || fail "no message box for the missing start picture: $(cat "$work/err")"
+box_id=$(awk '{print $1}' <<<"$box")
+xdotool windowfocus --sync "$box_id" key Return 2>/dev/null || xdotool key Return
+wait_status "$work/status" 50 || fail "the box did not end the run"
+[[ $(cat "$work/status") == 0 ]] || fail "the run ended with status $(cat "$work/status") after the box"
+wait "$run"
+mv "$work/Start.bmp.away" "$QUILL_APPDATA/Start.bmp"
+echo "no start picture: a MessageBoxW, Enter ends the run with status 0: ok"
