@@ -76,7 +76,7 @@ for ending in "key Escape" "mousemove 700 500"; do
   sleep 1.5
   [[ ! -s $work/status ]] || fail "/s ended by itself: $(cat "$work/err")"
   if [[ $ending == key* ]]; then
-    # A second copy in the session ends at once, and the first goes on.
+    # A second copy for the same user ends at once, and the first goes on.
     second=0
     (cd "$work" && timeout 20 wine "$scr" /s >/dev/null 2>&1) || second=$?
     [[ $second == 0 ]] || fail "a second /s ended with status $second"

@@ -1,7 +1,7 @@
-// The module usage count: whether another copy runs in this session, told
+// The module usage count: whether another copy runs for this logon, told
 // by a named mutex that each copy holds for its whole run. The name is in
-// the session's own namespace, so a copy on another user's desktop (a
-// fast user switch) does not keep this one from running.
+// the logon's own (Local\) namespace, so a copy on another user's desktop
+// (a fast user switch) does not keep this one from running.
 #include "platform/services/services.h"
 #include "platform/win32/native/process.h"
 

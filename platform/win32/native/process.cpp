@@ -23,7 +23,7 @@ bool HoldNamedMutex(const std::string& name, bool& heldElsewhere) {
   heldElsewhere = GetLastError() == ERROR_ALREADY_EXISTS;
   if (!mutex) {
     // Access denied: a mutex of that name exists in another security
-    // context of this session, so a copy runs there.
+    // context of this logon, so a copy runs there.
     heldElsewhere = GetLastError() == ERROR_ACCESS_DENIED;
     return heldElsewhere;
   }
