@@ -147,7 +147,12 @@ for _ in $(seq 1 100); do
 done
 [[ -n $box ]] || fail "no message box for the missing start picture: $(cat "$work/err")"
 box_id=$(awk '{print $1}' <<<"$box")
-xdotool windowfocus --sync "$box_id" key Return 2>/dev/null || xdotool key Return
+# The box may still be coming up when it is first found: Enter again until
+# it goes.
+for _ in $(seq 1 10); do
+  xdotool windowfocus "$box_id" key Return 2>/dev/null || true
+  wait_status "$work/status" 5 && break
+done
 wait_status "$work/status" 50 || fail "the box did not end the run"
 [[ $(cat "$work/status") == 0 ]] || fail "the run ended with status $(cat "$work/status") after the box"
 wait "$run"

@@ -58,10 +58,11 @@ script+=" key:A"
   "$linux/quillfathom" --headless --seed=7 --input="$script") || fail "the Linux run"
 (cd "$scratch/windows" && wine "$scr" /s --headless --seed=7 --input="$script") ||
   fail "the Windows run ended with status $?"
-# The zoom is the 600 x 600 canvas in the middle; the title above it and
-# the F5 line below are each system's own glyphs.
+# Every row but the title's (rows 0 to 15) and the F5 line's (from row
+# 704), which are each system's own glyphs: the 600 x 600 canvas and the
+# black around it.
 for i in $(seq -w 1 12); do
-  "$same_pixels" "$scratch/windows/f$i.png" "$scratch/linux/f$i.png" 212,84,600,600 ||
+  "$same_pixels" "$scratch/windows/f$i.png" "$scratch/linux/f$i.png" 0,16,1024,688 ||
     fail "frame $i differs from the Linux build's"
   cmp "$appdata/Quillfathom/QFath$i.TVR" "$scratch/linux/data/quillfathom/QFath$i.TVR" ||
     fail "saved view $i differs from the Linux build's"
