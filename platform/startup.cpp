@@ -60,6 +60,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   }
   if (options.Help) {
     std::fputs(PlatformUsage(), stdout);
+    std::fputs(HostCommandUsage(), stdout);
     std::fflush(stdout);
     return 0;
   }

@@ -5,3 +5,5 @@
 int ApplyHostCommandLine(PlatformOptions&, std::string&) { return -1; }
 
 uint64_t SettingsOwnerWindow() { return 0; }
+
+const char* HostCommandUsage() { return ""; }

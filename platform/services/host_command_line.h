@@ -30,3 +30,5 @@ bool ParseHostCommand(const std::vector<std::string>& arguments, HostCommand& co
 int ApplyHostCommandLine(PlatformOptions& options, std::string& error);
 // The window the settings belong to (0: none), set by ApplyHostCommandLine.
 uint64_t SettingsOwnerWindow();
+// The lines --help adds about the host's commands (none but on Windows).
+const char* HostCommandUsage();

@@ -47,3 +47,12 @@ int ApplyHostCommandLine(PlatformOptions& options, std::string& error) {
 }
 
 uint64_t SettingsOwnerWindow() { return settingsOwner; }
+
+const char* HostCommandUsage() {
+  return "\n"
+         "As Windows starts a screen saver (/ or -, any case):\n"
+         "  /S                run the saver\n"
+         "  /P HWND, /L HWND  draw the preview into that window\n"
+         "  /C, /C:HWND       show the settings (also with no argument at all)\n"
+         "  /A                end at once (there is no password)\n";
+}
