@@ -39,12 +39,14 @@ struct Scene {
 };
 
 // One frame of the zoom: a 998 x 998 part of the canvas stretched to the
-// full canvas size, centred on a 1920 x 1080 screen.
+// full canvas size, centred on a 1920 x 1080 screen. The part alternates
+// with one a pixel wider, as a repeat of the last frame would draw nothing.
 void BM_StretchCanvasToScreen(benchmark::State& state) {
   Scene scene;
   const int inset = static_cast<int>(state.range(0));
-  const int width = kSide - 2 * inset;
+  int frame = 0;
   for (auto _ : state) {
+    const int width = kSide - 2 * inset + (frame++ & 1);
     const HPALETTE old = SelectPalette(scene.screen, scene.palette, FALSE);
     RealizePalette(scene.screen);
     StretchBlt(scene.screen, (1920 - kSide) / 2, (1080 - kSide) / 2, kSide, kSide, scene.canvas,

@@ -8,8 +8,10 @@ function(quill_unit_test name)
     set(T_TIMEOUT 120)
   endif()
   if(WIN32)
-    # The cases of POSIX files, links, FIFOs and processes stay on Linux.
+    # The cases of POSIX files, links, FIFOs and processes stay on Linux,
+    # and with them the only users of libpng's reader.
     list(REMOVE_ITEM T_SOURCES ${QUILL_POSIX_ONLY_TESTS})
+    list(REMOVE_ITEM T_LIBS quill_test_png)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)

@@ -35,4 +35,4 @@ endfunction()
 # decoding PNG with libpng: not built for Windows, whose own cases are in
 # tests/platform/windows_services_test.cpp and tests/windows/.
 set(QUILL_POSIX_ONLY_TESTS png_test.cpp param_file_failure_test.cpp profile_test.cpp
-  services_test.cpp)
+  services_test.cpp temporary_file_test.cpp)

@@ -2,19 +2,6 @@
 // counts are bit for bit the single ones.
 #include "core/render_row.h"
 
-namespace {
-
-// ColorIndex with the product 2n taken in 32 bits. Up to 16383 that is the
-// 16-bit rule itself; a render's limit may reach 32767, where the 16-bit
-// product would wrap negative and give no palette index at all, while this
-// goes on stepping by 2 modulo 255 through 1 ... 255.
-inline uint8_t Index(int16_t count, int16_t limit) {
-  if (count == limit) return 0;
-  return static_cast<uint8_t>(2 * static_cast<int32_t>(count) % 255 + 1);
-}
-
-}  // namespace
-
 void RenderRowIndices(const ViewRect& view, long double stepX, long double stepY, int32_t row,
                       int32_t width, int16_t limit, uint8_t* indices) {
   const long double im = PixelIm(row, stepY, view);
@@ -22,10 +9,12 @@ void RenderRowIndices(const ViewRect& view, long double stepX, long double stepY
   for (; x + 1 < width; x += 2) {
     const CountPair counts = EscapeCountPairWithLimit({PixelRe(x, stepX, view), im},
                                                       {PixelRe(x + 1, stepX, view), im}, limit);
-    indices[x] = Index(counts.First, limit);
-    indices[x + 1] = Index(counts.Second, limit);
+    indices[x] = RenderIndex(counts.First, limit);
+    indices[x + 1] = RenderIndex(counts.Second, limit);
   }
-  if (x < width) indices[x] = Index(EscapeCountWithLimit({PixelRe(x, stepX, view), im}, limit), limit);
+  if (x < width) {
+    indices[x] = RenderIndex(EscapeCountWithLimit({PixelRe(x, stepX, view), im}, limit), limit);
+  }
 }
 
 namespace {

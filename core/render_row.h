@@ -7,6 +7,15 @@
 
 #include "core/escape_time.h"
 
+// ColorIndex with the product 2n taken in 32 bits. Up to 16383 that is the
+// 16-bit rule itself; a render's limit may reach 32767, where the 16-bit
+// product would wrap negative and give no palette index at all, while this
+// goes on stepping by 2 modulo 255 through 1 ... 255.
+inline uint8_t RenderIndex(int16_t count, int16_t limit) {
+  if (count == limit) return 0;
+  return static_cast<uint8_t>(2 * static_cast<int32_t>(count) % 255 + 1);
+}
+
 // The palette index of ColorIndex(EscapeCount(c)) at `limit` (2 ... 32767)
 // for columns 0 ... width-1 of `row`, c from the pixel-to-plane rule over
 // `view` with its steps, into indices[0 ... width-1].

@@ -255,7 +255,7 @@ bool ParseParamText(std::string_view text, SavedViewFile& saved, ParamReadError&
 bool ReadParamFile(const std::string& path, SavedViewFile& saved, std::string& message) {
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) {
-    message = path + ": cannot be opened: " + std::strerror(errno);
+    message = path + ": cannot be opened: " + OpenErrorText(errno);
     return false;
   }
   std::string text;
@@ -268,12 +268,12 @@ bool ReadParamFile(const std::string& path, SavedViewFile& saved, std::string& m
       return false;
     }
     text.append(piece, got);
-    if (got < kReadPiece) break;
     if (text.size() > kLargestFile) {
       message = path + ": not a parameter file: larger than 64 KiB";
       _lclose(file);
       return false;
     }
+    if (got < kReadPiece) break;
   }
   _lclose(file);
   ParamReadError error;

@@ -15,5 +15,7 @@ void ResetPlatform() {
   ResetInputState();
   ResetCursor();
   ResetRandom();
+  ForgetHostWindow();
+  ForgetTerminateSignal();
   ResetDevice();
 }

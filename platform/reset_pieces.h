@@ -11,3 +11,5 @@ void ForgetDialogTemplates();
 void ResetInputState();
 void ResetCursor();
 void ResetRandom();
+void ForgetHostWindow();
+void ForgetTerminateSignal();

@@ -15,6 +15,7 @@
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/framework/script.h"
+#include "platform/host_window_box.h"
 #include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -44,6 +45,11 @@ std::string& View() {
   static std::string file;
   return file;
 }
+
+// A start-up that finds something missing after the run was already asked
+// to end (a host that stops a saver it has just started destroys its window
+// at the same moment) ends as the request says, not with the fault.
+[[noreturn]] void EndTerminatedStart() { ExitProgram(0); }
 
 }  // namespace
 
@@ -104,6 +110,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   if (!options.Headless && !secondCopy && makeDisplay) display = makeDisplay();
   if (!display) {
     if (!options.Headless && !secondCopy && makeDisplay) {
+      if (InputTerminatePending()) EndTerminatedStart();
       std::fprintf(stderr, "quillfathom: no display backend could be made\n");
       return 1;
     }
@@ -111,6 +118,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   }
   SetCurrentDisplayHost(&FrameworkDisplayHost());
   if (!display->Open(options, error)) {
+    if (InputTerminatePending()) EndTerminatedStart();
     std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
     return 1;
   }
@@ -119,6 +127,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
   SetScript(std::move(script));
+  UseHostWindowBox();
   InstallTerminateSignals();
   return kPlatformContinue;
 }

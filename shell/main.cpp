@@ -28,6 +28,7 @@ SaverApp App;
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnsureStandardStreams();
   InstallTerminateSignals();
   const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &LoadStartView);
   if (started == kPlatformRender) return RenderSavedView(RenderRequested());

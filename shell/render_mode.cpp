@@ -5,8 +5,11 @@
 // its name only once it is complete.
 #include "shell/render_mode.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -14,15 +17,19 @@
 
 #include "core/palette.h"
 #include "core/render_row.h"
+#include "core/supersample_row.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
 #include "platform/services/services.h"
+#include "platform/services/temporary_file.h"
 #include "platform/services/workers.h"
 
 namespace {
 
 constexpr double kProgressInterval = 0.25;  // seconds between progress bars
+// A PNG header holds no wider or taller picture.
+constexpr int64_t kLargestPngSide = 1000000;
 
 bool StopRequested() { return InputTerminatePending(); }
 
@@ -50,6 +57,59 @@ void DrawProgress(int done, int rows, double elapsed) {
   std::fflush(stderr);
 }
 
+// The picture's temporary file beside it, while it is being written; the
+// lock on it keeps the next render into the folder from taking it for one
+// left behind by a render that died.
+class PictureFile {
+ public:
+  explicit PictureFile(std::string path) : path_(std::move(path)) {}
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+  ~PictureFile() {
+    if (fd_ < 0) return;
+    if (!kept_) ::unlink(temporary_.c_str());
+    ::close(fd_);
+  }
+
+  // False with the one line saying why the picture cannot be written.
+  bool Open(std::string& message) {
+    if (const std::string problem = ReplaceableProblem(path_); !problem.empty()) {
+      message = "cannot write the picture " + path_ + ": it is " + problem +
+                ", not an ordinary file, and is left as it is";
+      return false;
+    }
+    const size_t slash = path_.rfind('/');
+    std::string prefix = ".";
+    prefix.append(path_, slash == std::string::npos ? 0 : slash + 1).append(".");
+    const std::string folder = DirectoryOf(path_);
+    RemoveStalePictureTemporaries(folder);
+    fd_ = LockedTemporary(folder + "/" + prefix, temporary_);
+    if (fd_ < 0) return Failed(errno, message);
+    return true;
+  }
+  int Descriptor() const { return fd_; }
+
+  // The complete picture under its name, with the permissions any new file
+  // of this process would get.
+  bool Keep(std::string& message) {
+    if (!FinishTemporary(fd_)) return Failed(errno, message);
+    if (!RenameOverOrdinaryFile(temporary_, path_)) return Failed(errno, message);
+    kept_ = true;
+    return true;
+  }
+
+  bool Failed(int error, std::string& message) const {
+    message = "cannot write the picture " + path_ + ": " + FileErrorText(error);
+    return false;
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 int RenderSavedView(const PlatformOptions::RenderRequest& job) {
@@ -61,8 +121,14 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   }
   const int64_t width = job.Width ? job.Width : saved.Width;
   const int64_t height = job.Height ? job.Height : saved.Height;
-  if (const std::string problem = PictureSizeProblem(width, height); !problem.empty()) {
-    std::fprintf(stderr, "quillfathom: --size: %s\n", problem.c_str());
+  std::string problem = PictureSizeProblem(width, height);
+  if (problem.empty() && (width > kLargestPngSide || height > kLargestPngSide)) {
+    problem = "size " + std::to_string(width) + "x" + std::to_string(height) +
+              ": a PNG picture has sides of at most 1000000 pixels";
+  }
+  if (!problem.empty()) {
+    const std::string source = job.Width ? "--size" : job.File;
+    std::fprintf(stderr, "quillfathom: %s: %s\n", source.c_str(), problem.c_str());
     return 2;
   }
   const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
@@ -71,12 +137,22 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   const long double stepY = (view.YHigh - view.YLow) / (h - 1);
   const int16_t limit = saved.Iterations;
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
+  // One sample a pixel keeps the palette picture; more average to RGB.
+  const int samples = job.Supersample ? job.Supersample : 1;
+  const size_t rowBytes = static_cast<size_t>(w) * (samples > 1 ? 3 : 1);
 
-  std::vector<uint8_t> indices;
+  PictureFile picture(out);
+  if (!picture.Open(message)) {
+    std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
+    return 1;
+  }
+
+  std::vector<uint8_t> pixels;
   try {
-    indices.resize(static_cast<size_t>(width * height));
+    pixels.resize(rowBytes * static_cast<size_t>(h));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "quillfathom: no memory for a %dx%d picture\n", w, h);
+    std::fprintf(stderr, "quillfathom: cannot make the picture %s: no memory for %dx%d pixels\n",
+                 out.c_str(), w, h);
     return 1;
   }
 
@@ -95,14 +171,18 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
         const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
         if (row >= h) return;
-        RenderRowIndices(view, stepX, stepY, row, w, limit,
-                         indices.data() + static_cast<size_t>(row) * w);
+        uint8_t* into = pixels.data() + static_cast<size_t>(row) * rowBytes;
+        if (samples > 1) {
+          RenderRowSupersampled(view, stepX, stepY, row, w, limit, samples, into);
+        } else {
+          RenderRowIndices(view, stepX, stepY, row, w, limit, into);
+        }
         ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
         rowsDone.fetch_add(1, std::memory_order_relaxed);
       }
     });
     double drawn = start;
-    auto rowOfPicture = [&](int y, uint8_t* picture) {
+    auto rowOfPicture = [&](int y, uint8_t* into) {
       while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
         // All threads gone and the row not done: they were stopped.
         if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
@@ -112,8 +192,8 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
           drawn = now;
         }
       }
-      const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
-      std::copy(row, row + w, picture);
+      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
+      std::copy(row, row + rowBytes, into);
       return true;
     };
     PALETTEENTRY palette[256];
@@ -121,8 +201,12 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       const PaletteColour& c = kDrawPaletteColours[i];
       palette[i] = {c.Red, c.Green, c.Blue, c.Flags};
     }
-    written = WritePngIndexedReplacing(out, w, h, palette, 256, rowOfPicture, StopRequested,
-                                       message);
+    int error = 0;
+    written = WritePngToDescriptor(picture.Descriptor(), w, h, samples > 1 ? nullptr : palette,
+                                   256, rowOfPicture, error);
+    if (written == PictureWrite::Written && StopRequested()) written = PictureWrite::Stopped;
+    if (written == PictureWrite::Written && !picture.Keep(message)) written = PictureWrite::Failed;
+    if (written == PictureWrite::Failed && error != 0) picture.Failed(error, message);
     abandoned = true;
   }
   const double seconds = MonotonicSeconds() - start;
@@ -139,7 +223,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
     return 1;
   }
-  std::fprintf(stderr, "quillfathom: %s: %dx%d at limit %d on %d threads in %.2f s: %s\n",
-               job.File.c_str(), w, h, limit, threads, seconds, out.c_str());
+  const std::string sampled =
+      samples > 1 ? " with " + std::to_string(samples) + "x" + std::to_string(samples) + " samples"
+                  : "";
+  std::fprintf(stderr, "quillfathom: %s: %dx%d%s at limit %d on %d threads in %.2f s: %s\n",
+               job.File.c_str(), w, h, sampled.c_str(), limit, threads, seconds, out.c_str());
   return 0;
 }

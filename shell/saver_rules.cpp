@@ -14,6 +14,15 @@ int16_t CanvasSide(int setting, int screenHeight) {
   return static_cast<int16_t>(side);
 }
 
+int16_t HostWindowCanvasSide(int setting, int width, int height) {
+  int shorter = width < height ? width : height;
+  if (shorter > kLargestSide) shorter = kLargestSide;
+  if (shorter < 2) shorter = 2;
+  int side = setting == 0 ? shorter : CanvasSide(setting, height);
+  if (side > shorter) side = shorter;
+  return static_cast<int16_t>(side);
+}
+
 int16_t ScaledPerMille(int16_t side, int perMille) {
   const int scaled = side * perMille;
   int whole = scaled / 1000;

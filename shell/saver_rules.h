@@ -16,6 +16,10 @@ constexpr int kLargestSide = 1000;
 // than 1000. The zoom divides by side - 1, so a side below 2 (which the
 // Size dialog never writes) counts as no setting at all.
 int16_t CanvasSide(int setting, int screenHeight);
+// The side in a host's window of width x height: never more than its
+// shorter side, so that a preview pane or a small monitor shows the whole
+// picture; the full-screen setting is that shorter side. At least 2.
+int16_t HostWindowCanvasSide(int setting, int width, int height);
 
 // Where the start picture's top-left 450 x 400 pixels go on a canvas.
 struct Placement {

@@ -48,7 +48,10 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   }
 
   const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
-  CanvasWidth = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
+  CanvasWidth = RunsInHostWindow()
+                    ? HostWindowCanvasSide(setting, GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN))
+                    : CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
   CanvasHeight = CanvasWidth;
 
   ScreenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/device/screen_fade.h"
 #include "zoom/zoom_engine.h"
 
 namespace {
@@ -38,6 +39,8 @@ void StartOver(ZoomEngine& w) {
     SelectPalette(canvas, previous, FALSE);
   }
   w.SetFirstZoomState();
+  // What is shown goes over to the first image softly.
+  StartScreenFade();
 }
 
 }  // namespace

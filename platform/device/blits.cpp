@@ -1,13 +1,21 @@
 // Block transfers between canvases, device bitmaps and the screen,
 // nearest-neighbour. The stretch of a canvas onto the screen runs once per
-// frame, so each axis is mapped once per call, colours go through a table
-// built once per call, and a destination row whose source row repeats is a
-// copy of the row above.
+// frame, so each axis is mapped once per call, and a destination row whose
+// source row repeats is a copy of the row above. An index canvas shown on
+// the screen is kept converted through the screen's colours, each row
+// converted once for as long as canvas and colours stay the same (a whole
+// zoom cycle), so a frame only widens rows of screen pixels. And a stretch
+// onto the screen that would draw exactly what the last one drew, onto a
+// screen nobody drew on since, draws nothing: half the steps of a zoom show
+// the same part of the same canvas again.
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "platform/device/device_state.h"
+#include "platform/device/widen_row.h"
 
 using namespace device;
 
@@ -47,11 +55,14 @@ bool MapAxis(int dest, int length, int destLimit, int src, int srcLength, int sr
 // A destination row whose source row equals the previous one's is copied
 // from the row above instead of being gathered again.
 // `straight` says that the columns are consecutive (a 1:1 width), so a row
-// of the same format is one memcpy.
+// of the same format is one memcpy; `widen` that they step by 0 or 1 and
+// the source rows may be read kWidenOverread pixels past their end.
 template <class Src, class Dst, class Convert>
 void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int firstColumn,
-                 const std::vector<int>& columns, bool straight, int firstRow,
+                 const std::vector<int>& columns, bool straight, bool widen, int firstRow,
                  const std::vector<int>& rows, Convert convert) {
+  constexpr bool kScreenPixels = Convert::identity && std::is_same_v<Src, uint32_t> &&
+                                 std::is_same_v<Dst, uint32_t>;
   const size_t count = columns.size();
   const int* map = columns.data();
   const Dst* previous = nullptr;
@@ -63,6 +74,8 @@ void StretchRows(const Src* src, int srcStride, Dst* dst, int dstStride, int fir
       std::memcpy(out, previous, count * sizeof(Dst));
     } else if (Convert::identity && straight) {
       std::memcpy(out, in + map[0], count * sizeof(Dst));
+    } else if (kScreenPixels && widen) {
+      if constexpr (kScreenPixels) WidenRow(in, map, count, out);
     } else {
       // Four at a time: the loads of one pixel need not wait for the
       // store of the one before.
@@ -92,12 +105,6 @@ struct Same {
   }
 };
 
-struct IndexToRgb {
-  static constexpr bool identity = false;
-  const uint32_t* table;
-  uint32_t operator()(uint8_t v) const { return table[v]; }
-};
-
 // Colours of a device bitmap onto an index canvas: each distinct colour is
 // looked up once in a small direct-mapped cache.
 struct RgbToIndex {
@@ -116,6 +123,58 @@ struct RgbToIndex {
   }
 };
 
+// An index surface as screen pixels, through the colours of the stretches
+// that showed it last; a row is converted when first needed. Rows lie
+// without padding, with kWidenOverread pixels more after the last.
+struct ConvertedSource {
+  const Surface* source = nullptr;
+  uint64_t generation = 0;
+  uint32_t colours[256] = {};
+  std::vector<uint32_t> rgb;
+  std::vector<uint8_t> ready;  // per row
+};
+
+// The rows of `source` that `rows` names, converted; false when memory is
+// short.
+bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32_t* colours,
+                 const std::vector<int>& rows) {
+  if (converted.source != &source || converted.generation != source.generation ||
+      std::memcmp(converted.colours, colours, sizeof converted.colours) != 0 ||
+      converted.ready.size() != static_cast<size_t>(source.height) ||
+      converted.rgb.size() !=
+          static_cast<size_t>(source.width) * source.height + kWidenOverread) {
+    try {
+      converted.rgb.assign(static_cast<size_t>(source.width) * source.height + kWidenOverread, 0);
+      converted.ready.assign(source.height, 0);
+    } catch (const std::bad_alloc&) {
+      converted.source = nullptr;
+      return false;
+    }
+    converted.source = &source;
+    converted.generation = source.generation;
+    std::memcpy(converted.colours, colours, sizeof converted.colours);
+  }
+  for (const int row : rows) {
+    if (converted.ready[row]) continue;
+    const size_t at = static_cast<size_t>(row) * source.width;
+    const uint8_t* in = source.index.data() + at;
+    uint32_t* out = converted.rgb.data() + at;
+    for (int x = 0; x < source.width; ++x) out[x] = colours[in[x]];
+    converted.ready[row] = 1;
+  }
+  return true;
+}
+
+// What the last stretch onto the screen drew: from which surface as it
+// then was, where, through which colours, and the screen as it left it.
+struct ScreenStretch {
+  const Surface* source = nullptr;
+  uint64_t sourceGeneration = 0;
+  uint64_t screenGeneration = 0;
+  int place[8] = {};
+  uint32_t colours[256] = {};
+};
+
 }  // namespace
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
@@ -129,6 +188,28 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   // the destination as it was rather than planting one stray pixel.
   if (from.context->bitmap == TheDevice().stockBitmap) return TRUE;
 
+  // Indices beyond the destination's palette show its last entry, as a
+  // palette-index colour reference would.
+  const bool toRgb = from.surface->format == PixelFormat::Index8 &&
+                     to.surface->format == PixelFormat::Rgb32;
+  uint32_t colours[256] = {};
+  if (toRgb) {
+    const Palette& palette = *to.palette;
+    for (int i = 0; i < 256; ++i) colours[i] = palette.rgb[std::min(i, palette.count - 1)];
+  }
+
+  static ScreenStretch last;
+  const int place[8] = {x, y, width, height, sx, sy, sw, sh};
+  const bool toScreen = to.context->isScreen && from.surface != to.surface;
+  if (toScreen && last.source == from.surface &&
+      last.sourceGeneration == from.surface->generation &&
+      last.screenGeneration == to.surface->generation &&
+      std::memcmp(last.place, place, sizeof place) == 0 &&
+      std::memcmp(last.colours, colours, sizeof colours) == 0) {
+    ++TheDevice().screenRepeats;  // the screen already shows it
+    return TRUE;
+  }
+
   static std::vector<int> columns;
   static std::vector<int> rows;
   int firstColumn = 0;
@@ -138,6 +219,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
       !MapAxis(y, height, to.surface->height, sy, sh, from.surface->height, rows, firstRow)) {
     return TRUE;  // nothing of it is visible
   }
+  const bool straight = sw == width;
 
   // Within one surface the rows read must not be ones already written.
   Surface copy;
@@ -147,32 +229,36 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     in = &copy;
   }
   Surface& out = *to.surface;
-  const bool straight = sw == width;
 
+  static ConvertedSource converted;
   if (in->format == PixelFormat::Index8 && out.format == PixelFormat::Index8) {
     StretchRows(in->index.data(), in->width, out.index.data(), out.width, firstColumn,
-                columns, straight, firstRow, rows, Same{});
+                columns, straight, false, firstRow, rows, Same{});
   } else if (in->format == PixelFormat::Rgb32 && out.format == PixelFormat::Rgb32) {
     StretchRows(in->rgb.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
-                straight, firstRow, rows, Same{});
-  } else if (in->format == PixelFormat::Index8) {
-    // Indices beyond the destination's palette show its last entry, as a
-    // palette-index colour reference would.
-    uint32_t table[256];
-    const Palette& palette = *to.palette;
-    for (int i = 0; i < 256; ++i) table[i] = palette.rgb[std::min(i, palette.count - 1)];
-    StretchRows(in->index.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
-                straight, firstRow, rows, IndexToRgb{table});
+                straight, false, firstRow, rows, Same{});
+  } else if (toRgb) {
+    if (!ConvertRows(converted, *in, colours, rows)) return FALSE;
+    StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
+                columns, straight, sw < width, firstRow, rows, Same{});
   } else {
     static std::vector<uint32_t> keys(1u << RgbToIndex::kBits);
     static std::vector<uint8_t> values(1u << RgbToIndex::kBits);
     // 0xFFFFFFFF is no pixel value (those have a zero top byte).
     std::fill(keys.begin(), keys.end(), 0xFFFFFFFFu);
     StretchRows(in->rgb.data(), in->width, out.index.data(), out.width, firstColumn, columns,
-                straight, firstRow, rows, RgbToIndex{to.palette, keys.data(), values.data()});
+                straight, false, firstRow, rows,
+                RgbToIndex{to.palette, keys.data(), values.data()});
   }
   NoteDrawn(to, firstColumn, firstRow, firstColumn + static_cast<int64_t>(columns.size()),
             firstRow + static_cast<int64_t>(rows.size()));
+  if (toScreen) {
+    last.source = from.surface;
+    last.sourceGeneration = from.surface->generation;
+    last.screenGeneration = to.surface->generation;
+    std::memcpy(last.place, place, sizeof place);
+    std::memcpy(last.colours, colours, sizeof colours);
+  }
   return TRUE;
 }
 

@@ -78,6 +78,7 @@ std::unique_ptr<Palette> MakePalette(const PALETTEENTRY* entries, int count) {
 
 bool MakeSurface(Surface& surface, int width, int height, PixelFormat format) {
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  surface.generation = ++surfaceGenerations;  // whatever it held is gone
   try {
     if (format == PixelFormat::Index8) {
       surface.index.assign(pixels, 0);

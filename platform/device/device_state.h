@@ -22,6 +22,9 @@ struct Palette {
 
 enum class PixelFormat { Index8, Rgb32 };
 
+// Counts every drawing and every surface made; see Surface::generation.
+inline uint64_t surfaceGenerations = 0;
+
 // A raster image: one byte per pixel (palette indices) or one 0x00RRGGBB
 // word per pixel, rows top to bottom without padding.
 struct Surface {
@@ -30,6 +33,10 @@ struct Surface {
   PixelFormat format = PixelFormat::Index8;
   std::vector<uint8_t> index;
   std::vector<uint32_t> rgb;
+  // A new value whenever the surface is made or drawn on, never one another
+  // surface had: equal generations mean the same pixels, even for a surface
+  // made later at the same address.
+  uint64_t generation = 0;
 };
 
 struct Bitmap {
@@ -63,6 +70,7 @@ struct Device {
 
   Surface screen{0, 0, PixelFormat::Rgb32, {}, {}};
   uint64_t screenGeneration = 0;
+  uint64_t screenRepeats = 0;
   ScreenChanges screenChanges;
 
   HDC screenDc{};
@@ -92,10 +100,11 @@ struct Target {
 // whose bitmap is gone.
 bool ResolveTarget(HDC dc, Target& target);
 
-// Every drawing onto the screen reports itself and where it drew (columns
-// x0 ... x1-1 of rows y0 ... y1-1, clipped here), so backends know to present
-// and what.
+// Every drawing reports itself once it has drawn, on any surface; one onto
+// the screen also says where it drew (columns x0 ... x1-1 of rows
+// y0 ... y1-1, clipped here), so backends know to present and what.
 inline void NoteDrawn(const Target& target, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  target.surface->generation = ++surfaceGenerations;
   if (!target.context->isScreen) return;
   Device& d = TheDevice();
   ++d.screenGeneration;

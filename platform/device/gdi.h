@@ -159,6 +159,10 @@ int ScreenPixelHeight();
 const uint32_t* ScreenPixels();
 // Bumped by every drawing onto the screen, so a backend knows when to present.
 uint64_t ScreenGeneration();
+// Bumped by every stretch onto the screen that drew nothing, the screen
+// showing just that already: a frame all the same, for a backend that keeps
+// to one frame per refresh.
+uint64_t ScreenRepeats();
 // The parts of the screen drawn on since the last call (all of it after
 // SetScreenSize), and from now on none. Only the one backend that shows the
 // whole screen takes them; others go by the generation.

@@ -3,6 +3,7 @@
 
 #include "platform/device/device_state.h"
 #include "platform/device/gdi_inspect.h"
+#include "platform/device/screen_fade.h"
 
 using namespace device;
 
@@ -52,6 +53,8 @@ LiveObjectCounts CountLiveObjects() {
 }
 
 void ResetDevice() {
+  EndScreenFade();
+  SetScreenFadeFrames(kDefaultScreenFadeFrames);
   Device& d = TheDevice();
   std::vector<HDC> contexts;
   std::vector<HBITMAP> bitmaps;

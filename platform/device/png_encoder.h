@@ -1,6 +1,5 @@
-// The system's PNG encoder and the rename that puts a finished picture in
-// place: libpng and rename(2) here, the Imaging Component and MoveFileExW on
-// Windows (windows/png_encoder.cpp).
+// The system's PNG encoder: libpng here, the Imaging Component on Windows
+// (windows/png_encoder.cpp).
 #pragma once
 
 #include <cstdint>
@@ -19,5 +18,10 @@ struct PngColour {
 // computing them.
 bool EncodePngFile(const std::string& path, int width, int height, const PngColour* palette,
                    const std::function<bool(int, uint8_t*)>& fill, bool fast);
-// `from` takes the place of `to`, replacing it; false with errno set.
-bool MovePictureOver(const std::string& from, const std::string& to);
+// The same to the open descriptor `fd` (left open), always the fast way;
+// nothing is printed. False when it did not finish: `stopped` when fill
+// gave up, else `error` is the errno of what went wrong (ENOSPC for a
+// write that made no progress).
+bool EncodePngToDescriptor(int fd, int width, int height, const PngColour* palette,
+                           const std::function<bool(int, uint8_t*)>& fill, bool& stopped,
+                           int& error);

@@ -3,9 +3,6 @@
 // is told false finds nothing half written.
 #include "platform/device/png_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +11,7 @@
 
 #include "platform/device/gdi_inspect.h"
 #include "platform/device/png_encoder.h"
+#include "platform/device/screen_fade.h"
 
 bool WritePngRgb(const std::string& path, const uint32_t* pixels, int width, int height) {
   if (!pixels) return false;
@@ -50,48 +48,25 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
   }, /*fast=*/false);
 }
 
-PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
-                                      const PALETTEENTRY* entries, int count,
-                                      const std::function<bool(int, uint8_t*)>& row,
-                                      bool (*stop)(), std::string& error) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    error = "cannot create a file in the folder of " + path + ": " + std::strerror(errno);
+PictureWrite WritePngToDescriptor(int fd, int width, int height, const PALETTEENTRY* entries,
+                                  int count, const std::function<bool(int, uint8_t*)>& row,
+                                  int& error) {
+  error = 0;
+  if (width <= 0 || height <= 0) {
+    error = EINVAL;
     return PictureWrite::Failed;
   }
-  close(descriptor);
   PngColour palette[256] = {};
-  PaletteColours(entries, count, palette);
+  if (entries) PaletteColours(entries, count, palette);
   bool stopped = false;
-  const bool written = EncodePngFile(temporary, width, height, palette, [&](int y, uint8_t* out) {
-    stopped = !row(y, out);
-    return !stopped;
-  }, /*fast=*/true);
-  if (!written || stopped || (stop && stop())) {
-    std::remove(temporary.c_str());
-    if (stopped || (stop && stop())) return PictureWrite::Stopped;
-    error = "cannot write " + temporary + ": " + std::strerror(errno);
-    return PictureWrite::Failed;
+  if (EncodePngToDescriptor(fd, width, height, entries ? palette : nullptr, row, stopped, error)) {
+    return PictureWrite::Written;
   }
-  // mkstemp makes the file private; the picture gets the permissions any new
-  // file of this process would.
-  const mode_t mask = umask(0);
-  umask(mask);
-  chmod(temporary.c_str(), 0666 & ~mask);
-  if (!MovePictureOver(temporary, path)) {
-    error = "cannot rename the picture to " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return PictureWrite::Failed;
-  }
-  return PictureWrite::Written;
+  return stopped ? PictureWrite::Stopped : PictureWrite::Failed;
 }
 
 bool WriteScreenPng(const std::string& path) {
-  return WritePngRgb(path, ScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
+  return WritePngRgb(path, ShownScreenPixels(), ScreenPixelWidth(), ScreenPixelHeight());
 }
 
 bool WriteCanvasPng(const std::string& path, HDC canvas, HPALETTE palette) {

@@ -21,17 +21,16 @@ bool WritePngIndexed(const std::string& path, const uint8_t* indices, int width,
 // The outcome of a picture written through a temporary file.
 enum class PictureWrite { Written, Stopped, Failed };
 
-// An 8-bit palette picture into a new temporary file in the folder of
-// `path`, renamed over `path` only once it is complete and `stop()` is still
-// false; otherwise, and after any failure, the temporary file is removed, so
-// `path` is never seen half written. The rows come from row(y, out), asked
-// for in order y = 0 ... height-1 as the file is written, so a caller may
-// still be computing later rows; it may wait inside, and returns false to
-// give up (Stopped). `error` says why on Failed.
-PictureWrite WritePngIndexedReplacing(const std::string& path, int width, int height,
-                                      const PALETTEENTRY* entries, int count,
-                                      const std::function<bool(int, uint8_t*)>& row,
-                                      bool (*stop)(), std::string& error);
+// A picture written to the open descriptor `fd`: 8-bit palette indices
+// with `count` entries, or 8-bit RGB when `entries` is null. The rows come
+// from row(y, out), asked for in order y = 0 ... height-1 as the file is
+// written, so a caller may still be computing later rows; it may wait
+// inside, and returns false to give up (Stopped). On Failed `error` is the
+// errno of what went wrong (ENOSPC for a write that made no progress);
+// nothing is printed.
+PictureWrite WritePngToDescriptor(int fd, int width, int height, const PALETTEENTRY* entries,
+                                  int count, const std::function<bool(int, uint8_t*)>& row,
+                                  int& error);
 
 // The screen as it is now.
 bool WriteScreenPng(const std::string& path);

@@ -18,6 +18,7 @@ int ScreenPixelWidth() { return TheDevice().screen.width; }
 int ScreenPixelHeight() { return TheDevice().screen.height; }
 const uint32_t* ScreenPixels() { return TheDevice().screen.rgb.data(); }
 uint64_t ScreenGeneration() { return TheDevice().screenGeneration; }
+uint64_t ScreenRepeats() { return TheDevice().screenRepeats; }
 
 ScreenChanges TakeScreenChanges() {
   ScreenChanges& changes = TheDevice().screenChanges;

@@ -219,8 +219,6 @@ void PopModalDialog() {
 
 void SetDialogMessageHook(DialogMessageHook hook) { dialogMessageHook = hook; }
 
-DialogMessageHook GetDialogMessageHook() { return dialogMessageHook; }
-
 void ResetApplicationState() {
   ModalDialogs().clear();
   EndCodes().clear();

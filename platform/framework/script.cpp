@@ -27,7 +27,6 @@ Player& ThePlayer() {
   return player;
 }
 
-ControlLocator controlLocator = nullptr;
 
 bool ParseControlId(std::string_view text, int& id) {
   bool negative = !text.empty() && text[0] == '-';
@@ -174,7 +173,7 @@ void Play(const ScriptEvent& event) {
   }
 }
 
-bool DefaultLocator(int controlId, POINT* centre) {
+bool ActiveDialogControlCentre(int controlId, POINT* centre) {
   const HWND control = GetDlgItem(GetActiveWindow(), controlId);
   RECT r;
   if (!control || !GetWindowRect(control, &r)) return false;
@@ -250,10 +249,7 @@ bool ScriptPending() {
   return p.WaitLeft > 0 || !p.Events.empty();
 }
 
-void SetControlLocator(ControlLocator locator) { controlLocator = locator; }
-
 bool LocateControl(int controlId, POINT* screenCentre) {
   if (!screenCentre) return false;
-  return controlLocator ? controlLocator(controlId, screenCentre)
-                        : DefaultLocator(controlId, screenCentre);
+  return ActiveDialogControlCentre(controlId, screenCentre);
 }

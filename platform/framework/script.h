@@ -38,9 +38,6 @@ ScriptLook ScriptAtEmptyQueue();
 // True while the script still has a wait running or an event to play.
 bool ScriptPending();
 
-// click:ID needs the screen centre of control ID of the active dialog. The
-// dialog manager may install its own locator; the default one looks for a
+// click:ID needs the screen centre of control ID of the active dialog: the
 // child window with that id in the active window.
-using ControlLocator = bool (*)(int controlId, POINT* screenCentre);
-void SetControlLocator(ControlLocator locator);
 bool LocateControl(int controlId, POINT* screenCentre);

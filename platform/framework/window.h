@@ -93,9 +93,10 @@ class WindowObject {
   // active dialog is taken out of the application object.
   virtual ~WindowObject();
 
-  // The destructor of the old object model: frees the type's own resources
-  // (a derived Teardown first), destroys the platform window, and deletes the
-  // object when releaseObject is true. Losing the main window posts quit.
+  // The tear-down every window object goes through before it is gone: frees
+  // the type's own resources (a derived Teardown first), destroys the platform
+  // window, and deletes the object when releaseObject is true. Losing the main
+  // window posts quit.
   virtual void Teardown(bool releaseObject);
 
   // ---- framework operations ----
@@ -165,4 +166,3 @@ BOOL EndDialog(HWND dialog, int result);
 // the dialog manager installs it; true when the message was consumed.
 using DialogMessageHook = bool (*)(WindowObject* dialog, MSG* msg);
 void SetDialogMessageHook(DialogMessageHook hook);
-DialogMessageHook GetDialogMessageHook();

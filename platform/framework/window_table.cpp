@@ -194,11 +194,6 @@ BOOL IsWindowVisible(HWND hwnd) {
   return (w && w->Visible) ? TRUE : FALSE;
 }
 
-HWND GetParent(HWND hwnd) {
-  PlatformWindow* w = FindPlatformWindow(hwnd);
-  return w ? w->Parent : HWND{};
-}
-
 HWND GetActiveWindow() { return Windows().Active; }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -238,34 +233,6 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
   *rect = RECT{0, 0, static_cast<int16_t>(w->Rect.right - w->Rect.left),
                static_cast<int16_t>(w->Rect.bottom - w->Rect.top)};
   return TRUE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-  PlatformWindow* w = FindPlatformWindow(hwnd);
-  if (!w) return FALSE;
-  w->Rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y),
-                 static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
-  if (repaint && w->Visible) w->Invalid = true;
-  return TRUE;
-}
-
-BOOL SetWindowText(HWND hwnd, const char* text) {
-  PlatformWindow* w = FindPlatformWindow(hwnd);
-  if (!w) return FALSE;
-  w->Title = text ? text : "";
-  if (w->Visible) w->Invalid = true;
-  return TRUE;
-}
-
-int GetWindowText(HWND hwnd, char* buffer, int size) {
-  PlatformWindow* w = FindPlatformWindow(hwnd);
-  if (!buffer || size <= 0) return 0;
-  buffer[0] = '\0';
-  if (!w) return 0;
-  const int n = std::min<int>(size - 1, static_cast<int>(w->Title.size()));
-  std::memcpy(buffer, w->Title.data(), static_cast<size_t>(n));
-  buffer[n] = '\0';
-  return n;
 }
 
 HWND GetDlgItem(HWND parent, int id) {

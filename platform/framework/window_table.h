@@ -44,16 +44,12 @@ BOOL DestroyWindow(HWND hwnd);
 // and for a top-level window makes it active with the focus.
 BOOL ShowWindow(HWND hwnd, int showCommand);
 BOOL IsWindowVisible(HWND hwnd);
-HWND GetParent(HWND hwnd);
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 // The top-level window a window belongs to (itself when top-level).
 HWND GetTopLevelWindow(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // 0, 0, width, height
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowText(HWND hwnd, const char* text);
-int GetWindowText(HWND hwnd, char* buffer, int size);
 // The child of `parent` with control id `id`, or null.
 HWND GetDlgItem(HWND parent, int id);
 // The children of `parent` in creation order.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/device/gdi.h"
+#include "platform/device/screen_fade.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
 #include "platform/services/options.h"
@@ -23,7 +24,8 @@ class HeadlessDisplay final : public DisplayBackend {
     InputSetCursorPosition(width / 2, height / 2);
     return true;
   }
-  void Pump() override {}
+  // Each look at an empty queue is a refresh nobody sees.
+  void Pump() override { AdvanceScreenFade(); }
   bool WaitForInput() override { return false; }
   int ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
                      UINT style) override {

@@ -1,7 +1,7 @@
 // The display backend on SDL2: a borderless window over the primary
-// display (or a --screen window, or a foreign X window given by
-// XScreenSaver), the device's screen streamed into it, and SDL's events
-// turned into the input the desktop would deliver.
+// monitor, black ones over the others (or a --screen window, or a foreign
+// X window given by XScreenSaver), the device's screen streamed into it,
+// and SDL's events turned into the input the desktop would deliver.
 //
 // The own window opens at the first Pump, and only when a window that is
 // not a dialog is shown: in configuration mode the shown dialogs get windows
@@ -23,6 +23,7 @@
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
 #include "platform/sdl/foreign_window.h"
+#include "platform/sdl/sdl_black_windows.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -97,6 +98,12 @@ class SdlDisplay final : public DisplayBackend {
   // Where and how the own window opens once it is needed.
   SDL_Rect ownPlace_{};
   Uint32 ownFlags_ = 0;
+  // The own window stands at ownPlace_ as it is, not centred on display 0:
+  // the primary monitor is not one of SDL's displays.
+  bool placeExactly_ = false;
+  // Full screen: the other monitors, covered black once the window opens.
+  std::vector<SDL_Rect> otherMonitors_;
+  SdlBlackWindows blackWindows_;
   SdlDialogWindows dialogs_;
   ForeignWindow foreignWindow_;
   SdlPresenter presenter_;
@@ -174,6 +181,17 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     width = desktop.w;
     height = desktop.h;
     ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    std::vector<SDL_Rect> monitors = MonitorAreas();
+    if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
+      // The primary monitor is only a part of SDL's display: Xinerama's
+      // heads on one RandR screen, or on screens Xinerama joins.
+      bounds = monitors.front();
+      width = bounds.w;
+      height = bounds.h;
+      ownFlags_ = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+      placeExactly_ = true;
+    }
+    if (!monitors.empty()) otherMonitors_.assign(monitors.begin() + 1, monitors.end());
   }
   // Where SDL puts a window centred on the display; the pointer and the
   // dialogs' windows are placed by it before the own window exists.
@@ -186,6 +204,8 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
 // Opening the display succeeded before any window was made; a window that
 // cannot be made now ends the run as a display that cannot be opened does.
 [[noreturn]] void CannotShow(const std::string& error) {
+  // Unless the run was asked to end already: then that is how it ends.
+  if (InputTerminatePending()) ExitProgram(0);
   std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
   ExitProgram(1);
 }
@@ -193,14 +213,17 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
 void SdlDisplay::OpenOwnWindow() {
   if (window_) return;
   std::string error;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), ownPlace_.w, ownPlace_.h,
-                             ownFlags_);
+  const int x = placeExactly_ ? ownPlace_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+  const int y = placeExactly_ ? ownPlace_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+  window_ = SDL_CreateWindow(kWindowTitle, x, y, ownPlace_.w, ownPlace_.h, ownFlags_);
   if (!window_ || !presenter_.Attach(window_, false, error)) {
     CannotShow(window_ ? error : std::string(SDL_GetError()));
   }
   windowId_ = SDL_GetWindowID(window_);
   PresentIfChanged();
+  // After the presenter has chosen how windows show (the black ones follow
+  // that choice) and before the own window is shown, which puts it above.
+  blackWindows_.Open(otherMonitors_);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   AwaitShown();
@@ -407,6 +430,8 @@ void SdlDisplay::Translate(const SDL_Event& event) {
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
+          if (blackWindows_.Repaint(event.window.windowID)) break;
+          [[fallthrough]];
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -439,6 +464,12 @@ void SdlDisplay::Translate(const SDL_Event& event) {
 bool SdlDisplay::ScreenOrigin(Uint32 windowId, SDL_Point& origin) const {
   if (window_ && windowId == windowId_) {
     origin = SDL_Point{0, 0};
+    return true;
+  }
+  // A black window's input is the pointer moving or clicking beside the
+  // screen, as far from it as the monitors lie apart.
+  if (SDL_Point corner{}; blackWindows_.Find(windowId, corner)) {
+    origin = SDL_Point{corner.x - ownPlace_.x, corner.y - ownPlace_.y};
     return true;
   }
   HWND dialog{};
@@ -496,6 +527,7 @@ void SdlDisplay::Close() {
   // What the tear-down meets of a window already gone tells nothing.
   QuietXErrors();
   dialogs_.Clear();
+  blackWindows_.Clear();
   presenter_.Detach();
   // A foreign window stays as it is; SDL only forgets it.
   if (window_) SDL_DestroyWindow(window_);

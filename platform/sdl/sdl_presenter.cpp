@@ -19,8 +19,11 @@
 //   zoom, and drawing the whole screen costs the processor next to
 //   nothing; only the changed rectangles are uploaded. Dialogs' windows take
 //   this way too (a small part, redrawn only when a dialog changes).
+// During a fade (screen_fade.h) every present shows the whole blend.
 // Either way a present copies only between steps, from the screen as a step
-// left it: the window is never shown a picture half drawn.
+// left it: the window is never shown a picture half drawn. A step that drew
+// nothing new (the same part of the same canvas again, ScreenRepeats)
+// presents nothing and still takes its refresh.
 #include "platform/sdl/sdl_presenter.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include <thread>
 
 #include "platform/device/gdi.h"
+#include "platform/device/screen_fade.h"
 
 namespace {
 
@@ -80,6 +84,7 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
                      ? mode.refresh_rate
                      : kDefaultRefreshHz;
   refreshSeconds_ = 1.0 / hz;
+  if (whole_) SetScreenFadeFrames(hz);
   stale_ = true;
   return true;
 }
@@ -164,8 +169,20 @@ bool SdlPresenter::MakeTexture(int width, int height) {
 
 void SdlPresenter::PresentIfChanged() {
   if (way_ == Way::None) return;
+  // A fade changes the whole screen at each of its frames, and once more as
+  // it ends.
+  if (whole_ && ScreenFading()) {
+    AdvanceScreenFade();
+    stale_ = true;
+  }
   const uint64_t generation = ScreenGeneration();
-  if (!stale_ && generation == shownGeneration_) return;
+  const uint64_t repeats = ScreenRepeats();
+  if (!stale_ && generation == shownGeneration_) {
+    if (whole_ && repeats != shownRepeats_) PaceRepeatedFrame();
+    shownRepeats_ = repeats;
+    return;
+  }
+  shownRepeats_ = repeats;
   if (way_ == Way::Surface) {
     // The changes taken are gone: what failed to show is shown whole
     // later, and the zoom keeps to the refresh meanwhile.
@@ -189,7 +206,7 @@ void SdlPresenter::PresentIfChanged() {
 
 void SdlPresenter::PresentTexture(const SDL_Rect& source) {
   const int pitch = ScreenPixelWidth();
-  const uint32_t* pixels = ScreenPixels();
+  const uint32_t* pixels = ShownScreenPixels();
   // A dialog's part is small and goes by the generation alone.
   const ScreenChanges changes = whole_ ? TakeScreenChanges() : ScreenChanges{};
   if (stale_ || !whole_) {
@@ -222,7 +239,7 @@ bool SdlPresenter::PresentSurface() {
     // A host's window resized after the start: the screen whole, scaled
     // evenly and centred, with black bars. Rare, so drawn whole each time.
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(ScreenPixels()), width, height, 32, width * 4,
+        const_cast<uint32_t*>(ShownScreenPixels()), width, height, 32, width * 4,
         SDL_PIXELFORMAT_RGB888);
     if (!screen) return false;
     const double scale = std::min(static_cast<double>(surface->w) / width,
@@ -246,7 +263,7 @@ bool SdlPresenter::PresentSurface() {
   const int bytes = surface->format->BytesPerPixel;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& r = rects[i];
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, ScreenPixels() + r.y * width + r.x,
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, ShownScreenPixels() + r.y * width + r.x,
                       width * 4, surface->format->format,
                       static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes,
                       surface->pitch);
@@ -269,4 +286,22 @@ void SdlPresenter::PaceAfterPresent() {
   } else {
     lastPresent_ = now;
   }
+}
+
+// The refresh a repeated frame takes, counted from the last present. With
+// vsync the next present waits for the refresh after the one slept past
+// here, so the sleep goes a quarter refresh beyond it, clear of the jitter
+// between the display's clock and ours.
+void SdlPresenter::PaceRepeatedFrame() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto refresh = static_cast<uint64_t>(refreshSeconds_ * frequency);
+  const uint64_t wait = way_ == Way::Texture ? refresh + refresh / 4 : refresh;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (!lastPresent_ || now - lastPresent_ >= wait) {
+    lastPresent_ = now;
+    return;
+  }
+  std::this_thread::sleep_for(
+      std::chrono::duration<double>(static_cast<double>(lastPresent_ + wait - now) / frequency));
+  lastPresent_ += refresh;
 }

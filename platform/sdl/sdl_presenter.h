@@ -28,7 +28,9 @@ class SdlPresenter {
 
   // Presents when the screen changed since the last present, or after
   // Invalidate. Returns at most once per display refresh: with vsync the
-  // present waits for it; without, the time left is slept here.
+  // present waits for it; without, the time left is slept here. A frame
+  // that left the screen as it was (ScreenRepeats) presents nothing but
+  // still takes its refresh.
   void PresentIfChanged();
   // The window lost what it showed (exposed, resized, renderer reset).
   void Invalidate() { stale_ = true; }
@@ -44,6 +46,7 @@ class SdlPresenter {
   void PresentTexture(const SDL_Rect& source);
   bool PresentSurface();
   void PaceAfterPresent();
+  void PaceRepeatedFrame();
 
   SDL_Window* window_ = nullptr;
   Way way_ = Way::None;
@@ -57,6 +60,7 @@ class SdlPresenter {
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   uint64_t shownGeneration_ = 0;
+  uint64_t shownRepeats_ = 0;
   bool stale_ = true;
   bool whole_ = true;
   SDL_Rect part_{};

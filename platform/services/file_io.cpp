@@ -4,6 +4,7 @@
 #include "platform/services/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,6 @@ bool IsOurs(HFILE file) { return OpenFiles().count(file) != 0; }
 
 struct Block {
   std::unique_ptr<BYTE[]> data;
-  DWORD size = 0;
   int locks = 0;
 };
 
@@ -52,11 +52,21 @@ HFILE _lopen(const char* path, int mode) {
   if (!path || mode != OF_READ) return HFILE_ERROR;
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return HFILE_ERROR;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = kNotOrdinaryFile;
+    return HFILE_ERROR;
+  }
   OpenFiles().insert(fd);
   return fd;
+}
+
+std::string OpenErrorText(int error) {
+  return error == kNotOrdinaryFile ? "not an ordinary file" : std::strerror(error);
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
@@ -105,7 +115,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   block.data.reset(new (std::nothrow) BYTE[size_t{bytes} + 1]);
   if (!block.data) return {};
   if (flags & GMEM_ZEROINIT) std::memset(block.data.get(), 0, size_t{bytes} + 1);
-  block.size = bytes;
   const uint32_t id = table.nextId++;
   table.blocks.emplace(id, std::move(block));
   return HGLOBAL{id};
@@ -123,11 +132,6 @@ BOOL GlobalUnlock(HGLOBAL handle) {
   if (!block || block->locks == 0) return FALSE;
   --block->locks;
   return block->locks > 0 ? TRUE : FALSE;
-}
-
-DWORD GlobalSize(HGLOBAL handle) {
-  const Block* block = Find(handle);
-  return block ? block->size : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL handle) {

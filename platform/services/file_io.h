@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/win_types.h"
 
@@ -20,8 +21,15 @@ constexpr int FILE_BEGIN = 0;
 constexpr int FILE_CURRENT = 1;
 constexpr int FILE_END = 2;
 
-// Opens `path` for reading (mode OF_READ); HFILE_ERROR when it cannot.
+// Opens `path` for reading (mode OF_READ); HFILE_ERROR when it cannot,
+// with errno set. Only an ordinary file (or a link to one) is opened: the
+// open never waits (a FIFO with no writer would hold it for good), and
+// anything else is refused with errno kNotOrdinaryFile.
 HFILE _lopen(const char* path, int mode);
+// errno after _lopen met a FIFO, a device, a folder or a socket.
+constexpr int kNotOrdinaryFile = 0x10000;
+// What an errno of _lopen means, in words.
+std::string OpenErrorText(int error);
 // Reads up to `count` bytes; fewer only at the end of the file. Returns the
 // count read, or (UINT)-1 when the read fails.
 UINT _lread(HFILE file, void* buffer, UINT count);
@@ -47,7 +55,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);
 // True while the block is still locked afterwards.
 BOOL GlobalUnlock(HGLOBAL block);
-DWORD GlobalSize(HGLOBAL block);
 // Null on success, else the handle itself.
 HGLOBAL GlobalFree(HGLOBAL block);
 

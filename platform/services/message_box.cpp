@@ -1,6 +1,8 @@
 // Message boxes and the beep. The box itself belongs to the display
 // backend; without one (before start-up, in tests) it goes to stderr and is
-// answered at once with its default button, as headless.
+// answered at once with its default button, as headless. In a host's
+// window nobody can answer a box: it goes to stderr and is drawn into the
+// window until the host ends the run.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "platform/services/services.h"
 
 namespace {
+
+HostWindowBox hostWindowBox = nullptr;
 
 // Code points of bytes 0x80 ... 0x9F; 0 where code page 1252 has none.
 constexpr char16_t kHighControls[32] = {
@@ -58,9 +62,19 @@ void PrintMessageBox(const std::string& utf8Text, const std::string& utf8Caption
   std::fflush(stderr);
 }
 
+void SetHostWindowBox(HostWindowBox box) { hostWindowBox = box; }
+
 int MessageBox(HWND, const char* text, const char* caption, UINT style) {
   const std::string utf8Text = AnsiToUtf8(text ? text : "");
   const std::string utf8Caption = AnsiToUtf8(caption ? caption : "");
+  // A box that only tells (OK its one button) ends what it reports; one
+  // that asks is answered with its default button and the run goes on.
+  const bool tellsOnly = (style & MB_TYPEMASK) == MB_OK;
+  if (tellsOnly && hostWindowBox && RunsInHostWindow() && CurrentDisplay()) {
+    PrintMessageBox(utf8Text, utf8Caption);
+    hostWindowBox(text ? text : "", caption ? caption : "");
+    return MessageBoxDefaultButton(style);
+  }
   if (DisplayBackend* display = CurrentDisplay()) {
     return display->ShowMessageBox(utf8Text, utf8Caption, style);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
 #include "platform/services/xdg_paths.h"
 
@@ -61,6 +62,10 @@ Lock TryLock(const std::string& path) {
 }  // namespace
 
 void RunInHostWindow() { hostWindow = true; }
+
+bool RunsInHostWindow() { return hostWindow; }
+
+void ForgetHostWindow() { hostWindow = false; }
 
 std::string ModuleLockPath() { return lockInUse.empty() ? LockNames().front() : lockInUse; }
 

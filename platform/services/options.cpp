@@ -17,6 +17,16 @@ constexpr long long kLargestHeadlessScreen = 1LL << 26;
 
 std::string Shown(const char* text) { return ShownArgument(text); }
 
+// A leading "~/" is the home folder, as a shell would have made it: a host
+// that hands over a file chooser's path leaves it to us.
+std::string HomeExpanded(const char* path) {
+  const char* home = std::getenv("HOME");
+  if (path[0] != '~' || path[1] != '/' || !home || !*home) return path;
+  std::string expanded = home;
+  if (expanded.back() == '/') expanded.pop_back();
+  return expanded + (path + 1);
+}
+
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -51,6 +61,7 @@ bool ParseWindowId(const char* text, unsigned long& id) {
 }
 
 constexpr unsigned long long kMostThreads = 1024;
+constexpr unsigned long long kMostSamplesPerSide = 8;
 
 // WxH for a render: each side up to 2^26 (the picture's own limit is checked
 // with the file, where its size is known).
@@ -72,14 +83,14 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
   used = true;
   if (StartsWith(a, "--render=")) {
     options.Render = true;
-    job.File = a + 9;
+    job.File = HomeExpanded(a + 9);
     if (job.File.empty()) error = "--render needs a parameter file";
   } else if (StartsWith(a, "--size=")) {
     if (!ParseRenderSize(a + 7, job) || job.Width == 0 || job.Height == 0) {
       error = "bad --size value \"" + Shown(a + 7) + "\": expected WxH, each 1 to 67108864";
     }
   } else if (StartsWith(a, "--out=")) {
-    job.Out = a + 6;
+    job.Out = HomeExpanded(a + 6);
     if (job.Out.empty()) error = "--out needs a file name";
   } else if (StartsWith(a, "--threads=")) {
     uint64_t n = 0;
@@ -87,6 +98,12 @@ bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std:
       error = "bad --threads value \"" + Shown(a + 10) + "\": expected 1 to 1024";
     }
     job.Threads = static_cast<int>(n);
+  } else if (StartsWith(a, "--supersample=")) {
+    uint64_t n = 0;
+    if (!ParseNumber(a + 14, kMostSamplesPerSide, n) || n == 0) {
+      error = "bad --supersample value \"" + Shown(a + 14) + "\": expected 1 to 8";
+    }
+    job.Supersample = static_cast<int>(n);
   } else {
     used = false;
   }
@@ -119,11 +136,13 @@ const char* PlatformUsage() {
          "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
-         "  --view=FILE       start the zoom from the view of a saved parameter file\n"
+         "  --view=FILE, --view FILE\n"
+         "                    start the zoom from the view of a saved parameter file\n"
          "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
          "  --size=WxH        with --render: the picture's size (default: the file's)\n"
          "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
          "  --threads=N       with --render: threads to count with (default: all)\n"
+         "  --supersample=N   with --render: N x N samples per pixel, 1 to 8 (default 1)\n"
          "  --help            show this help and exit\n"
          "  --version         show the module description and version and exit\n";
 }
@@ -153,10 +172,15 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
-    } else if (StartsWith(a, "--view=")) {
+    } else if (StartsWith(a, "--view=") || std::strcmp(a, "--view") == 0) {
       // Empty is no saved view: a settings app may hand over its file
       // chooser's argument with nothing chosen.
-      options.ViewFile = a + 7;
+      const bool separate = a[6] == '\0';
+      if (separate && i + 1 >= argc) {
+        error = "--view needs a parameter file";
+        return false;
+      }
+      options.ViewFile = HomeExpanded(separate ? argv[++i] : a + 7);
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
     } else if (StartsWith(a, "--side=")) {
@@ -195,8 +219,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
     }
   }
   const PlatformOptions::RenderRequest& job = options.RenderJob;
-  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads)) {
-    error = "--size, --out and --threads go with --render=FILE";
+  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads || job.Supersample)) {
+    error = "--size, --out, --threads and --supersample go with --render=FILE";
     return false;
   }
   if (options.Render && !options.ViewFile.empty()) {

@@ -28,14 +28,15 @@ struct PlatformOptions {
   std::string Side;
   bool Help = false;
   bool Version = false;
-  // --render=FILE with --size=WxH, --out=PATH, --threads=N: a picture of a
-  // saved view instead of the saver. Width and height 0: the file's size;
-  // threads 0: every processor.
+  // --render=FILE with --size=WxH, --out=PATH, --threads=N, --supersample=N:
+  // a picture of a saved view instead of the saver. Width and height 0: the
+  // file's size; threads 0: every processor; supersample 0: one sample.
   struct RenderRequest {
     std::string File;
     int64_t Width = 0, Height = 0;
     std::string Out;
     int Threads = 0;
+    int Supersample = 0;
   };
   bool Render = false;
   RenderRequest RenderJob;

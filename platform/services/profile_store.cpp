@@ -4,9 +4,7 @@
 // written.
 #include "platform/services/profile_store.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 
 #include "platform/services/profile_seam.h"
 #include "platform/services/services.h"
+#include "platform/services/temporary_file.h"
 #include "platform/services/xdg_paths.h"
 
 int (*ProfileRename)(const char* from, const char* to) = ::rename;
@@ -42,12 +41,6 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string WrittenPath(const std::string& path) {
@@ -63,51 +56,6 @@ std::string WrittenPath(const std::string& path) {
   errno = ELOOP;
   return {};
 }
-
-namespace {
-
-// A save holds a lock on its temporary file until the file has been renamed
-// into place, so one that can be locked was left by a save that died (a
-// kill, a power cut) and is removed. Only ordinary files of ours, named as
-// ours are, qualify.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
-  constexpr size_t kUniqueLetters = 6;  // mkostemp's XXXXXX
-  DIR* folder = opendir(directory.c_str());
-  if (!folder) return;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string name = entry->d_name;
-    const bool ours =
-        name.size() == prefix.size() + kUniqueLetters && name.compare(0, prefix.size(), prefix) == 0;
-    if (!ours) continue;
-    const std::string path = directory + "/" + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat opened, named;
-    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-      ::unlink(path.c_str());
-    }
-    ::close(fd);
-  }
-  closedir(folder);
-}
-
-// A new temporary file beside `path`, locked; -1 when none can be made.
-// A file that a concurrent clean-up took for stale between its making and
-// its locking is no longer in the folder, and another is made.
-int LockedTemporary(const std::string& prefix, std::string& temporary) {
-  for (;;) {
-    temporary = prefix + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
-    ::close(fd);
-  }
-}
-
-}  // namespace
 
 bool ReplaceProfileText(const std::string& path, const std::string& text) {
   const std::string directory = DirectoryOf(path);

@@ -1,10 +1,13 @@
 // The running program: its arguments, its end, and the current backend.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "platform/reset_pieces.h"
+#include "platform/services/end_by_signal.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -15,6 +18,9 @@ std::vector<std::string>& Arguments() {
 }
 
 DisplayBackend* currentDisplay = nullptr;
+// Stored in a signal handler.
+std::atomic<int> terminateSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 DisplayHost* currentHost = nullptr;
 
 }  // namespace
@@ -48,11 +54,20 @@ void SetCurrentDisplayHost(DisplayHost* host) { currentHost = host; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
+void NoteTerminateSignal(int signal) { terminateSignal.store(signal); }
+
+void ForgetTerminateSignal() { terminateSignal.store(0); }
+
 void ExitProgram(int exitCode) {
   std::fflush(nullptr);
   if (DisplayBackend* display = currentDisplay) {
     currentDisplay = nullptr;
     display->Close();
+  }
+  // A host stops its savers with SIGTERM and takes any other end for a
+  // crash: in its window the run ends by the signal it was sent.
+  if (const int signal = terminateSignal.load(); signal != 0 && RunsInHostWindow()) {
+    EndBySignal(signal);
   }
   std::exit(exitCode);
 }

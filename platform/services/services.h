@@ -29,6 +29,12 @@ constexpr int IDNO = 7;
 // Text and caption are code page 1252. Returns when the box is closed, with
 // the button that closed it (headless: the default button, at once).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// In a host's window (RunsInHostWindow) a box with just OK is printed as
+// on stderr and handed to this, which shows the code page 1252 caption and text in the
+// window and returns when the run is asked to end; the box then answers
+// with its default button. Set by the start-up once the display is open.
+using HostWindowBox = void (*)(const char* text, const char* caption);
+void SetHostWindowBox(HostWindowBox box);
 // The button a box of `style` answers with when nobody can press one.
 int MessageBoxDefaultButton(UINT style);
 // Such a box on stderr: one line "CAPTION: TEXT" (UTF-8).
@@ -67,7 +73,8 @@ std::string GetSystemDirectory();
 // ordinary file (or a link to one) counts. Empty when found nowhere.
 std::string SearchFile(const std::string& name, const std::vector<std::string>& directories);
 // The directories after the working directory in which Start.bmp is looked
-// for: the system directory, then quillfathom/ under each XDG data dir.
+// for: the system directory, then quillfathom/ under each XDG data dir,
+// then ../share/quillfathom/ from the program's own folder.
 std::vector<std::string> StartPictureDirectories();
 bool FileExists(const std::string& path);
 // The archive attribute matches ordinary files only: 0 when `path` is an
@@ -88,6 +95,7 @@ int GetModuleUsage();
 // keep the next one out. GetModuleUsage then answers 1 and takes nothing.
 // Called at start-up, before the first GetModuleUsage.
 void RunInHostWindow();
+bool RunsInHostWindow();
 // The lock file GetModuleUsage took (or, before its first call, the one it
 // tries first).
 std::string ModuleLockPath();
@@ -99,8 +107,11 @@ const std::vector<std::string>& CommandLineArguments();  // after platform optio
 // Whether stderr is a terminal (a progress bar is drawn only there).
 bool StandardErrorIsTerminal();
 // Flushes the standard streams, closes the display backend and ends the
-// process with `exitCode`.
+// process with `exitCode`; in a host's window, after SIGTERM, SIGINT or
+// SIGHUP, by that signal instead.
 [[noreturn]] void ExitProgram(int exitCode);
+// The terminate signal caught (called from its handler; async-signal-safe).
+void NoteTerminateSignal(int signal);
 
 // ---- time and chance ----
 // Milliseconds since local midnight, or the --seed readings N, N+1, ...

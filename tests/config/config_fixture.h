@@ -26,6 +26,8 @@
 #include "platform/framework/window_table.h"
 #include "resources/dialog_templates.h"
 #include "platform/framework/input.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 // The radio buttons of the Size dialog, in template order.
 inline const std::vector<int> kSideButtons = {100, 1000, 800, 600, 400};
@@ -75,11 +77,7 @@ class ConfigApp : public Application {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quill-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Home = pattern;
-    setenv("XDG_CONFIG_HOME", Home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Home.Path().c_str(), 1);
     ResetPlatform();
     RegisterDialogTemplates(ProgramDialogTemplates());
     SetScreenSize(1024, 768);
@@ -87,8 +85,6 @@ class ConfigTest : public ::testing::Test {
   void TearDown() override {
     ResetPlatform();
     unsetenv("XDG_CONFIG_HOME");
-    std::error_code ignored;
-    if (!Home.empty()) std::filesystem::remove_all(Home, ignored);
   }
 
   std::string IniPath() const { return ProfilePath("QuilFath.ini"); }
@@ -97,11 +93,8 @@ class ConfigTest : public ::testing::Test {
     std::ofstream(IniPath(), std::ios::binary) << text;
   }
   std::optional<std::string> IniText() const {
-    std::ifstream in(IniPath(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (!std::filesystem::exists(IniPath())) return std::nullopt;
+    return ReadWholeFile(IniPath());
   }
 
   // Plays `script` in configuration mode until the program ends.
@@ -138,7 +131,7 @@ class ConfigTest : public ::testing::Test {
     return commands;
   }
 
-  std::string Home;
+  TempFolder Home{"quill-config"};
 };
 
 // An About box and, over it, a Size dialog, both shown and painted, driven

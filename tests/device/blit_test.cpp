@@ -2,6 +2,7 @@
 // starts as the sentinel 0xAA everywhere, so a stray write shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "device_fixture.h"
@@ -122,25 +123,115 @@ TEST_F(StretchTest, CanvasToScreenShowsThePaletteOfTheScreenContext) {
   EXPECT_EQ(ScreenGeneration(), onScreen);
 }
 
-TEST_F(StretchTest, BigStretchOntoTheScreenMatchesThePixelRule) {
-  // The shape of the per-frame stretch: rows repeat, columns repeat.
+uint32_t Grey(uint8_t v) { return v * 0x010101u; }
+
+// The screen after stretching `pixels` (side x side) into the block
+// (x, y, width, height) from (sx, sy, sw, sh), by the pixel rule, over
+// `screen` as it was before.
+std::vector<uint32_t> ByThePixelRule(std::vector<uint32_t> screen, int screenWidth,
+                                     int screenHeight, const std::vector<uint8_t>& pixels,
+                                     int side, const int (&place)[8],
+                                     uint32_t (*colour)(uint8_t) = Grey) {
+  const auto [x, y, width, height, sx, sy, sw, sh] = place;
+  for (int dy = 0; dy < height; ++dy) {
+    for (int dx = 0; dx < width; ++dx) {
+      const int tx = x + dx, ty = y + dy;
+      const int px = sx + dx * sw / width, py = sy + dy * sh / height;
+      if (tx < 0 || ty < 0 || tx >= screenWidth || ty >= screenHeight) continue;
+      if (px < 0 || py < 0 || px >= side || py >= side) continue;
+      screen[ty * screenWidth + tx] = colour(pixels[py * side + px]);
+    }
+  }
+  return screen;
+}
+
+std::vector<uint32_t> ScreenNow() {
+  return {ScreenPixels(), ScreenPixels() + ScreenPixelWidth() * ScreenPixelHeight()};
+}
+
+TEST_F(StretchTest, BigStretchesOntoTheScreenMatchThePixelRule) {
+  // The shapes of the per-frame stretch (rows and columns repeat), clipped on
+  // every side, widths that are no multiple of eight, and the other ways.
   constexpr int kSide = 50;
+  struct Case {
+    const char* name;
+    int place[8];  // x, y, width, height, sx, sy, sw, sh
+  };
+  const Case cases[] = {
+      {"more than twofold, cut at the right and the top", {7, -3, 103, 97, 1, 2, 47, 45}},
+      {"under twofold, cut at the left mid-run", {-5, 4, 77, 61, 3, 0, 45, 40}},
+      {"barely wider, the source cut at its right edge", {0, 0, 51, 50, 9, 0, 49, 50}},
+      {"one to one", {20, 30, 45, 43, 2, 3, 45, 43}},
+      {"shrinking", {1, 1, 31, 29, 0, 0, 50, 50}},
+  };
   SetScreenSize(120, 90);
   std::vector<uint8_t> pixels(kSide * kSide);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
   HDC source = Canvas(kSide, kSide, pixels);
   SelectPalette(screen, grey, FALSE);
-  const int x = 7, y = -3, width = 103, height = 97, sx = 1, sy = 2, sw = 47, sh = 45;
-  ASSERT_TRUE(StretchBlt(screen, x, y, width, height, source, sx, sy, sw, sh, SRCCOPY));
-  const uint32_t* screenPixels = ScreenPixels();
-  for (int dy = 0; dy < height; ++dy) {
-    for (int dx = 0; dx < width; ++dx) {
-      if (x + dx >= 120 || y + dy < 0 || y + dy >= 90) continue;
-      const uint8_t v = pixels[(sy + dy * sh / height) * kSide + sx + dx * sw / width];
-      ASSERT_EQ(screenPixels[(y + dy) * 120 + x + dx], v * 0x010101u) << dx << "," << dy;
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint32_t> expected = ByThePixelRule(ScreenNow(), 120, 90, pixels, kSide, c.place);
+    const auto [x, y, width, height, sx, sy, sw, sh] = c.place;
+    ASSERT_TRUE(StretchBlt(screen, x, y, width, height, source, sx, sy, sw, sh, SRCCOPY));
+    ASSERT_EQ(ScreenNow(), expected);
   }
-  EXPECT_EQ(screenPixels[0], 0u);  // column 0 lies left of the block
+}
+
+// A stretch onto the screen that would draw what the last one drew onto a
+// screen untouched since draws nothing and tells the backends so; any
+// change to what it would draw makes it draw again.
+TEST_F(StretchTest, ARepeatedStretchOntoTheScreenDrawsOnlyWhenSomethingChanged) {
+  constexpr int kSide = 16;
+  SetScreenSize(40, 40);
+  std::vector<uint8_t> pixels(kSide * kSide);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 5 + 1);
+  HDC canvas = Canvas(kSide, kSide, pixels);
+  LOGPALETTE256 reds{0x300, 256, {}};
+  for (int i = 0; i < 256; ++i) reds.palPalEntry[i] = {static_cast<BYTE>(i / 2), 0, 0, 0};
+  const HPALETTE other = CreatePalette(reds);
+  int place[8] = {2, 3, 30, 29, 1, 2, 14, 13};
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // none: the stretch is a repeat
+    bool draws;
+  };
+  const Case cases[] = {
+      {"the same again", nullptr, false},
+      {"the canvas drawn on", [&] { SetPixel(canvas, 5, 5, PALETTEINDEX(pixels[5 * kSide + 5] = 9)); }, true},
+      {"another part of the canvas", [&] { place[4] = 2; }, true},
+      {"the screen drawn on elsewhere", [&] { SetPixel(screen, 39, 39, RGB(1, 2, 3)); }, true},
+      {"other colours on the screen", [&] { SelectPalette(screen, other, FALSE); }, true},
+      {"the first colours back", [&] { SelectPalette(screen, grey, FALSE); }, true},
+      {"a new canvas of other pixels", [&] {
+         DeleteDC(canvas);
+         for (uint8_t& p : pixels) p = static_cast<uint8_t>(255 - p);
+         canvas = Canvas(kSide, kSide, pixels);
+       }, true},
+      {"a new screen", [&] { SetScreenSize(40, 40); }, true},
+  };
+  SelectPalette(screen, grey, FALSE);
+  const auto stretch = [&] {
+    const auto [x, y, width, height, sx, sy, sw, sh] = place;
+    ASSERT_TRUE(StretchBlt(screen, x, y, width, height, canvas, sx, sy, sw, sh, SRCCOPY));
+  };
+  stretch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.change) c.change();
+    // The reds palette's entry i is (i / 2, 0, 0).
+    const auto dark = [](uint8_t v) { return static_cast<uint32_t>(v / 2) << 16; };
+    const std::vector<uint32_t> expected =
+        ByThePixelRule(ScreenNow(), 40, 40, pixels, kSide, place,
+                       InspectSelection(screen).palette == grey ? Grey : +dark);
+    const uint64_t generation = ScreenGeneration();
+    const uint64_t repeats = ScreenRepeats();
+    stretch();
+    EXPECT_EQ(ScreenGeneration() != generation, c.draws);
+    EXPECT_EQ(ScreenRepeats() != repeats, !c.draws);
+    EXPECT_EQ(ScreenNow(), expected);
+  }
 }
 
 }  // namespace

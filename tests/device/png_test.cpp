@@ -1,5 +1,4 @@
 // PNG files of the screen and of canvases, read back with libpng.
-#include <png.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,36 +9,21 @@
 
 #include "device_fixture.h"
 #include "platform/device/png_writer.h"
+#include "tests/support/png_image.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class PngTest : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    rmdir(dir_.c_str());
-    DeviceTest::TearDown();
-  }
-  std::string Path(const char* name) {
-    files_.push_back(dir_ + "/" + name);
-    return files_.back();
-  }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
   // The file as 0x00RRGGBB pixels, or empty when it is no readable PNG.
   static std::vector<uint32_t> Read(const std::string& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
+    RgbImage image;
+    if (!ReadPng(path, image)) return {};
+    const std::vector<uint8_t>& bytes = image.bytes;
+    width = image.width;
+    height = image.height;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < pixels.size(); ++i) {
       pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
@@ -47,8 +31,8 @@ class PngTest : public DeviceTest {
     return pixels;
   }
 
-  std::string dir_;
-  std::vector<std::string> files_;
+  TempFolder folder_{"quill-png"};
+  std::string dir_ = folder_.Path();
 };
 
 TEST_F(PngTest, ScreenAndCanvasRoundTrip) {

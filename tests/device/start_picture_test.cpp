@@ -3,13 +3,14 @@
 // from.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/escape_time.h"
 #include "core/palette.h"
 #include "device_fixture.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -20,10 +21,9 @@ uint32_t Le32(const std::vector<BYTE>& b, size_t at) {
 }
 
 TEST_F(StartPictureTest, DecodesToTheModelOfTheFirstCanvas) {
-  std::ifstream in(QUILL_START_BMP_PATH, std::ios::binary);
-  ASSERT_TRUE(in) << QUILL_START_BMP_PATH;
-  const std::vector<BYTE> file((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+  ASSERT_TRUE(std::filesystem::is_regular_file(QUILL_START_BMP_PATH)) << QUILL_START_BMP_PATH;
+  const std::string bytes = ReadWholeFile(QUILL_START_BMP_PATH);
+  const std::vector<BYTE> file(bytes.begin(), bytes.end());
   ASSERT_GT(file.size(), 54u);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');

@@ -3,9 +3,7 @@
 # goes, its text reaches stderr, and the run ends with status 0 at once,
 # as it does everywhere else. The box here is the missing start picture's.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 start_xvfb 1024x768x24
 

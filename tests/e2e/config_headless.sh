@@ -193,7 +193,7 @@ fresh_home
 "$QUILL_BIN" --headless /c --input="shot:$E2E_HOME/first.png wait:100000000" \
   >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
 first=$!
-at_exit '[[ -z $first ]] || kill -KILL "$first" 2>/dev/null'
+at_exit 'kill_own KILL "$first"'
 # Its first shot comes after the lock is taken and the About box is up.
 for ((i = 0; i < 200; i++)); do
   [[ -s $E2E_HOME/first.png ]] && break

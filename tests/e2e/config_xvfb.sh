@@ -4,9 +4,7 @@
 # dialog and its OK stores the setting, and Esc closes the About box and
 # ends the program with status 0.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 require_tools xdotool
 e2e_setup
 start_xvfb 1024x768x24

@@ -2,6 +2,7 @@
 # program (its own XDG directories, so that the lock, the INI file and the
 # parameter files of one test never meet another's), bounded runs, and
 # checks that print what went wrong. Scratch homes go when the script ends.
+# The display helpers of ../support/xvfb_lib.sh come with it.
 #
 #   e2e_setup                 fresh scratch home; cd into its working directory
 #   install_start_picture     Start.bmp into the system directory
@@ -11,8 +12,12 @@
 #                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
-#   readme_programs           prints the README's programs: lines for
-#                             ~/.xscreensaver; README_COMMAND: the command
+#   wait_for_lock FILE PID    waits (10 s at most) until PID holds a lock on
+#                             FILE, as /proc/locks shows it; false at once
+#                             when PID ends first
+#   readme_programs           prints the README's line for the programs: list
+#                             of ~/.xscreensaver
+#   readme_command            README_COMMAND: the command of that line
 #
 # Environment: QUILL_BIN (the program), QUILL_START_BMP (the picture),
 # QUILL_SCRATCH (a folder of this test's own), QUILL_README (the README).
@@ -21,7 +26,8 @@
 : "${QUILL_START_BMP:?QUILL_START_BMP names the start picture}"
 : "${QUILL_SCRATCH:?QUILL_SCRATCH names a scratch folder}"
 
-source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_lib.sh"
 
 E2E_HOME=
 RUN_STATUS=
@@ -83,20 +89,35 @@ expect_png() {
     fail "$1 is no PNG file"
 }
 
-# The programs: entry exactly as the README shows it: from "programs:" to
-# the line that no backslash continues. XScreenSaver 6 writes each hack as
-# "command \n\" on a line of its own.
+wait_for_lock() {
+  local file=$1 pid=$2 i inode
+  for ((i = 0; i < 200; i++)); do
+    if inode=$(stat -c %i "$file" 2>/dev/null) &&
+      awk -v pid="$pid" -v inode="$inode" '
+        $5 == pid { n = split($6, id, ":"); if (id[n] == inode) found = 1 }
+        END { exit !found }' /proc/locks; then
+      return 0
+    fi
+    # Ended (a zombie until waited for): it never will.
+    [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# The line the README gives to add under programs: in ~/.xscreensaver,
+# exactly as it stands. XScreenSaver 6 writes each hack as "command \n\"
+# on a line of its own.
 readme_programs() {
-  awk '/^programs:/ {on = 1} on && /^```/ {exit} on {print} on && !/\\$/ {exit}' "${QUILL_README:?}"
+  awk '/^```/ {block = !block; next} block && /^[[:space:]]+quillfathom .*\\n\\$/ {print; exit}' \
+    "${QUILL_README:?}"
 }
 
 readme_command() {
-  local block
-  block=$(readme_programs)
-  [[ -n $block ]] || fail "the README has no programs: line"
-  [[ $(sed -n 1p <<<"$block") =~ ^programs:[[:space:]]*\\$ ]] ||
-    fail "the README's programs: line is not continued with a backslash"
-  [[ $(sed -n 2p <<<"$block") =~ ^[[:space:]]+(.*[^[:space:]])[[:space:]]*\\n\\$ ]] ||
+  local line
+  line=$(readme_programs)
+  [[ -n $line ]] || fail "the README has no line for programs:"
+  [[ $line =~ ^[[:space:]]+(.*[^[:space:]])[[:space:]]*\\n\\$ ]] ||
     fail "the README's saver line is not in the form \"command \\n\\\""
   README_COMMAND=${BASH_REMATCH[1]}
   [[ $README_COMMAND == "quillfathom --root" ]] ||

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# SIGTERM at any moment from the start on ends the run the orderly way with
-# status 0: headless, on a display, in a host's window, and when the
-# program was started with SIGTERM ignored (a host's own start-up may leave
-# it so). The signal goes at a random moment after the program has taken
+# SIGTERM at any moment from the start on ends the run the orderly way:
+# with status 0 headless, on a display, and when the program was started
+# with SIGTERM ignored (a host's own start-up may leave it so); by the
+# signal in a host's window. The signal goes at a random moment after the program has taken
 # SIGTERM over (its caught-signal mask says so): before that only the
 # dynamic loader runs, whose signal dispositions are the kernel's.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 start_xvfb 800x600x24
@@ -58,8 +56,12 @@ for case in headless display host ignored; do
     ((delay == 0)) || sleep "0.$(printf '%03d' "$delay")"
     kill -TERM "$program"
     wait_for_exit "$program" 10 || fail "$case: still running 10 s after SIGTERM at ${delay} ms"
-    [[ $EXITED_STATUS == 0 ]] || fail "$case: status $EXITED_STATUS after SIGTERM at ${delay} ms"
+    # In a host's window the run ends by the signal, as hosts expect.
+    expected=0
+    [[ $case != host ]] || expected=143
+    [[ $EXITED_STATUS == "$expected" ]] ||
+      fail "$case: status $EXITED_STATUS after SIGTERM at ${delay} ms, not $expected"
   done
-  echo "$case: SIGTERM early in the run gives status 0: ok"
+  echo "$case: SIGTERM early in the run ends it the orderly way: ok"
 done
 echo "SIGTERM caught at most $slowest_handler ms after the start"

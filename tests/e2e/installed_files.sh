@@ -42,12 +42,24 @@ chooser=$(grep -o '<file [^>]*/>' "$xml") || fail "the settings entry has no fil
 [[ $chooser == *' id="'?*'"'* && $chooser == *' _label="'?*'"'* ]] ||
   fail "the file chooser has no id or label: $chooser"
 view_arg=$(sed -n 's/.* arg="\([^"]*\)".*/\1/p' <<<"$chooser")
-[[ $view_arg == *%* ]] || fail "the file chooser hands over no file: $chooser"
-write_view_file "$E2E_HOME/chosen.TVR"
-run_saver 20 --headless --side=400 "${view_arg//%/$E2E_HOME/chosen.TVR}" --input="key:F5 key:A"
+# XScreenSaver's settings app reads a choice back only from an argument
+# whose file stands apart from the option.
+[[ $view_arg == *' %' ]] || fail "the file chooser does not hand over the file apart: $chooser"
+# The chooser writes a file in the home folder as ~/..., which the host
+# hands over unexpanded; the command line is split at blanks.
+write_view_file "$HOME/chosen.TVR"
+read -ra chosen <<<"${view_arg//%/\~/chosen.TVR}"
+run_saver 20 --headless --side=400 "${chosen[@]}" --input="key:F5 key:A"
 expect_status 0 "a run with the chosen view"
-cmp -s <(head -n 11 "$E2E_HOME/chosen.TVR") <(head -n 11 "$SYSTEM_DIR/QFath01.TVR") ||
+cmp -s <(head -n 11 "$HOME/chosen.TVR") <(head -n 11 "$SYSTEM_DIR/QFath01.TVR") ||
   fail "the run did not start from the chosen view"
-run_saver 20 --headless "${view_arg//%/}" --input="wait:2 key:A"
-expect_status 0 "a run with no view chosen"
-echo "settings entry, the saved view taken by the program, or none: ok"
+echo "settings entry, the saved view taken by the program: ok"
+
+# Installed under a prefix that no XDG_DATA_DIRS names: the program finds
+# its start picture in the share folder beside its own bin folder.
+rm "$SYSTEM_DIR/Start.bmp"
+QUILL_BIN=$prefix/bin/quillfathom run_saver 20 --headless --input="shot:$E2E_HOME/prefix.png key:A"
+expect_status 0 "the installed program"
+[[ ! -s $RUN_ERR ]] || fail "the installed program did not find its start picture"
+expect_png "$E2E_HOME/prefix.png"
+echo "start picture found beside the installed program: ok"

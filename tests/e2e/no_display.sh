@@ -4,8 +4,7 @@
 # with status 1 and one line saying why. Asked for by SDL_VIDEODRIVER, the
 # off-screen driver is taken.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 

@@ -5,9 +5,7 @@
 # under it), as the screen shots of the same run have it. Full screen and
 # in a host's window.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 start_xvfb 1024x768x24

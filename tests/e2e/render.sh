@@ -93,3 +93,97 @@ for signal in INT TERM; do
   [[ -z $(left_behind) ]] || fail "SIG$signal left files behind: $(left_behind)"
 done
 echo "interruption: ok"
+
+# What --out may replace: nothing, or an ordinary file. Anything else at
+# the name is refused with one line naming it and left exactly as it was.
+mkdir hostile
+echo "the link's target" >hostile/target
+mkfifo hostile/fifo
+ln -s target hostile/link
+ln -s nowhere hostile/dangling
+mkdir hostile/folder
+ln -s folder hostile/folder-link
+targets=(fifo link dangling folder folder-link)
+if mknod hostile/device c 1 3 2>/dev/null; then targets+=(device); fi
+before=$(cd hostile && stat -c '%n %F %s %i %N' -- * && cat target)
+for target in "${targets[@]}"; do
+  run_saver 30 --render=view.TVR --size=40x40 --out="hostile/$target"
+  expect_status 1 "--out at $target"
+  [[ $(wc -l <"$RUN_ERR") == 1 ]] && grep -qF "picture hostile/$target: it is " "$RUN_ERR" ||
+    fail "--out at $target: not one line naming it"
+done
+[[ $(cd hostile && stat -c '%n %F %s %i %N' -- * && cat target) == "$before" ]] ||
+  fail "a refused --out changed the folder"
+[[ $(cd hostile && ls -A | wc -l) == $((${#targets[@]} + 1)) ]] || fail "a refused --out left files"
+echo "--out refuses anything but an ordinary file: ok (${targets[*]})"
+
+# A FIFO as the parameter file is refused at once, not waited on.
+for option in --render --view; do
+  run_saver 10 "$option=hostile/fifo" --headless
+  expect_status 2 "$option with a FIFO"
+  grep -qF "hostile/fifo: cannot be opened: not an ordinary file" "$RUN_ERR" ||
+    fail "$option with a FIFO: no refusal naming it"
+done
+# A wait in the kernel gives way to SIGTERM: the saver blocked opening a
+# FIFO where its settings file belongs ends the orderly way.
+mv "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini" "$E2E_HOME/QuilFath.ini"
+mkfifo "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
+"$QUILL_BIN" --headless --input="wait:100000 key:A" >"$E2E_HOME/run.out" 2>"$E2E_HOME/run.err" &
+pid=$!
+for ((i = 0; i < 100; i++)); do
+  [[ $(cat "/proc/$pid/wchan" 2>/dev/null) == *wait_for_partner* ]] && break
+  sleep 0.05
+done
+[[ $(cat "/proc/$pid/wchan" 2>/dev/null) == *wait_for_partner* ]] ||
+  fail "the saver does not wait on the FIFO ($(cat "/proc/$pid/wchan" 2>&1))"
+kill -TERM "$pid"
+RUN_STATUS=0
+timeout 5 tail --pid="$pid" -f /dev/null || fail "SIGTERM did not end a blocked open"
+wait "$pid" || RUN_STATUS=$?
+expect_status 0 "SIGTERM during a blocked open"
+rm "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
+mv "$E2E_HOME/QuilFath.ini" "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
+rm -r hostile
+# What the PNG header cannot hold is refused before anything is counted.
+run_saver 10 --render=view.TVR --size=1000001x2
+expect_status 2 "a side over 1000000 pixels"
+grep -qF "at most 1000000 pixels" "$RUN_ERR" || fail "a too wide picture is not refused as such"
+[[ -z $(left_behind) ]] || fail "refused renders left files: $(left_behind)"
+echo "FIFOs refused at once or given up on SIGTERM, unwritable sizes refused: ok"
+
+# A render killed outright leaves its temporary file; the next render into
+# the folder, of any name, removes it.
+"$QUILL_BIN" --render=slow.TVR --threads=1 --out=killed.png 2>/dev/null &
+pid=$!
+for ((i = 0; i < 200; i++)); do
+  compgen -G '.killed.png.??????' >/dev/null && break
+  sleep 0.05
+done
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[[ -n $(left_behind) ]] || fail "the killed render left nothing to clean up"
+run_saver 60 --render=view.TVR --size=40x40 --out=other.png
+expect_status 0 "a render after a killed one"
+rm other.png
+[[ -z $(left_behind) ]] || fail "the killed render's file stayed: $(left_behind)"
+echo "a killed render's temporary file goes with the next render: ok"
+
+# With stderr closed, nothing the program writes there lands in a file it
+# opened: the picture is the one made with stderr open, the lock stays
+# empty although the missing start picture's message is said.
+run_saver 60 --render=view.TVR --size=64x48 --out=open.png
+expect_status 0 "a render with stderr open"
+RUN_STATUS=0
+timeout --signal=KILL 60 "$QUILL_BIN" --render=view.TVR --size=64x48 --out=closed.png 2>&- ||
+  RUN_STATUS=$?
+expect_status 0 "a render with stderr closed"
+cmp -s open.png closed.png || fail "with stderr closed the picture differs"
+rm open.png closed.png
+mv "$SYSTEM_DIR/Start.bmp" "$E2E_HOME/Start.bmp"
+RUN_STATUS=0
+timeout --signal=KILL 60 "$QUILL_BIN" --headless --input="key:A" 2>&- || RUN_STATUS=$?
+expect_status 0 "the saver with stderr closed"
+mv "$E2E_HOME/Start.bmp" "$SYSTEM_DIR/Start.bmp"
+[[ -f $XDG_RUNTIME_DIR/quillfathom.lock && ! -s $XDG_RUNTIME_DIR/quillfathom.lock ]] ||
+  fail "with stderr closed the lock file holds: $(cat "$XDG_RUNTIME_DIR/quillfathom.lock" 2>&1)"
+echo "stderr closed: picture and lock file clean: ok"

@@ -9,13 +9,8 @@ install_start_picture
 
 "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
 first=$!
-at_exit '[[ -z $first ]] || kill -KILL "$first" 2>/dev/null'
-# The first copy holds the lock once it is zooming; give it a moment.
-for ((i = 0; i < 100; i++)); do
-  [[ -e $XDG_RUNTIME_DIR/quillfathom.lock ]] && break
-  sleep 0.05
-done
-sleep 0.3
+at_exit 'kill_own KILL "$first"'
+wait_for_lock "$XDG_RUNTIME_DIR/quillfathom.lock" "$first" || fail "the first copy took no lock"
 
 for mode in "" "/s" "/c"; do
   start=$(date +%s%N)
@@ -46,13 +41,23 @@ for runtime in "$E2E_HOME/no-such-folder" "$E2E_HOME/a-file"; do
   export XDG_RUNTIME_DIR=$runtime
   "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/first.out" 2>"$E2E_HOME/first.err" &
   first=$!
-  sleep 0.5
+  if ! wait_for_lock "/tmp/quillfathom-$(id -u).lock" "$first"; then
+    state=$(ps -o stat= -p "$first" || true)
+    [[ -z $state || $state == Z* ]] ||
+      fail "the first copy took no lock in /tmp with XDG_RUNTIME_DIR=$runtime"
+    # The lock in /tmp is shared by every copy of this user on the machine.
+    echo "XDG_RUNTIME_DIR=$runtime: skipped, another copy of this user holds the lock in /tmp"
+    wait "$first" || true
+    first=
+    continue
+  fi
   run_saver 10 --headless --input="wait:1000 shot:$E2E_HOME/second.png"
   expect_status 0 "second copy with XDG_RUNTIME_DIR=$runtime"
   [[ ! -e $E2E_HOME/second.png ]] || fail "a second copy ran with XDG_RUNTIME_DIR=$runtime"
   [[ -f /tmp/quillfathom-$(id -u).lock ]] || fail "no lock in /tmp"
   kill -TERM "$first"
   wait "$first" || fail "first copy with XDG_RUNTIME_DIR=$runtime: status $?"
+  first=
   [[ ! -e $runtime || -f $runtime ]] || fail "the runtime folder $runtime was made"
 done
 echo "without a usable runtime folder the lock in /tmp keeps one copy: ok"

@@ -3,9 +3,7 @@
 # itself, at once, with status 0 or 1, never killed by a signal (a crash in
 # a tear-down that talks to the dead connection) and never left spinning.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 

@@ -1,64 +1,67 @@
 #!/usr/bin/env bash
 # The saver stopped as XScreenSaver stops a hack: SIGTERM and, at once, the
 # host window destroyed under it, at any moment of the run (while it starts,
-# while the zoom draws). Each round must end by itself in half a second with
-# status 0; a copy that hangs on the gone window would keep its window's
-# screen black for good.
+# while the zoom draws). Each round must end by itself in half a second, by
+# the SIGTERM, as a host expects of its hacks; a copy that hangs on the gone
+# window would keep its window's screen black for good.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 install_start_picture
 start_xvfb 1024x768x24
 
 rounds=${QUILL_HOST_ROUNDS:-20}
+early_rounds=${QUILL_HOST_EARLY_ROUNDS:-40}
 # Half a second in a release build; the sanitized build runs slower.
 limit_ms=$((500 * ${QUILL_SLOWDOWN:-1}))
 slowest=0
-lookups_lost=0
+# Stops the saver as the host does; it must end by the SIGTERM (status
+# 143), however far its start got.
+stop_saver() {
+  local what=$1
+  start=$(date +%s%N)
+  x_probe term-destroy "$saver" "$HOST" || fail "$what: could not stop the saver"
+  for ((i = 0; i < 300; i++)); do
+    is_running "$saver" || break
+    sleep 0.01
+  done
+  took=$((($(date +%s%N) - start) / 1000000))
+  wait_for_exit "$saver" 1 || fail "$what: still running ${took} ms after SIGTERM"
+  [[ $EXITED_STATUS == 143 ]] ||
+    fail "$what: status $EXITED_STATUS, not the SIGTERM's 143; host $HOST: $(xwininfo -id "$HOST" 2>&1 | head -3)"
+  ((took <= limit_ms)) || fail "$what: ended only after $took ms"
+  ((took > slowest)) && slowest=$took
+  kill "$HOST_PID" 2>/dev/null || true
+  wait "$HOST_PID" 2>/dev/null || true
+}
+
 for ((round = 1; round <= rounds; round++)); do
   start_host 640 480
   XSCREENSAVER_WINDOW=$HOST spawn "$XVFB_SCRATCH/saver.out" "$XVFB_SCRATCH/saver.log" \
     "$QUILL_BIN" --root
   saver=$SPAWNED_PID
   if ((round % 2)); then
-    # Side 600 on 640 x 480: the field at 25,240 once the zoom is up.
-    x_probe wait-pixel 25 240 FA1400 10000 "$HOST" || fail "round $round: nothing drawn"
+    # Side 480 on 640 x 480: the field at 90,240 once the zoom is up.
+    x_probe wait-pixel 90 240 FA1400 10000 "$HOST" || fail "round $round: nothing drawn"
     sleep "0.$((RANDOM % 300))"
   else
     # Anywhere in the start, before or after the first frame.
     sleep "0.$(printf '%03d' $((RANDOM % 800)))"
   fi
-  if [[ $(ps -o stat= -p "$saver" 2>/dev/null) == Z* ]] &&
-    grep -q 'no X window' "$XVFB_SCRATCH/saver.log" && ((lookups_lost < 2)); then
-    # Seen now and then on a loaded machine: the saver's first look finds
-    # no host window although the server still has it a moment later. The
-    # cause lies outside the saver's stop path, which this test is about:
-    # the round is said and run again, twice at most.
-    ((++lookups_lost))
-    echo "round $round: the saver found no window $HOST at its start; the server says:" >&2
-    xwininfo -id "$HOST" 2>&1 | head -5 >&2
-    wait "$saver" 2>/dev/null || true
-    kill "$HOST_PID" 2>/dev/null || true
-    wait "$HOST_PID" 2>/dev/null || true
-    ((round--))
-    continue
-  fi
   is_running "$saver" || fail "round $round: the saver ended before it was stopped"
-  start=$(date +%s%N)
-  x_probe term-destroy "$saver" "$HOST" || fail "round $round: could not stop the saver"
-  for ((i = 0; i < 300; i++)); do
-    is_running "$saver" || break
-    sleep 0.01
-  done
-  took=$((($(date +%s%N) - start) / 1000000))
-  wait_for_exit "$saver" 1 || fail "round $round: still running ${took} ms after SIGTERM"
-  [[ $EXITED_STATUS == 0 ]] ||
-    fail "round $round: status $EXITED_STATUS; host $HOST: $(xwininfo -id "$HOST" 2>&1 | head -3)"
-  ((took <= limit_ms)) || fail "round $round: ended only after $took ms"
-  ((took > slowest)) && slowest=$took
-  kill "$HOST_PID" 2>/dev/null || true
-  wait "$HOST_PID" 2>/dev/null || true
+  stop_saver "round $round"
 done
-echo "$rounds rounds of SIGTERM and a destroyed window: status 0, slowest ${slowest} ms: ok"
+echo "$rounds rounds of SIGTERM and a destroyed window: ended by SIGTERM, slowest ${slowest} ms: ok"
+
+# A host that stops a saver it has only just started: whatever the start
+# then finds gone is no fault of the saver's.
+for ((round = 1; round <= early_rounds; round++)); do
+  start_host 640 480
+  XSCREENSAVER_WINDOW=$HOST spawn "$XVFB_SCRATCH/saver.out" "$XVFB_SCRATCH/saver.log" \
+    "$QUILL_BIN" --root
+  saver=$SPAWNED_PID
+  delay=$((RANDOM % 31))
+  ((delay == 0)) || sleep "0.$(printf '%03d' "$delay")"
+  stop_saver "early round $round (${delay} ms)"
+done
+echo "$early_rounds stops 0-30 ms after the start: ended by SIGTERM: ok"

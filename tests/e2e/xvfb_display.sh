@@ -4,9 +4,7 @@
 # F5 keeps it running, a mouse move of more than 5 pixels ends it with
 # status 0.
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/e2e_lib.sh"
-source "$here/../sdl/xvfb_lib.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 require_tools xdotool
 e2e_setup
 install_start_picture

@@ -114,11 +114,11 @@ TEST_F(ParamFileFailure, AnythingButAnOrdinaryFileAtTheNameIsError5) {
     std::filesystem::remove(path);
     std::filesystem::remove(target);
     c.make();
-    const std::string before = ReadBytes(target);
+    const std::string before = ReadWholeFile(target);
     EXPECT_EXIT(WriteParamFile(c.at, DefaultParams), ExitedWithCode(5),
                 "^Error: Runtime error 5 at 0004:0000\\.\n$")
         << c.name;
-    EXPECT_EQ(ReadBytes(target), before) << c.name;
+    EXPECT_EQ(ReadWholeFile(target), before) << c.name;
   }
   // A FIFO is not left waiting: a reader that comes now finds nothing.
   std::filesystem::remove(path);
@@ -152,7 +152,7 @@ TEST_F(ParamFileFailure, TooManyOpenFilesIsError4) {
 TEST_F(ParamFileFailure, WhatReachedTheDiskBeforeAFailedWriteStays) {
   const std::string path = PathOf("QFath01.TVR");
   WriteParamFile(PathOf("whole.TVR"), DefaultParams);
-  const std::string whole = ReadBytes(PathOf("whole.TVR"));
+  const std::string whole = ReadWholeFile(PathOf("whole.TVR"));
   ASSERT_GT(whole.size(), 2 * kTextFileBufferSize);
 
   plan.writeCalls = 0;
@@ -160,7 +160,7 @@ TEST_F(ParamFileFailure, WhatReachedTheDiskBeforeAFailedWriteStays) {
   plan.writeErrno = EIO;
   EXPECT_EXIT(WriteParamFile(path, DefaultParams), ExitedWithCode(101),
               "Runtime error 101 at 0004:");
-  EXPECT_EQ(ReadBytes(path), whole.substr(0, kTextFileBufferSize));
+  EXPECT_EQ(ReadWholeFile(path), whole.substr(0, kTextFileBufferSize));
 }
 
 TEST_F(ParamFileFailure, FailedCloseIsError101AfterTheLastLine) {
@@ -173,13 +173,13 @@ TEST_F(ParamFileFailure, FailedCloseIsError101AfterTheLastLine) {
 
 TEST_F(ParamFileFailure, AShortWriteIsError101AndKeepsWhatItWrote) {
   WriteParamFile(PathOf("whole.TVR"), DefaultParams);
-  const std::string whole = ReadBytes(PathOf("whole.TVR"));
+  const std::string whole = ReadWholeFile(PathOf("whole.TVR"));
 
   plan.halfWrites = true;
   const std::string path = PathOf("QFath01.TVR");
   EXPECT_EXIT(WriteParamFile(path, DefaultParams), ExitedWithCode(101),
               "^Error: Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$");
-  EXPECT_EQ(ReadBytes(path), whole.substr(0, kTextFileBufferSize / 2));
+  EXPECT_EQ(ReadWholeFile(path), whole.substr(0, kTextFileBufferSize / 2));
 }
 
 TEST(IoErrorNumbers, CreateFailuresByErrno) {

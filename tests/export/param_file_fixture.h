@@ -11,30 +11,21 @@
 #include <string>
 
 #include "export/param_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 class ScratchDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quill-export-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
-
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 
   std::string WrittenText(const ParamRecord& record) {
     const std::string path = PathOf("QFath01.TVR");
     WriteParamFile(path, record);
-    return ReadBytes(path);
+    return ReadWholeFile(path);
   }
 
-  std::string directory_;
+  TempFolder folder_{"quill-export"};
+  std::string directory_ = folder_.Path();
 };
 
 // The lines of the file as the desktop writes them: CR LF between lines,

@@ -41,7 +41,7 @@ TEST_F(ParamFile, ReplacesALongerFileOfTheSameName) {
     old << std::string(4096, 'x');
   }
   WriteParamFile(path, DefaultParams);
-  EXPECT_EQ(ReadBytes(path), DefaultText());
+  EXPECT_EQ(ReadWholeFile(path), DefaultText());
 }
 
 TEST_F(ParamFile, BandsCarryTheColoursAndFireDropsPaletteAndBandWidth) {

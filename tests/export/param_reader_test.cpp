@@ -3,8 +3,10 @@
 #include "export/param_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 
 #include "export/real_format.h"
@@ -174,12 +176,32 @@ TEST_F(ParamReader, MissingFileAndFolderSayWhy) {
   std::string message;
   EXPECT_FALSE(ReadParamFile(PathOf("none.TVR"), saved, message));
   EXPECT_EQ(message, PathOf("none.TVR") + ": cannot be opened: No such file or directory");
-  EXPECT_FALSE(ReadParamFile(directory_, saved, message));
 #ifdef _WIN32
+  EXPECT_FALSE(ReadParamFile(directory_, saved, message));
   EXPECT_EQ(message, directory_ + ": cannot be opened: Permission denied");  // no folder opens
 #else
-  EXPECT_EQ(message, directory_ + ": cannot be read: Is a directory");
+  // Refused before anything is read: a FIFO without a writer would wait.
+  const std::string fifo = PathOf("fifo.TVR");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {directory_, fifo, std::string("/dev/null")}) {
+    EXPECT_FALSE(ReadParamFile(path, saved, message));
+    EXPECT_EQ(message, path + ": cannot be opened: not an ordinary file");
+  }
 #endif
+}
+
+TEST_F(ParamReader, SixtyFourKibibytesAtMost) {
+  // Around the limit and around the reader's 16 KiB pieces: one byte more
+  // than 64 KiB, the last piece nearly whole, one past it.
+  for (const size_t size : {size_t{65536}, size_t{65537}, size_t{81919}, size_t{81920}}) {
+    const std::string path = PathOf("big.TVR");
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    SavedViewFile saved;
+    std::string message;
+    EXPECT_FALSE(ReadParamFile(path, saved, message));
+    const bool refusedForSize = message.find("larger than 64 KiB") != std::string::npos;
+    EXPECT_EQ(refusedForSize, size > 65536) << size << " bytes: " << message;
+  }
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ TEST_F(TextFileTest, BufferGoesOutWhenFullAndAtTheClose) {
   TextFile file(8);
   file.Rewrite(path);
   file.WriteLine("abcd");
-  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(ReadWholeFile(path), "");
   file.WriteLine("efgh");  // fills the 8 bytes
-  EXPECT_EQ(ReadBytes(path), "abcd\r\nef");
+  EXPECT_EQ(ReadWholeFile(path), "abcd\r\nef");
   file.Write("last");
   file.Close();
   EXPECT_EQ(file.IOResult(), 0);
-  EXPECT_EQ(ReadBytes(path), "abcd\r\nefgh\r\nlast");
+  EXPECT_EQ(ReadWholeFile(path), "abcd\r\nefgh\r\nlast");
 }
 
 ssize_t FullDisk(int, const void*, size_t) {

@@ -3,7 +3,6 @@
 // where /dev/shm is, since the profile writer syncs every file it writes.
 #pragma once
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,20 +10,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 class FuzzScratchFile {
  public:
-  explicit FuzzScratchFile(const char* name) {
-    const char* tmp = std::getenv("TMPDIR");
-    if (access("/dev/shm", W_OK) == 0) tmp = "/dev/shm";
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quill-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    directory_ = pattern;
-    path_ = directory_ + "/" + name;
-  }
-  ~FuzzScratchFile() {
-    unlink(path_.c_str());
-    rmdir(directory_.c_str());
-  }
+  explicit FuzzScratchFile(const char* name) : path_(directory_.File(name)) {}
 
   const std::string& Path() const { return path_; }
 
@@ -35,6 +25,8 @@ class FuzzScratchFile {
   }
 
  private:
-  std::string directory_;
+  TempFolder directory_{"quill-fuzz", access("/dev/shm", W_OK) == 0
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path()};
   std::string path_;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/services/services.h"
 #include "tests/fuzz/fuzz_scratch.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ std::string PlainName(FuzzedDataProvider& input) {
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   }
   return name.empty() ? "Options" : name;
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -50,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (GetPrivateProfileInt(section.c_str(), key.c_str(), defaultValue, path) != number) {
     std::abort();  // not read back as written
   }
-  const std::string written = Contents(path);
+  const std::string written = ReadWholeFile(path);
   WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), path);
-  if (Contents(path) != written) std::abort();  // the same value again changed the file
+  if (ReadWholeFile(path) != written) std::abort();  // the same value again changed the file
 
   // Removing the key and then the section reads and writes the same lines.
   WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, path);

@@ -10,7 +10,7 @@
 #include "platform/device/gdi_inspect.h"
 #include "shell/start_bitmap.h"
 #include "tests/fuzz/fuzz_scratch.h"
-#include "tests/shell/start_picture_draw.h"
+#include "tests/support/start_picture_draw.h"
 #include "zoom/draw_palette.h"
 
 namespace {

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
+
 extern char** environ;
 
 namespace zoom_model {
@@ -48,12 +51,11 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
                         uint64_t seed, const std::vector<int>& save_steps,
                         const std::vector<std::string>& more) {
   ProgramRun run;
-  std::string pattern = (fs::temp_directory_path() / "quill-model-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    run.error = "mkdtemp failed";
-    return run;
-  }
-  run.home = pattern;
+  // Kept: RemoveHome takes it away once the run has passed, so that a
+  // failed run's files stay to be looked into.
+  TempFolder folder("quill-model");
+  folder.Keep();
+  run.home = folder.Path();
   const fs::path home(run.home);
   std::error_code ec;
   for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "work", "shots"}) {
@@ -134,17 +136,15 @@ void FinishProgram(ProgramRun& run, int seconds) {
   }
   run.pid = -1;
   {
-    std::ifstream err(fs::path(run.home) / "run.err");
-    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile(fs::path(run.home) / "run.err");
     if (!text.empty()) run.error += (run.error.empty() ? "" : "; ") + ("stderr: " + text);
   }
   const fs::path dir = fs::path(run.home) / "data" / "quillfathom";
   for (int n = 1;; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "QFath%02d.TVR", n);
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) break;
-    run.files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!fs::exists(dir / name)) break;
+    run.files.push_back(ReadWholeFile(dir / name));
   }
 }
 

@@ -27,10 +27,10 @@
 
 #include "tests/model/file_compare.h"
 #include "tests/model/model_palette.h"
-#include "tests/model/png_image.h"
 #include "tests/model/program_run.h"
 #include "tests/model/start_picture.h"
 #include "tests/model/zoom_model.h"
+#include "tests/support/png_image.h"
 
 namespace zoom_model {
 namespace {

@@ -5,7 +5,7 @@
 // builds whose PNG encoders differ are compared so.
 #include <cstdio>
 
-#include "tests/model/png_image.h"
+#include "tests/support/png_image.h"
 
 int main(int argc, char** argv) {
   int left = 0, top = 0, width = -1, height = -1;
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: same_pixels A.png B.png [X,Y,W,H]\n");
     return 2;
   }
-  zoom_model::RgbImage a, b;
+  RgbImage a, b;
   for (int i : {1, 2}) {
-    if (!zoom_model::ReadPng(argv[i], i == 1 ? a : b)) {
+    if (!ReadPng(argv[i], i == 1 ? a : b)) {
       std::fprintf(stderr, "same_pixels: %s cannot be read\n", argv[i]);
       return 2;
     }

@@ -3,8 +3,9 @@
 // against the bytes it has read.
 #include "tests/model/start_picture.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
+
+#include "tests/support/whole_file.h"
 
 namespace zoom_model {
 namespace {
@@ -20,8 +21,8 @@ unsigned Le16(const std::vector<uint8_t>& b, size_t at) {
 }  // namespace
 
 bool ReadDib(const std::string& path, RgbPicture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadWholeFile(path);
+  std::vector<uint8_t> b(bytes.begin(), bytes.end());
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(b, 14) != 40) return false;
   const uint64_t bits_offset = Le32(b, 10);
   const auto width = static_cast<int32_t>(Le32(b, 18));

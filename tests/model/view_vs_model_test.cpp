@@ -20,9 +20,10 @@
 
 #include "tests/model/file_compare.h"
 #include "tests/model/model_palette.h"
-#include "tests/model/png_image.h"
 #include "tests/model/program_run.h"
 #include "tests/model/zoom_model.h"
+#include "tests/support/png_image.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoom_model {
 namespace {
@@ -150,8 +151,8 @@ TEST(ViewAgainstModel, RunsFromSavedViewsFollowTheEngine) {
       {"tall file, limit 5000", WithNumbers(scheduled, "300", "500", "5000"), 400, 800, 600, 9, 3,
        false},
   };
-  std::string folder = (fs::temp_directory_path() / "quill-views-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const TempFolder views("quill-views");
+  const std::string& folder = views.Path();
   std::vector<std::thread> models;
   for (size_t i = 0; i < runs.size(); ++i) {
     ViewRun& r = runs[i];
@@ -199,7 +200,6 @@ TEST(ViewAgainstModel, RunsFromSavedViewsFollowTheEngine) {
     }
     if (!HasFailure()) RemoveHome(r.run);
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

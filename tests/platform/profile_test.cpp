@@ -15,7 +15,8 @@
 
 #include "platform/services/profile_seam.h"
 #include "platform/services/services.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -57,23 +58,23 @@ class ProfileTest : public ::testing::Test {
   BOOL Write(const char* key, const char* value) {
     return WritePrivateProfileString("Options", key, value, Path().c_str());
   }
-  TempDir dir;
+  TempFolder dir{"quill-platform"};
 };
 
 TEST_F(ProfileTest, ReadsIntegersFromATableOfFiles) {
   for (const ReadCase& c : kReadCases) {
     std::filesystem::remove(Path());
-    if (c.Content) WriteText(Path(), c.Content);
+    if (c.Content) WriteWholeFile(Path(), c.Content);
     EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, Path().c_str()), c.Expected)
         << (c.Content ? c.Content : "(no file)");
   }
 }
 
 TEST_F(ProfileTest, ANameWithoutDirectoryLivesInTheConfigurationHome) {
-  setenv("XDG_CONFIG_HOME", dir.Path.c_str(), 1);
-  EXPECT_EQ(ProfilePath("QuilFath.ini"), dir.Path + "/quillfathom/QuilFath.ini");
+  setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(ProfilePath("QuilFath.ini"), dir.Path() + "/quillfathom/QuilFath.ini");
   ASSERT_TRUE(WritePrivateProfileString("Options", "Side", "800", "QuilFath.ini"));
-  EXPECT_EQ(ReadText(dir.Path + "/quillfathom/QuilFath.ini"), "[Options]\r\nSide=800\r\n");
+  EXPECT_EQ(ReadWholeFile(dir.Path() + "/quillfathom/QuilFath.ini"), "[Options]\r\nSide=800\r\n");
   EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, "QuilFath.ini"), 800);
   unsetenv("XDG_CONFIG_HOME");
 }
@@ -95,30 +96,30 @@ TEST_F(ProfileTest, WritingOneKeyKeepsEverythingElse) {
       {"[Options]\r\nSide=1\r\nOther=2\r\n", "Side", nullptr, "[Options]\r\nOther=2\r\n"},
   };
   for (const WriteCase& c : cases) {
-    WriteText(Path(), c.Before);
+    WriteWholeFile(Path(), c.Before);
     EXPECT_TRUE(Write(c.Key, c.Value)) << c.Before;
-    EXPECT_EQ(ReadText(Path()), c.After) << c.Before;
+    EXPECT_EQ(ReadWholeFile(Path()), c.After) << c.Before;
   }
 }
 
 TEST_F(ProfileTest, AWriteIntoAMissingFileMakesIt) {
   const std::string path = dir.File("sub/QuilFath.ini");
   ASSERT_TRUE(WritePrivateProfileString("Options", "Side", "600", path.c_str()));
-  EXPECT_EQ(ReadText(path), "[Options]\r\nSide=600\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[Options]\r\nSide=600\r\n");
 }
 
 TEST_F(ProfileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
   const std::string before = "[Options]\r\nSide=600\r\n; keep me\r\n";
-  WriteText(Path(), before);
+  WriteWholeFile(Path(), before);
   ProfileRename = [](const char*, const char*) {
     errno = EIO;
     return -1;
   };
   EXPECT_FALSE(Write("Side", "800"));
   EXPECT_EQ(errno, EIO) << "the reason reaches the caller";
-  EXPECT_EQ(ReadText(Path()), before);
+  EXPECT_EQ(ReadWholeFile(Path()), before);
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     ++entries;
     EXPECT_EQ(entry.path().filename(), "QuilFath.ini") << "no temporary file is left behind";
   }
@@ -126,14 +127,14 @@ TEST_F(ProfileTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
 }
 
 TEST_F(ProfileTest, AValueWithALineBreakIsRefused) {
-  WriteText(Path(), "[Options]\r\nSide=600\r\n");
+  WriteWholeFile(Path(), "[Options]\r\nSide=600\r\n");
   EXPECT_FALSE(Write("Side", "1\r\n[Evil]"));
   EXPECT_EQ(GetPrivateProfileInt("Options", "Side", 0, Path().c_str()), 600);
 }
 
 // Saves that cannot be made say why and leave what was there alone.
 TEST_F(ProfileTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
-  WriteText(dir.File("folder-file"), "not a folder");
+  WriteWholeFile(dir.File("folder-file"), "not a folder");
   const std::string tooLong = dir.File(std::string(5000, 'x')) + "/QuilFath.ini";
   const struct {
     std::string path;
@@ -147,25 +148,25 @@ TEST_F(ProfileTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     EXPECT_FALSE(WritePrivateProfileString("Options", "Side", "800", c.path.c_str())) << c.why;
     EXPECT_EQ(errno, c.why);
   }
-  EXPECT_EQ(ReadText(dir.File("folder-file")), "not a folder");
+  EXPECT_EQ(ReadWholeFile(dir.File("folder-file")), "not a folder");
 }
 
 // A link at the profile's name is kept, through a chain of links, and the
 // file it ends at is written; relative targets count from the link's folder.
 TEST_F(ProfileTest, ALinkAtTheNameIsKeptAndItsTargetWritten) {
   std::filesystem::create_directory(dir.File("real"));
-  WriteText(dir.File("real/settings.ini"), "[Options]\r\nSide=600\r\n");
+  WriteWholeFile(dir.File("real/settings.ini"), "[Options]\r\nSide=600\r\n");
   std::filesystem::create_symlink("real/settings.ini", dir.File("middle.ini"));
   std::filesystem::create_symlink(dir.File("middle.ini"), Path());
   ASSERT_TRUE(Write("Side", "400"));
   EXPECT_TRUE(std::filesystem::is_symlink(Path()));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("middle.ini")));
-  EXPECT_EQ(ReadText(dir.File("real/settings.ini")), "[Options]\r\nSide=400\r\n");
+  EXPECT_EQ(ReadWholeFile(dir.File("real/settings.ini")), "[Options]\r\nSide=400\r\n");
 
   // A dangling link: the file it names is made.
   std::filesystem::remove(dir.File("real/settings.ini"));
   ASSERT_TRUE(Write("Side", "800"));
-  EXPECT_EQ(ReadText(dir.File("real/settings.ini")), "[Options]\r\nSide=800\r\n");
+  EXPECT_EQ(ReadWholeFile(dir.File("real/settings.ini")), "[Options]\r\nSide=800\r\n");
 
   // Links that go round are refused, and stay as they were.
   std::filesystem::remove(dir.File("middle.ini"));
@@ -177,19 +178,19 @@ TEST_F(ProfileTest, ALinkAtTheNameIsKeptAndItsTargetWritten) {
 
 // A byte-order mark before the first section is read past, and kept.
 TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
-  WriteText(Path(), "\xEF\xBB\xBF[Options]\r\nSide=400\r\n");
+  WriteWholeFile(Path(), "\xEF\xBB\xBF[Options]\r\nSide=400\r\n");
   EXPECT_EQ(GetPrivateProfileInt("Options", "Side", kDefault, Path().c_str()), 400);
   ASSERT_TRUE(Write("Side", "800"));
-  EXPECT_EQ(ReadText(Path()), "\xEF\xBB\xBF[Options]\r\nSide=800\r\n");
+  EXPECT_EQ(ReadWholeFile(Path()), "\xEF\xBB\xBF[Options]\r\nSide=800\r\n");
 }
 
 // Temporary files of saves that died before their rename go with the next
 // save; one a running save holds, and any other name, stay.
 TEST_F(ProfileTest, StaleTemporaryFilesGoWithTheNextSave) {
-  WriteText(Path(), "[Options]\r\nSide=600\r\n");
+  WriteWholeFile(Path(), "[Options]\r\nSide=600\r\n");
   for (const char* name : {".QuilFath.ini.a1B2c3", ".QuilFath.ini.zzzzzz", ".QuilFath.ini.busy01",
                            ".QuilFath.ini.longer1", ".Other.ini.a1B2c3"}) {
-    WriteText(dir.File(name), "[Options]\r\nSide=1");
+    WriteWholeFile(dir.File(name), "[Options]\r\nSide=1");
   }
   const int busy = open(dir.File(".QuilFath.ini.busy01").c_str(), O_RDONLY);
   ASSERT_GE(busy, 0);
@@ -198,13 +199,13 @@ TEST_F(ProfileTest, StaleTemporaryFilesGoWithTheNextSave) {
   ASSERT_TRUE(Write("Side", "800"));
   close(busy);
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".Other.ini.a1B2c3", ".QuilFath.ini.busy01",
                                             ".QuilFath.ini.longer1", "QuilFath.ini"}));
-  EXPECT_EQ(ReadText(Path()), "[Options]\r\nSide=800\r\n");
+  EXPECT_EQ(ReadWholeFile(Path()), "[Options]\r\nSide=800\r\n");
 }
 
 }  // namespace

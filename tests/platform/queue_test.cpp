@@ -6,7 +6,8 @@
 #include "platform/framework/input.h"
 #include "platform/services/services.h"
 #include "tests/platform/framework_fixture.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "platform/framework/cursor.h"
 
 namespace {
@@ -188,12 +189,12 @@ TEST_F(QueueTest, ClickFindsTheControlOfTheActiveWindow) {
 }
 
 TEST_F(QueueTest, ShotWritesTheScreen) {
-  TempDir dir;
+  TempFolder dir{"quill-platform"};
   const std::string path = dir.File("shot.png");
   Play(("shot:" + path).c_str());
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) << "a shot brings no message";
-  EXPECT_EQ(ReadText(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(ReadWholeFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(QueueTest, TerminateRequestClosesTheMainWindowThenQuits) {

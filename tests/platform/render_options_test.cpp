@@ -3,6 +3,8 @@
 // each other, and a render start opens no display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/display.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -19,7 +21,8 @@ bool Parse(std::vector<const char*> args, PlatformOptions& options, std::string&
 TEST(RenderOptions, TakenOutWhereverTheyStand) {
   PlatformOptions options;
   std::string error;
-  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png"},
+  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
+                     "--supersample=8"},
                     options, error))
       << error;
   EXPECT_TRUE(options.Render);
@@ -28,6 +31,7 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Height, 2160);
   EXPECT_EQ(options.RenderJob.Out, "x.png");
   EXPECT_EQ(options.RenderJob.Threads, 3);
+  EXPECT_EQ(options.RenderJob.Supersample, 8);
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 
   ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
@@ -43,6 +47,33 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
 }
 
+TEST(RenderOptions, TheFileApartAndTheHomeFolder) {
+  // As a settings app hands a file chooser's choice over: apart, with ~/.
+  const char* home = std::getenv("HOME");
+  const std::string previousHome = home ? home : "";
+  setenv("HOME", "/home/someone/", 1);
+  PlatformOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--root", "--view", "~/.local/share/quillfathom/QFath01.TVR", "/s"}, options,
+                    error))
+      << error;
+  EXPECT_EQ(options.ViewFile, "/home/someone/.local/share/quillfathom/QFath01.TVR");
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  ASSERT_TRUE(Parse({"--render=~/v.TVR", "--out=~/pictures/v.png"}, options, error)) << error;
+  EXPECT_EQ(options.RenderJob.File, "/home/someone/v.TVR");
+  EXPECT_EQ(options.RenderJob.Out, "/home/someone/pictures/v.png");
+  // Only a leading ~/ is the home folder.
+  ASSERT_TRUE(Parse({"--view=~other/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~other/v.TVR");
+  ASSERT_TRUE(Parse({"--view=a/~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "a/~/v.TVR");
+  unsetenv("HOME");
+  ASSERT_TRUE(Parse({"--view=~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~/v.TVR");
+  if (home) setenv("HOME", previousHome.c_str(), 1);
+  EXPECT_FALSE(Parse({"--view"}, options, error));
+}
+
 TEST(RenderOptions, Refusals) {
   const std::vector<std::vector<const char*>> refused = {
       {"--render="},
@@ -52,7 +83,10 @@ TEST(RenderOptions, Refusals) {
       {"--render=v.TVR", "--threads=0"},
       {"--render=v.TVR", "--threads=1025"},
       {"--render=v.TVR", "--out="},
+      {"--render=v.TVR", "--supersample=0"},
+      {"--render=v.TVR", "--supersample=9"},
       {"--size=20x20"},
+      {"--supersample=1"},
       {"--threads=2", "--headless"},
       {"--view=v.TVR", "--render=v.TVR"},
   };

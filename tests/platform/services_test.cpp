@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/display.h"
+#include "platform/reset_pieces.h"
 #include "platform/services/services.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "platform/framework/cursor.h"
 
 namespace {
@@ -103,12 +106,12 @@ class FilesTest : public ::testing::Test {
     std::filesystem::current_path(dir.File("here"));
   }
   void TearDown() override { std::filesystem::current_path(previous); }
-  TempDir dir;
+  TempFolder dir{"quill-platform"};
   std::filesystem::path previous;
 };
 
 TEST_F(FilesTest, FindFirstMatchesOrdinaryFilesOnly) {
-  WriteText(dir.File("file.tvr"), "x");
+  WriteWholeFile(dir.File("file.tvr"), "x");
   std::filesystem::create_directory(dir.File("dir.tvr"));
   EXPECT_EQ(FindFirst(dir.File("file.tvr"), FA_ARCHIVE), 0);
   EXPECT_NE(FindFirst(dir.File("dir.tvr"), FA_ARCHIVE), 0);
@@ -121,12 +124,12 @@ TEST_F(FilesTest, FindFirstMatchesOrdinaryFilesOnly) {
 TEST_F(FilesTest, SearchLooksHereFirstAndPassesDirectoriesOver) {
   const std::vector<std::string> system{dir.File("system")};
   EXPECT_EQ(SearchFile("Start.bmp", system), "");
-  WriteText(dir.File("system/Start.bmp"), "s");
+  WriteWholeFile(dir.File("system/Start.bmp"), "s");
   EXPECT_EQ(SearchFile("Start.bmp", system), dir.File("system/Start.bmp"));
   std::filesystem::create_directory("Start.bmp");
   EXPECT_EQ(SearchFile("Start.bmp", system), dir.File("system/Start.bmp"));
   std::filesystem::remove("Start.bmp");
-  WriteText("Start.bmp", "h");
+  WriteWholeFile("Start.bmp", "h");
   EXPECT_EQ(SearchFile("Start.bmp", system), "Start.bmp");
   EXPECT_EQ(FullPath("Start.bmp"), dir.File("here/Start.bmp"));
   EXPECT_EQ(FullPath("../here/./Start.bmp"), dir.File("here/Start.bmp"));
@@ -137,9 +140,14 @@ TEST_F(FilesTest, TheSystemDirectoryIsMadeWhenFirstNeeded) {
   setenv("XDG_DATA_DIRS", "/opt/share:relative:/usr/share/", 1);
   EXPECT_EQ(GetSystemDirectory(), dir.File("data/quillfathom"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("data/quillfathom")));
+  // Last, the share folder beside the program's bin folder.
+  const std::string beside =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" /
+       "quillfathom")
+          .string();
   EXPECT_EQ(StartPictureDirectories(),
             (std::vector<std::string>{dir.File("data/quillfathom"), "/opt/share/quillfathom",
-                                      "/usr/share/quillfathom"}));
+                                      "/usr/share/quillfathom", beside}));
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_DATA_DIRS");
 }
@@ -165,9 +173,39 @@ int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST(ExitProgramTest, InAHostWindowATerminateSignalEndsTheRunByThatSignal) {
+  struct Case {
+    bool hostWindow;
+    int signal;  // the terminate signal caught, 0 for none
+    int exitCode;
+    int endedBy;  // the signal the process ends by, 0 for its exit code
+  };
+  const Case cases[] = {
+      {true, SIGTERM, 0, SIGTERM}, {true, SIGHUP, 3, SIGHUP}, {true, 0, 0, 0},
+      {false, SIGTERM, 0, 0},      {false, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    const pid_t pid = Spawn([&] {
+      ForgetHostWindow();
+      ForgetTerminateSignal();
+      if (c.hostWindow) RunInHostWindow();
+      if (c.signal) NoteTerminateSignal(c.signal);
+      ExitProgram(c.exitCode);
+      return 99;
+    });
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (c.endedBy) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << c.signal;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.signal;
+    }
+  }
+}
+
 TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
-  TempDir dir;
-  setenv("XDG_RUNTIME_DIR", dir.Path.c_str(), 1);
+  TempFolder dir{"quill-platform"};
+  setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
   ASSERT_EQ(ModuleLockPath(), dir.File("quillfathom.lock"));
   int ready[2], release[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -202,12 +240,12 @@ TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
 // A runtime folder that cannot hold the lock sends every copy to the one in
 // /tmp; a link at the lock's name there is not followed.
 TEST(ModuleUsageTest, AnUnusableRuntimeFolderFallsBackToTmp) {
-  TempDir dir;
-  WriteText(dir.File("target"), "keep");
-  WriteText(dir.File("a-file"), "");
+  TempFolder dir{"quill-platform"};
+  WriteWholeFile(dir.File("target"), "keep");
+  WriteWholeFile(dir.File("a-file"), "");
   std::filesystem::create_symlink(dir.File("target"), dir.File("quillfathom.lock"));
   const std::string shared = "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock";
-  for (const std::string& runtime : {dir.File("missing"), dir.File("a-file"), dir.Path}) {
+  for (const std::string& runtime : {dir.File("missing"), dir.File("a-file"), dir.Path()}) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // Whether another copy holds the shared lock right now is not this
     // test's business; which lock was asked is.
@@ -217,7 +255,7 @@ TEST(ModuleUsageTest, AnUnusableRuntimeFolderFallsBackToTmp) {
     }));
     EXPECT_TRUE(status == 1 || status == 2) << runtime << ": " << status;
   }
-  EXPECT_EQ(ReadText(dir.File("target")), "keep");
+  EXPECT_EQ(ReadWholeFile(dir.File("target")), "keep");
   unsetenv("XDG_RUNTIME_DIR");
 }
 

@@ -10,7 +10,7 @@
 # Size dialog (141 x 100 units at 25,31 from the About box's client area)
 # 217 x 187 at 67,101.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 1024x768x24
 # A home of its own: the setting, and the lock that tells a second copy.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Drawing into a window someone else made, as XScreenSaver hands one over:
 # the screen is that window's size, a later resize shows the screen scaled
-# into it, message boxes go to stderr, SIGTERM ends the run with status 0
+# into it, asking message boxes go to stderr, SIGTERM ends the run by that signal
 # and the window is left as it was.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 
@@ -22,7 +22,7 @@ x_probe wait-pixel 140 120 FF0000 5000 "$host" || fail "not scaled after the res
 x_probe wait-pixel 380 120 00FF00 1000 "$host" || fail "green block not scaled"
 
 kill -TERM "$demo_pid"
-expect_exit "$demo_pid" 0 "after SIGTERM"
+expect_exit "$demo_pid" 143 "after SIGTERM"
 xwininfo -id "$host" | grep -q 'Map State: IsViewable' || fail "the host window was unmapped"
 expect_output "$XVFB_SCRATCH/demo.out" "MessageBox 7"
 grep -qx 'Quillfathom demo: Show the demo? ´' "$XVFB_SCRATCH/demo.log" ||

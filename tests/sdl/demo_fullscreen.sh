@@ -3,7 +3,7 @@
 # real moves, clicks and keys arrive as the desktop's messages, with no
 # move reported for the window appearing under the pointer.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 

@@ -2,7 +2,7 @@
 # A message box on the display is a real modal box: Enter presses its
 # default button (No, the second); then a key ends the demo.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # -root draws on the virtual root, as XScreenSaver's hacks take it: the
 # window XSCREENSAVER_WINDOW names, else a window marked __SWM_VROOT, else
-# the root window itself. SIGTERM ends each run with status 0.
+# the root window itself. SIGTERM ends each run by that signal.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 start_xvfb 640x480x24
 
 # Runs the demo with -root until its red block shows at X,Y of WINDOW
@@ -14,7 +14,7 @@ run_root() {
   local demo_pid=$SPAWNED_PID
   x_probe wait-pixel "$x" "$y" FF0000 10000 ${window:+"$window"} || fail "red block not shown on $what"
   kill -TERM "$demo_pid"
-  expect_exit "$demo_pid" 0 "after SIGTERM on $what"
+  expect_exit "$demo_pid" 143 "after SIGTERM on $what"
 }
 
 stop_host() {

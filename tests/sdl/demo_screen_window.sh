@@ -3,7 +3,7 @@
 # display; the window manager's close request ends the demo the orderly
 # way.
 set -euo pipefail
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 require_tools xdotool
 start_xvfb 800x600x24
 

@@ -13,14 +13,24 @@
 //   x_probe match GRAB.png SHOT.png...
 //                                    (prints the first shot with exactly the
 //                                    grab's pixels; status 1 when none has)
+//   x_probe bounds RRGGBB [WINDOW]   (prints "LEFT TOP RIGHT BOTTOM COUNT" of
+//                                    the pixels of that colour; 1 for none)
 //   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
 //                                    WINDOW, as XScreenSaver ends a hack)
+//   x_probe root-colour RRGGBB       (the root window's background, so that
+//                                    what no window covers shows)
+//   x_probe monitors WxH+X+Y...      (RandR monitors, the first the primary
+//                                    in place of the screen's own; prints
+//                                    "ready" and lives until killed, as the
+//                                    server forgets them with the client)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +38,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/model/png_image.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -36,7 +46,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
-               " match GRAB.png SHOT.png... | term-destroy PID WINDOW\n");
+               " match GRAB.png SHOT.png... | bounds RRGGBB [WINDOW] | term-destroy PID WINDOW |"
+               " root-colour RRGGBB | monitors WxH+X+Y...\n");
   return 2;
 }
 
@@ -111,7 +122,7 @@ int Grab(Display* display, Window window, const char* path) {
                             AllPlanes, ZPixmap);
   XSync(display, False);
   if (!image || ignoredError) return 1;
-  zoom_model::RgbImage rgb;
+  RgbImage rgb;
   rgb.width = attributes.width;
   rgb.height = attributes.height;
   rgb.bytes.reserve(static_cast<size_t>(rgb.width) * rgb.height * 3);
@@ -124,21 +135,48 @@ int Grab(Display* display, Window window, const char* path) {
     }
   }
   XDestroyImage(image);
-  return zoom_model::WritePng(path, rgb) ? 0 : 1;
+  return WritePng(path, rgb) ? 0 : 1;
+}
+
+// Where the pixels of one colour lie, as a box around them all.
+int Bounds(Display* display, Window window, unsigned long wanted) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return 2;
+  ignoredError = 0;
+  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  XSync(display, False);
+  if (!image || ignoredError) return 2;
+  int left = attributes.width, top = attributes.height, right = -1, bottom = -1;
+  long count = 0;
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      if (ToRgb(image, XGetPixel(image, x, y)) != wanted) continue;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  XDestroyImage(image);
+  if (count == 0) return 1;
+  std::printf("%d %d %d %d %ld\n", left, top, right, bottom, count);
+  return 0;
 }
 
 // Which shot the grab shows; without one, how near the nearest came.
 int Match(int count, char** paths) {
-  zoom_model::RgbImage grab;
-  if (!zoom_model::ReadPng(paths[0], grab)) {
+  RgbImage grab;
+  if (!ReadPng(paths[0], grab)) {
     std::fprintf(stderr, "x_probe: cannot read %s\n", paths[0]);
     return 2;
   }
   size_t fewest = SIZE_MAX;
   const char* nearest = "";
   for (int i = 1; i < count; ++i) {
-    zoom_model::RgbImage shot;
-    if (!zoom_model::ReadPng(paths[i], shot) || shot.width != grab.width ||
+    RgbImage shot;
+    if (!ReadPng(paths[i], shot) || shot.width != grab.width ||
         shot.height != grab.height) {
       continue;
     }
@@ -175,6 +213,41 @@ int RequestClose(Display* display, Window window) {
   return ignoredError ? 1 : 0;
 }
 
+int SetMonitors(Display* display, int count, char** areas) {
+  const Window root = DefaultRootWindow(display);
+  XRRScreenResources* resources = XRRGetScreenResources(display, root);
+  if (!resources || resources->noutput < 1) return 1;
+  for (int i = 0; i < count; ++i) {
+    int w = 0, h = 0, x = 0, y = 0;
+    if (std::sscanf(areas[i], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return Usage();
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, i == 0 ? 1 : 0);
+    char name[32];
+    std::snprintf(name, sizeof name, "probe-%d", i);
+    monitor->name = XInternAtom(display, name, False);
+    monitor->primary = i == 0;
+    monitor->x = x;
+    monitor->y = y;
+    monitor->width = w;
+    monitor->height = h;
+    monitor->mwidth = w / 4;
+    monitor->mheight = h / 4;
+    // The screen's one output goes to the first monitor, and with it the
+    // monitor the server made of that output.
+    if (i == 0) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(display, root, monitor);
+    XRRFreeMonitors(monitor);
+  }
+  XRRFreeScreenResources(resources);
+  XSync(display, False);
+  if (ignoredError) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +272,9 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "grab") && (argc == 3 || argc == 4)) {
     return Grab(display, WindowArgument(display, argc, argv, 3), argv[2]);
   }
+  if (!std::strcmp(command, "bounds") && (argc == 3 || argc == 4)) {
+    return Bounds(display, WindowArgument(display, argc, argv, 3), std::strtoul(argv[2], nullptr, 16));
+  }
   if (!std::strcmp(command, "term-destroy") && argc == 4) {
     // The connection is open before the signal goes, so nothing lies
     // between the two.
@@ -207,6 +283,14 @@ int main(int argc, char** argv) {
     XSync(display, False);
     return ignoredError ? 1 : 0;
   }
+  if (!std::strcmp(command, "root-colour") && argc == 3) {
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, std::strtoul(argv[2], nullptr, 16));
+    XClearWindow(display, root);
+    XSync(display, False);
+    return ignoredError ? 1 : 0;
+  }
+  if (!std::strcmp(command, "monitors") && argc >= 3) return SetMonitors(display, argc - 2, argv + 2);
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
                                  std::atoi(argv[2]), std::atoi(argv[3]));

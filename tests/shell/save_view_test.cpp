@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/device/gdi.h"
@@ -14,7 +16,8 @@
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"
 #include "shell/saver_window.h"
-#include "tests/export/param_file_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
 
@@ -42,14 +45,13 @@ class SavingWindow : public SaverWindow {
   }
 };
 
-class SaveView : public ScratchDirectory {
+class SaveView : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScratchDirectory::SetUp();
     const char* old = std::getenv("XDG_DATA_HOME");
     hadDataHome_ = old != nullptr;
     if (old) oldDataHome_ = old;
-    setenv("XDG_DATA_HOME", directory_.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
     systemDirectory_ = GetSystemDirectory();
     ResetPlatform();
     SetScreenSize(kScreenWidth, kScreenHeight);
@@ -62,12 +64,12 @@ class SaveView : public ScratchDirectory {
     } else {
       unsetenv("XDG_DATA_HOME");
     }
-    ScratchDirectory::TearDown();
   }
 
   std::string SavedPath(const char* name) const { return systemDirectory_ + "/" + name; }
   void Touch(const char* name) const { std::ofstream(SavedPath(name)) << "taken"; }
 
+  TempFolder folder_{"quill-shell"};
   HPALETTE palette_{};
   std::string systemDirectory_;
   bool hadDataHome_ = false;
@@ -97,7 +99,7 @@ TEST_F(SaveView, RightAfterACycleStartTheWholeShownViewIsSaved) {
   ASSERT_EQ(window.MaxIterations, 60);
 
   window.PressKey(VK_F5);
-  EXPECT_EQ(ReadBytes(SavedPath("QFath01.TVR")),
+  EXPECT_EQ(ReadWholeFile(SavedPath("QFath01.TVR")),
             SavedText("-1.500000000000000000", "0.500000000000000000", "-0.750000000000000000",
                       "1.250000000000000000", "600", "60"));
 }
@@ -110,7 +112,7 @@ TEST_F(SaveView, ThePartOfTheCanvasOnTheScreenRowsAndColumnsApart) {
   window.MaxIterations = 417;
 
   window.PressKey(VK_F5);
-  EXPECT_EQ(ReadBytes(SavedPath("QFath01.TVR")),
+  EXPECT_EQ(ReadWholeFile(SavedPath("QFath01.TVR")),
             SavedText("10.000000000000000000", "490.000000000000000000",
                       "-500.000000000000000000", "-20.000000000000000000", "512", "417"));
   EXPECT_EQ(window.ShownView.YLow, 0);
@@ -145,7 +147,7 @@ TEST_F(SaveView, TakesTheFirstNumberWithoutAnOrdinaryFile) {
   Touch("QFath02.TVR");
   window.PressKey(VK_F5);
   EXPECT_TRUE(FileExists(SavedPath("QFath01.TVR")));
-  EXPECT_EQ(ReadBytes(SavedPath("QFath02.TVR")), "taken");
+  EXPECT_EQ(ReadWholeFile(SavedPath("QFath02.TVR")), "taken");
 
   const char* taken[] = {"QFath03.TVR", "QFath04.TVR", "QFath05.TVR", "QFath06.TVR",
                          "QFath07.TVR", "QFath08.TVR", "QFath09.TVR"};

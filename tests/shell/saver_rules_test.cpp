@@ -29,6 +29,22 @@ TEST(CanvasSide, FromTheSettingAndTheScreen) {
   }
 }
 
+TEST(CanvasSide, InAHostWindowAtMostTheShorterSide) {
+  struct Case {
+    int setting, width, height, side;
+  };
+  const Case cases[] = {
+      // The settings app's preview pane; a 640 x 480 monitor; a tall window.
+      {600, 695, 390, 390}, {0, 695, 390, 390}, {600, 640, 480, 480}, {0, 640, 480, 480},
+      {400, 300, 700, 300}, {400, 1280, 1024, 400}, {0, 1920, 1080, 1000}, {1, 800, 600, 600},
+      {1500, 1280, 1100, 1000}, {600, 1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostWindowCanvasSide(c.setting, c.width, c.height), c.side)
+        << "setting " << c.setting << " in " << c.width << "x" << c.height;
+  }
+}
+
 TEST(StartPicturePlacement, RoundsHalvesToEven) {
   struct Case {
     int16_t side;

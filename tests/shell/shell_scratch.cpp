@@ -51,9 +51,6 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 }
 
 ScratchEnvironment::ScratchEnvironment() {
-  char pattern[] = "/tmp/quill-shell-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-  root_ = pattern;
   previousDirectory_ = std::filesystem::current_path().string();
   std::filesystem::create_directories(root_ + "/work");
   std::filesystem::create_directories(root_ + "/config");
@@ -70,8 +67,6 @@ ScratchEnvironment::ScratchEnvironment() {
 ScratchEnvironment::~ScratchEnvironment() {
   std::error_code ignored;
   std::filesystem::current_path(previousDirectory_, ignored);
-  // Only ever the directory mkdtemp made above.
-  if (root_.rfind("/tmp/quill-shell-", 0) == 0) std::filesystem::remove_all(root_, ignored);
 }
 
 void ScratchEnvironment::SetSide(const char* value) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_types.h"
+#include "tests/support/temp_folder.h"
 
 using Bytes = std::vector<BYTE>;
 
@@ -37,6 +38,7 @@ class ScratchEnvironment {
   void SetSide(const char* value) const;
 
  private:
-  std::string root_;
+  TempFolder folder_{"quill-shell"};
+  std::string root_ = folder_.Path();
   std::string previousDirectory_;
 };

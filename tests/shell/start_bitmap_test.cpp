@@ -13,6 +13,7 @@
 #include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
 #include "tests/shell/shell_scratch.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,9 +39,6 @@ UINT FailingRead(HFILE, void*, UINT count) {
 class StartBitmapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quill-loader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     gPieces.clear();
     ResetPlatform();
     before_ = CountFileIo();
@@ -52,8 +50,6 @@ class StartBitmapTest : public ::testing::Test {
     EXPECT_EQ(after.openFiles, before_.openFiles);
     EXPECT_EQ(after.liveBlocks, before_.liveBlocks);
     EXPECT_EQ(after.lockedBlocks, before_.lockedBlocks);
-    for (const std::string& f : files_) unlink(f.c_str());
-    rmdir(dir_.c_str());
   }
 
   std::string Write(const Bytes& bytes) {
@@ -79,7 +75,8 @@ class StartBitmapTest : public ::testing::Test {
     return whole;
   }
 
-  std::string dir_;
+  TempFolder folder_{"quill-loader"};
+  std::string dir_ = folder_.Path();
   std::vector<std::string> files_;
   FileIoCounts before_;
 };

@@ -22,7 +22,8 @@
 #include "platform/platform_state.h"
 #include "shell/start_bitmap.h"
 #include "tests/shell/shell_scratch.h"
-#include "tests/shell/start_picture_draw.h"
+#include "tests/support/start_picture_draw.h"
+#include "tests/support/temp_folder.h"
 #include "zoom/draw_palette.h"
 
 namespace {
@@ -134,9 +135,6 @@ std::vector<Seed> Seeds() {
 class MutationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quill-mutation-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     path_ = dir_ + "/Start.bmp";
     ResetPlatform();
     palette_ = BuildDrawPalette();
@@ -147,8 +145,6 @@ class MutationTest : public ::testing::Test {
     RecordProperty("cases", cases_);
     RecordProperty("accepted", accepted_);
     DeleteDrawPalette(palette_);
-    unlink(path_.c_str());
-    rmdir(dir_.c_str());
   }
 
   // Loads `file` as the start picture and draws it; false (with a failure
@@ -194,7 +190,8 @@ class MutationTest : public ::testing::Test {
 
  private:
   HPALETTE palette_{};
-  std::string dir_;
+  TempFolder folder_{"quill-mutation"};
+  std::string dir_ = folder_.Path();
   std::string path_;
   LiveObjectCounts objects_;
   FileIoCounts files_;

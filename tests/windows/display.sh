@@ -12,7 +12,7 @@
 # QUILL_APPDATA and QUILL_SCRATCH; the argument is the Windows build.
 set -euo pipefail
 windows=$(realpath "$1")
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/xvfb_lib.sh"
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
@@ -21,28 +21,12 @@ work=$QUILL_SCRATCH/display
 mkdir -p "$work" "$QUILL_APPDATA"
 cp "$windows/Start.bmp" "$QUILL_APPDATA/"
 
-display=
-xvfb_pid=
-for n in $(seq 90 140); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  display=:$n
-  break
-done
-[[ -n $display ]] || fail "no free display number"
+start_xvfb 1024x768x24
 # Wine's services started without a display (the headless runs); they
 # start again on this one.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-export DISPLAY=$display
-stop_all() {
-  wineserver -k 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop_all EXIT
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+at_exit 'wineserver -k 2>/dev/null || true'
 
 # Waits up to $2 tenths of a second for the run whose status goes to $1.
 wait_status() {

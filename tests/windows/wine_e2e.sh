@@ -19,12 +19,9 @@ done
 
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEARCH=win64
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script_lib.sh"
+at_exit 'rm -rf "$scratch"'
+at_exit 'wineserver -k 2>/dev/null || true'
 
 started=$SECONDS
 wineboot -u >/dev/null 2>&1 || fail "wineboot -u"

@@ -16,6 +16,10 @@ int usage = 0;  // 0 until the first call
 
 void RunInHostWindow() { hostWindow = true; }
 
+bool RunsInHostWindow() { return hostWindow; }
+
+void ForgetHostWindow() { hostWindow = false; }
+
 std::string ModuleLockPath() { return kMutexName; }
 
 int GetModuleUsage() {

@@ -1,5 +1,7 @@
 #include "platform/win32/native/files.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shlobj.h>
 
@@ -104,28 +106,6 @@ bool MakeFolder(const std::string& path) {
   return true;
 }
 
-bool WriteNewFile(const std::string& path, const std::string& bytes) {
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    SetErrnoFromLastError();
-    return false;
-  }
-  DWORD written = 0;
-  bool ok = bytes.empty() ||
-            (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-             written == bytes.size());
-  if (!ok && written != bytes.size() && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_DISK_FULL);
-  ok = ok && FlushFileBuffers(file);
-  if (!ok) SetErrnoFromLastError();
-  if (!CloseHandle(file) && ok) {
-    SetErrnoFromLastError();
-    ok = false;
-  }
-  if (!ok) DeleteFileW(WideFromUtf8(path).c_str());
-  return ok;
-}
-
 bool MoveReplacing(const std::string& from, const std::string& to) {
   if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -151,4 +131,70 @@ std::vector<std::string> FilesMatching(const std::string& folder, const std::str
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
+}
+
+int CreateHeldFile(const std::string& path) {
+  // Others may read, rename and delete it (so its writer can put it in
+  // place or remove it while it is open), but not open it to write: that
+  // is how a clean-up tells it from one whose writer died.
+  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    DeleteFileW(WideFromUtf8(path).c_str());
+    errno = EMFILE;
+  }
+  return fd;
+}
+
+void RemoveIfUnheld(const std::string& path, const std::function<bool(const std::string&)>& head) {
+  // No sharing at all: refused while anybody holds the file open.
+  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  char bytes[8];
+  DWORD got = 0;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+      !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+      ReadFile(file, bytes, sizeof bytes, &got, nullptr) && head(std::string(bytes, got))) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
+  }
+  CloseHandle(file);
+}
+
+FileKind KindAt(const std::string& path) {
+  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FileKind::None;
+  FileKind kind = FileKind::Device;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      kind = FileKind::Link;
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      kind = FileKind::Folder;
+    } else {
+      kind = FileKind::Ordinary;
+    }
+  }
+  CloseHandle(file);
+  return kind;
+}
+
+bool MoveNotReplacing(const std::string& from, const std::string& to) {
+  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  SetErrnoFromLastError();
+  return false;
 }

@@ -11,3 +11,8 @@
 // write unfinished. False (the file removed) on any failure.
 bool WriteWicPng(const std::string& path, int width, int height, const uint8_t* paletteRgb,
                  const std::function<bool(int, uint8_t*)>& fill);
+// The same to the open descriptor `fd` (left open): false with `stopped`
+// when fill gave up, else with `error` the errno of what went wrong.
+bool WriteWicPngToDescriptor(int fd, int width, int height, const uint8_t* paletteRgb,
+                             const std::function<bool(int, uint8_t*)>& fill, bool& stopped,
+                             int& error);

@@ -1,11 +1,9 @@
 // libpng's simplified interface: 8-bit RGB whatever the file holds.
-#include "tests/model/png_image.h"
+#include "tests/support/png_image.h"
 
 #include <png.h>
 
 #include <cstring>
-
-namespace zoom_model {
 
 bool ReadPng(const std::string& path, RgbImage& image) {
   png_image png;
@@ -32,5 +30,3 @@ bool WritePng(const std::string& path, const RgbImage& image) {
   png.format = PNG_FORMAT_RGB;
   return png_image_write_to_file(&png, path.c_str(), 0, image.bytes.data(), 0, nullptr) != 0;
 }
-
-}  // namespace zoom_model

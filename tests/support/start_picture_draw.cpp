@@ -1,4 +1,4 @@
-#include "tests/shell/start_picture_draw.h"
+#include "tests/support/start_picture_draw.h"
 
 #include "shell/saver_rules.h"
 

@@ -2,6 +2,8 @@
 # way to fail, and clean-up steps run whatever way the script ends.
 #
 #   at_exit COMMAND   COMMAND runs when the script exits, the newest first
+#   kill_own SIG PID  sends SIG to PID only while it is a running child of
+#                     this shell (an ended one's number may be another's now)
 #   fail MESSAGE      prints MESSAGE, the last run's output (RUN_OUT,
 #                     RUN_ERR) and the logs in XVFB_SCRATCH, exits 1
 
@@ -19,6 +21,14 @@ run_exit_steps() {
 at_exit() {
   EXIT_STEPS+=("$1")
   trap run_exit_steps EXIT
+}
+
+kill_own() {
+  local signal=$1 pid=$2 parent state
+  [[ -n $pid ]] || return 0
+  read -r parent state < <(ps -o ppid=,stat= -p "$pid" 2>/dev/null) || return 0
+  [[ $parent == "$$" && $state != Z* ]] || return 0
+  kill -s "$signal" "$pid" 2>/dev/null || true
 }
 
 fail() {

@@ -1,13 +1,10 @@
-// Screenshots in and out: the program's `shot:` pictures are read as RGB, and
-// where they differ from the model the expected picture is written beside
-// them for a person to compare.
+// PNG files in and out as 8-bit RGB: the program's `shot:` pictures and the
+// pictures expected of them, and the X server's screen grabs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace zoom_model {
 
 struct RgbImage {
   int width = 0, height = 0;
@@ -16,5 +13,3 @@ struct RgbImage {
 
 bool ReadPng(const std::string& path, RgbImage& image);
 bool WritePng(const std::string& path, const RgbImage& image);
-
-}  // namespace zoom_model

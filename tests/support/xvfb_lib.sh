@@ -4,8 +4,9 @@
 # (pixels, a host window, close requests) for the calls below that use it. Every wait has a limit; nothing sleeps
 # longer than one poll interval past the moment it waits for.
 #
-#   start_xvfb [WxHxD]          starts a server, exports DISPLAY (again after
-#                               kill_xvfb: a new server)
+#   start_xvfb [WxHxD [ARGS...]] starts a server, exports DISPLAY (again
+#                               after kill_xvfb: a new server); ARGS go to
+#                               Xvfb as well (more screens, +xinerama)
 #   kill_xvfb                   kills the server outright, as a crash would
 #   spawn OUT ERR CMD...        runs CMD in the background; SPAWNED_PID
 #   wait_for_window NAME SECS   prints the id of the window titled NAME
@@ -19,7 +20,7 @@
 #   fail MESSAGE                prints MESSAGE and the logs, exits 1
 #                               (script_lib.sh, with at_exit)
 
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
 
 XVFB_PID=
 XVFB_SCRATCH=
@@ -38,10 +39,10 @@ require_tools() {
 xvfb_cleanup() {
   local pid
   for pid in "${XVFB_CHILDREN[@]}"; do
-    kill -KILL "$pid" 2>/dev/null || true
+    kill_own KILL "$pid"
   done
   if [[ -n $XVFB_PID ]]; then
-    kill -TERM "$XVFB_PID" 2>/dev/null || true
+    kill_own TERM "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
   fi
   if [[ -n $XVFB_SCRATCH ]]; then
@@ -60,7 +61,7 @@ start_xvfb() {
   # -displayfd picks a free display number and writes it once the server
   # accepts connections, so parallel tests never collide. -br: where no
   # window of ours lies (around a dialog's window) the root is black.
-  Xvfb -displayfd 3 -screen 0 "$geometry" -br -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "$geometry" "${@:2}" -br -nolisten tcp -noreset \
     3>"$XVFB_SCRATCH/display" 2>"$XVFB_SCRATCH/xvfb.log" &
   XVFB_PID=$!
   local i
@@ -77,7 +78,7 @@ start_xvfb() {
 }
 
 kill_xvfb() {
-  kill -KILL "$XVFB_PID" 2>/dev/null || true
+  kill_own KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=
 }
@@ -131,7 +132,7 @@ wait_for_exit() {
     fi
     sleep 0.05
   done
-  kill -KILL "$pid" 2>/dev/null || true
+  kill_own KILL "$pid"
   wait "$pid" 2>/dev/null || true
   return 1
 }

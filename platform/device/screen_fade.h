@@ -1,0 +1,28 @@
+// A soft change of picture: for a while after StartScreenFade the screen as
+// shown is a cross-fade from the frame shown then to what the device draws
+// since, one step further at each present, and then the device's screen
+// itself again. What the device holds and draws is never touched; only
+// what the backends show (and shots write) is the blend.
+#pragma once
+
+#include <cstdint>
+
+// Presents a fade takes by default: a second at 60 refreshes a second.
+constexpr int kDefaultScreenFadeFrames = 60;
+
+// From now on the shown screen fades from what is shown now (a fade in
+// progress goes on from its present blend). Nothing on an empty screen.
+void StartScreenFade();
+// The presents a fade started from now on takes (at least 1): a backend
+// sets one second's worth of its display's refreshes.
+void SetScreenFadeFrames(int frames);
+// True while the shown screen is not the device's own.
+bool ScreenFading();
+// One present further; the last one ends the fade. A backend calls it once
+// for each frame it shows while ScreenFading().
+void AdvanceScreenFade();
+// What is shown: the device's screen, or during a fade the blend, with
+// ScreenPixelWidth() x ScreenPixelHeight() pixels either way.
+const uint32_t* ShownScreenPixels();
+// Ends any fade at once.
+void EndScreenFade();
