@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_by_one.h"
 #include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
@@ -53,22 +54,15 @@ struct CycleCost {
   double frames;
 };
 
-// The passes as they were: an override sends every count through the table.
-class OneByOne : public ZoomEngine {
- public:
-  using ZoomEngine::ZoomEngine;
-  int16_t EscapeCount(ComplexPoint point) override { return ZoomEngine::EscapeCount(point); }
-};
-
 // One cycle from a picture of the shown view; the start that halves it to
 // the new image runs before the timing, the next cycle's start inside it.
-template <class Window>
+template <class EngineType>
 CycleCost OneCycle() {
   SetScreenSize(kSide, kSide);
   HPALETTE palette = BuildDrawPalette();
   CycleCost cost{};
   {
-    Window w(ZoomEngine::EngineSetup{kSide, kSide, kSide, palette});
+    EngineType w(ZoomEngine::EngineSetup{kSide, kSide, kSide, palette});
     MakeEngineCanvases(w);
     w.TargetView = {kCentreRe - kHalfShownWidth, kCentreRe + kHalfShownWidth,
                     -kCentreIm - kHalfShownWidth, -kCentreIm + kHalfShownWidth};

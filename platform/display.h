@@ -1,6 +1,7 @@
 // The seam between the program and what shows it: one interface, one backend
-// per folder (headless/, sdl/). The rest of the program cannot tell which one
-// runs; main picks it from the platform options.
+// per folder (headless/, sdl/, wayland/). The rest of the program cannot
+// tell which one runs; main picks it from the platform options
+// (desktop/desktop_display.h).
 #pragma once
 
 #include <memory>
@@ -58,6 +59,9 @@ class DisplayBackend {
   // Moves the pointer (scripted move:X,Y on a real display warps it).
   virtual void WarpCursor(int x, int y) = 0;
   virtual void Close() = 0;
+  // Whether Pump keeps to the display's refresh; headless nothing paces the
+  // run, so work done between pumps has no refresh to fit.
+  virtual bool PacedByRefresh() const { return true; }
 };
 
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();

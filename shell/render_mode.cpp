@@ -1,6 +1,5 @@
-// The render mode. Rows go to the threads one at a time from a shared
-// counter, so a slow band of the set never leaves one thread working while
-// the others wait; every thread looks for a stop request before each row.
+// The render mode: the picture of core/render_picture.h on the threads the
+// job asks for, every thread looking for a stop request before each row.
 // The main thread writes the picture row by row behind them, and it reaches
 // its name only once it is complete.
 #include "shell/render_mode.h"
@@ -11,13 +10,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "core/palette.h"
-#include "core/render_row.h"
-#include "core/supersample_row.h"
+#include "core/render_picture.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
@@ -132,14 +131,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     return 2;
   }
   const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-  const ViewRect view = ViewForSize(saved.View, saved.Width, saved.Height, w, h);
-  const long double stepX = (view.XHigh - view.XLow) / (w - 1);
-  const long double stepY = (view.YHigh - view.YLow) / (h - 1);
   const int16_t limit = saved.Iterations;
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
   // One sample a pixel keeps the palette picture; more average to RGB.
   const int samples = job.Supersample ? job.Supersample : 1;
-  const size_t rowBytes = static_cast<size_t>(w) * (samples > 1 ? 3 : 1);
 
   PictureFile picture(out);
   if (!picture.Open(message)) {
@@ -147,9 +142,10 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     return 1;
   }
 
-  std::vector<uint8_t> pixels;
+  std::unique_ptr<PictureRows> rows;
   try {
-    pixels.resize(rowBytes * static_cast<size_t>(h));
+    rows = std::make_unique<PictureRows>(
+        PictureJob{saved.View, saved.Width, saved.Height, w, h, limit, nullptr, samples});
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "quillfathom: cannot make the picture %s: no memory for %dx%d pixels\n",
                  out.c_str(), w, h);
@@ -161,39 +157,26 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   // Rows are handed out in order, so they are done nearly in order, and the
   // picture is compressed and written row by row while later rows are
   // still being counted.
-  std::vector<std::atomic<bool>> ready(static_cast<size_t>(h));
-  std::atomic<int> nextRow{0}, rowsDone{0};
   std::atomic<bool> abandoned{false};
   const double start = MonotonicSeconds();
   PictureWrite written;
   {
     WorkerThreads workers(threads, [&](int) {
-      while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
-        const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
-        if (row >= h) return;
-        uint8_t* into = pixels.data() + static_cast<size_t>(row) * rowBytes;
-        if (samples > 1) {
-          RenderRowSupersampled(view, stepX, stepY, row, w, limit, samples, into);
-        } else {
-          RenderRowIndices(view, stepX, stepY, row, w, limit, into);
-        }
-        ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
-        rowsDone.fetch_add(1, std::memory_order_relaxed);
-      }
+      rows->Work([&] { return StopRequested() || abandoned.load(std::memory_order_relaxed); });
     });
     double drawn = start;
     auto rowOfPicture = [&](int y, uint8_t* into) {
-      while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
+      while (!rows->Ready(y)) {
         // All threads gone and the row not done: they were stopped.
-        if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
+        if (workers.WaitFor(0.002) && !rows->Ready(y)) return false;
         const double now = MonotonicSeconds();
         if (terminal && now - drawn >= kProgressInterval) {
-          DrawProgress(rowsDone.load(), h, now - start);
+          DrawProgress(rows->RowsDone(), h, now - start);
           drawn = now;
         }
       }
-      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
-      std::copy(row, row + rowBytes, into);
+      const uint8_t* row = rows->Row(y);
+      std::copy(row, row + rows->RowBytes(), into);
       return true;
     };
     PALETTEENTRY palette[256];

@@ -13,8 +13,3 @@ int LoadStartView();
 
 // The loaded view, or null when the saver starts from its start picture.
 const SavedViewFile* StartView();
-
-// `view` computed at every pixel of a side x side canvas under `limit`, as
-// a render of that size counts it, on every processor; drawn with `palette`.
-void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
-                      int16_t limit);

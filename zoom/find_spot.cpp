@@ -52,6 +52,6 @@ void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
   }
 
   // The image has run out of detail (a single colour, say): the zoom cannot go on.
-  MessageBox(OwnerWindow(), "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
+  MessageBox(Owner, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
   ExitProgram(0);
 }

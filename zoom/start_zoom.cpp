@@ -2,9 +2,8 @@
 // limit follows its schedule, the spot is chosen, the view is halved around
 // it, column 0 of the new image is computed, and the next canvas is
 // pre-filled with a twofold enlargement of the region around the spot.
-// Where 80 bits can no longer tell the new image's pixels apart, the zoom
+// Where the arithmetic can no longer tell the new image's pixels apart, the zoom
 // starts over from the first image instead.
-#include <cmath>
 #include <initializer_list>
 
 #include "platform/device/screen_fade.h"
@@ -15,19 +14,6 @@ namespace {
 // The fixed limits 60, 75, ..., 135 of the first six cycles; tuning after.
 constexpr int16_t kFirstLimit = 60;
 constexpr int16_t kLimitStep = 15;
-// Pixel steps of fewer units in the last place than this no longer give
-// distinct pixels: the image would turn into a few flat blocks.
-constexpr long double kSmallestStepInUnits = 4;
-
-long double UnitInLastPlace(long double m) {
-  return std::nextafter(m, HUGE_VALL) - m;
-}
-
-bool TooFine(long double step, long double low, long double high) {
-  const long double m = std::fmax(std::fabs(low), std::fabs(high));
-  return step < kSmallestStepInUnits * UnitInLastPlace(m);
-}
-
 // Both canvases get the first image back and the zoom the state the engine
 // was made with. The narrowing toggles, the column buffers and the random
 // sequence go on as they are.
@@ -65,27 +51,28 @@ void ZoomEngine::StartZoom() {
 
   FindSpot(CurrentCanvas, Spot);
 
-  const int16_t halfWidth = static_cast<int16_t>(CanvasWidth / 2);
-  const int16_t halfHeight = static_cast<int16_t>(CanvasHeight / 2);
-  PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
-  StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
-  StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
+  PixelGrid grid = Target();
+  arithmetic_->HalveView(grid, CanvasWidth, CanvasHeight, static_cast<int16_t>(Spot.x),
+                         static_cast<int16_t>(Spot.y));
+  TargetView = grid.View;
+  StepX = grid.StepX;
+  StepY = grid.StepY;
   // A first view already that deep is zoomed into once anyway: starting
   // over would only come back to it, for ever.
   const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
-  if (!firstCycle && (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
-                      TooFine(StepY, TargetView.YLow, TargetView.YHigh))) {
+  if (!firstCycle && arithmetic_->TooFine(grid)) {
     StartOver(*this);
     StartZoom();
     return;
   }
 
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
-  CountColumn(TargetView.XLow, false);
+  CountColumn(0, false);
 
   previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);
   StretchBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas,
-             Spot.x - CanvasWidth / 4, Spot.y - CanvasHeight / 4, halfWidth, halfHeight, SRCCOPY);
+             Spot.x - CanvasWidth / 4, Spot.y - CanvasHeight / 4, CanvasWidth / 2,
+             CanvasHeight / 2, SRCCOPY);
   SelectPalette(NextCanvas, previous, FALSE);
 }

@@ -1,15 +1,52 @@
-// The engine's constructor for running without a window, the first zoom
-// state both the engine and the saver window start from, and the mapping of
-// canvas pixels to the plane.
+// The engine's setup, the first zoom state it starts from, and the mapping
+// of canvas pixels to the plane.
 #include "zoom/zoom_engine.h"
 
+#include <stdexcept>
+#include <string>
+
+
+int16_t FirstSquareSide(int16_t width, int16_t height) {
+  const int16_t shorter = width < height ? width : height;
+  if (width == height && width <= kLargestFirstSquare) return width;
+  return shorter < kLargestFirstSquare ? shorter : kLargestFirstSquare;
+}
+
 ZoomEngine::ZoomEngine(const EngineSetup& setup) {
+  const int16_t height = setup.Height ? setup.Height : setup.Side;
+  if (setup.Side < 2 || height < 2) {
+    throw std::invalid_argument("a zoom canvas needs sides of 2 or more, not " +
+                                std::to_string(setup.Side) + " x " + std::to_string(height));
+  }
   CanvasWidth = setup.Side;
-  CanvasHeight = setup.Side;
+  CanvasHeight = height;
+  const int16_t square = FirstSquareSide(CanvasWidth, CanvasHeight);
+  if (CanvasWidth != square || CanvasHeight != square) {
+    // Each axis widened about its centre to the square's pixel step.
+    ViewRect& v = FirstZoom.View;
+    const long double toX = static_cast<long double>(CanvasWidth - 1) / (square - 1);
+    const long double toY = static_cast<long double>(CanvasHeight - 1) / (square - 1);
+    const long double centreX = v.XLow / 2 + v.XHigh / 2;
+    const long double centreY = v.YLow / 2 + v.YHigh / 2;
+    const long double halfX = (v.XHigh / 2 - v.XLow / 2) * toX;
+    const long double halfY = (v.YHigh / 2 - v.YLow / 2) * toY;
+    v = {centreX - halfX, centreX + halfX, centreY - halfY, centreY + halfY};
+  }
   ScreenWidth = setup.ScreenWidth;
   ScreenHeight = setup.ScreenHeight;
   DrawPalette = setup.DrawPalette;
+  const size_t entries = static_cast<size_t>(CanvasHeight + 1) / 2 + 1;
+  ColumnColors.assign(entries, 0);
+  PrevColumnColors.assign(entries, 0);
+  // A fill pass computes at most three pixels per entry.
+  counts_.assign(3 * entries, 0);
+  pending_.assign(3 * entries, PixelAt{});
   SetFirstZoomState();
+}
+
+void ZoomEngine::UseArithmetic(PlaneArithmetic& arithmetic) {
+  arithmetic_ = &arithmetic;
+  arithmetic_->Restart(Target());
 }
 
 void ZoomEngine::SetFirstZoomState() {
@@ -20,16 +57,15 @@ void ZoomEngine::SetFirstZoomState() {
   TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+  arithmetic_->Restart(GridOfView(TargetView, CanvasWidth, CanvasHeight));
 }
 
-void ZoomEngine::StartFromView(const ViewRect& view, int16_t limit) {
+void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
   FirstZoom.View = view;
   FirstZoom.Limit = limit < kLowestLimit ? kLowestLimit : limit > kTuningLimit ? kTuningLimit : limit;
   FirstZoom.ZoomCount = kScheduledCycles;
   SetFirstZoomState();
 }
-
-HWND ZoomEngine::OwnerWindow() const { return HWND{}; }
 
 void ZoomEngine::PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width,
                                  int16_t height, ViewRect source, ViewRect& result) const {

@@ -26,6 +26,7 @@ class HeadlessDisplay final : public DisplayBackend {
   }
   // Each look at an empty queue is a refresh nobody sees.
   void Pump() override { AdvanceScreenFade(); }
+  bool PacedByRefresh() const override { return false; }
   bool WaitForInput() override { return false; }
   int ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
                      UINT style) override {

@@ -80,15 +80,21 @@ uint8_t Encoded(double light) {
 
 // n x n samples per pixel at the centres of n x n equal parts of the
 // pixel's square around its point, their colours averaged in linear light,
-// row by row and left to right.
+// row by row and left to right. The samples are the points of a grid n
+// times finer whose first point lies (1 - n) / 2n of a pixel before the
+// picture's, as the README gives the rule.
 RgbImage ModelSupersampled(const SavedView& f, int w, int h, int n) {
-  return ModelImage(f, w, h, [n](const Grid& g, int x, int y) {
+  return ModelImage(f, w, h, [n](const Grid& pixels, int x, int y) {
+    const long double shift = static_cast<long double>(1 - n) / (2 * n);
+    Grid g = pixels;
+    g.v.XLow += shift * pixels.stepX;
+    g.v.YLow += shift * pixels.stepY;
+    g.stepX = pixels.stepX / n;
+    g.stepY = pixels.stepY / n;
     double sum[3] = {0, 0, 0};
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < n; ++i) {
-        const long double dx = static_cast<long double>(2 * i + 1 - n) / (2 * n);
-        const long double dy = static_cast<long double>(2 * j + 1 - n) / (2 * n);
-        const Rgb rgb = g.Colour(g.At(x + dx, y + dy));
+        const Rgb rgb = g.Colour(g.At(n * x + i, n * y + j));
         sum[0] += Light(rgb.r);
         sum[1] += Light(rgb.g);
         sum[2] += Light(rgb.b);
