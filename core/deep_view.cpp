@@ -67,3 +67,13 @@ void DeepPixelRectToView(int32_t canvasWidth, int32_t canvasHeight, int32_t cent
   view.SpanX = spanX;
   view.SpanY = spanY;
 }
+
+DeepView DeepViewForSize(const DeepView& view, int32_t fromWidth, int32_t fromHeight,
+                         int32_t toWidth, int32_t toHeight) {
+  const int64_t wide = int64_t{toWidth - 1} * (fromHeight - 1);
+  const int64_t tall = int64_t{toHeight - 1} * (fromWidth - 1);
+  DeepView result = view;
+  if (wide > tall) result.SpanX *= static_cast<long double>(wide) / tall;
+  if (tall > wide) result.SpanY *= static_cast<long double>(tall) / wide;
+  return result;
+}

@@ -59,3 +59,8 @@ DeltaFrame<T> FrameFor(const DeepView& view, long double stepX, long double step
   return {static_cast<T>(offX), static_cast<T>(offY), static_cast<T>(stepX),
           static_cast<T>(stepY)};
 }
+
+// ViewForSize's rule for a deep view: another shape widens one span about
+// the centre, so that pixels keep their proportions.
+DeepView DeepViewForSize(const DeepView& view, int32_t fromWidth, int32_t fromHeight,
+                         int32_t toWidth, int32_t toHeight);

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/deep_count.h"
 #include "core/palette.h"
 #include "core/render_row.h"
+#include "export/deep_lines.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
@@ -69,7 +71,18 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   const ViewRect view = ViewForSize(saved.View, saved.Width, saved.Height, w, h);
   const long double stepX = (view.XHigh - view.XLow) / (w - 1);
   const long double stepY = (view.YHigh - view.YLow) / (h - 1);
-  const int16_t limit = saved.Iterations;
+  const int32_t limit = saved.Iterations;
+  // A deep file is counted against one reference orbit at its centre.
+  DeepView deep;
+  const bool isDeep = DeepViewOfFile(saved, deep);
+  ReferenceOrbit orbit;
+  DeepPixels pixels;
+  if (isDeep) {
+    deep = DeepViewForSize(deep, saved.Width, saved.Height, w, h);
+    const long double deepStepX = deep.SpanX / (w - 1), deepStepY = deep.SpanY / (h - 1);
+    OrbitForView(deep, deepStepX, deepStepY, limit, orbit);
+    pixels.Set(deep, deepStepX, deepStepY, orbit);
+  }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
 
   std::vector<uint8_t> indices;
@@ -95,8 +108,12 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
       while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
         const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
         if (row >= h) return;
-        RenderRowIndices(view, stepX, stepY, row, w, limit,
-                         indices.data() + static_cast<size_t>(row) * w);
+        uint8_t* rowIndices = indices.data() + static_cast<size_t>(row) * w;
+        if (isDeep) {
+          DeepRowIndices(pixels, row, w, limit, rowIndices);
+        } else {
+          RenderRowIndices(view, stepX, stepY, row, w, static_cast<int16_t>(limit), rowIndices);
+        }
         ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
         rowsDone.fetch_add(1, std::memory_order_relaxed);
       }

@@ -5,11 +5,13 @@
 // object are the engine's (zoom/).
 #include "shell/saver_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "config/size_setting.h"
 #include "core/render_row.h"
+#include "export/deep_lines.h"
 #include "export/param_file.h"
 #include "export/view_on_screen.h"
 #include "platform/framework/cursor.h"
@@ -50,6 +52,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
   CanvasWidth = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
   CanvasHeight = CanvasWidth;
+  DeepMode = GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
 
   ScreenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   ScreenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
@@ -63,8 +66,15 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
 
   // A saved view takes the start picture's place: none is looked for.
   if (const SavedViewFile* saved = StartView()) {
-    StartFromView(ViewForSize(saved->View, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
-                  saved->Iterations);
+    if (DeepView deep; DeepViewOfFile(*saved, deep)) {
+      StartFromDeepView(
+          DeepViewForSize(deep, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
+          saved->Iterations);
+    } else {
+      StartFromView(
+          ViewForSize(saved->View, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
+          static_cast<int16_t>(std::min<int32_t>(saved->Iterations, 32767)));
+    }
     DrawPalette = BuildDrawPalette();
     return;
   }
@@ -104,7 +114,11 @@ void SaverWindow::PrepareWindow() {
 
   if (StartView()) {
     CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
-    DrawViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, TargetView, MaxIterations);
+    if (Deep.Active()) {
+      DrawDeepViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, Deep.Target, Deep.Limit);
+    } else {
+      DrawViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, TargetView, MaxIterations);
+    }
   } else {
     DrawStartPicture(screen);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/deep_count.h"
 #include "core/render_row.h"
 #include "platform/startup.h"
 #include "platform/services/workers.h"
@@ -37,17 +38,17 @@ int LoadStartView() {
 
 const SavedViewFile* StartView() { return Loaded() ? &*Loaded() : nullptr; }
 
-void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
-                      int16_t limit) {
-  const long double stepX = (view.XHigh - view.XLow) / (side - 1);
-  const long double stepY = (view.YHigh - view.YLow) / (side - 1);
+namespace {
+
+// Rows of a side x side picture shared among all processors, then drawn.
+template <typename CountRow>
+void DrawRows(HDC canvas, HPALETTE palette, int16_t side, const CountRow& countRow) {
   std::vector<uint8_t> indices(static_cast<size_t>(side) * side);
   std::atomic<int> nextRow{0};
   {
     WorkerThreads workers(ProcessorCount(), [&](int) {
       for (int row; (row = nextRow.fetch_add(1, std::memory_order_relaxed)) < side;) {
-        RenderRowIndices(view, stepX, stepY, row, side, limit,
-                         indices.data() + static_cast<size_t>(row) * side);
+        countRow(row, indices.data() + static_cast<size_t>(row) * side);
       }
     });
   }
@@ -60,4 +61,28 @@ void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect
     }
   }
   SelectPalette(canvas, previous, FALSE);
+}
+
+}  // namespace
+
+void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
+                      int16_t limit) {
+  const long double stepX = (view.XHigh - view.XLow) / (side - 1);
+  const long double stepY = (view.YHigh - view.YLow) / (side - 1);
+  DrawRows(canvas, palette, side, [&](int row, uint8_t* indices) {
+    RenderRowIndices(view, stepX, stepY, row, side, limit, indices);
+  });
+}
+
+void DrawDeepViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const DeepView& view,
+                          int32_t limit) {
+  const long double stepX = view.SpanX / (side - 1);
+  const long double stepY = view.SpanY / (side - 1);
+  ReferenceOrbit orbit;
+  OrbitForView(view, stepX, stepY, limit, orbit);
+  DeepPixels pixels;
+  pixels.Set(view, stepX, stepY, orbit);
+  DrawRows(canvas, palette, side, [&](int row, uint8_t* indices) {
+    DeepRowIndices(pixels, row, side, limit, indices);
+  });
 }

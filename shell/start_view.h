@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/deep_view.h"
 #include "export/param_reader.h"
 #include "platform/device/gdi.h"
 
@@ -18,3 +19,7 @@ const SavedViewFile* StartView();
 // a render of that size counts it, on every processor; drawn with `palette`.
 void DrawViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const ViewRect& view,
                       int16_t limit);
+
+// The same for a view finer than 80 bits, with the deep arithmetic.
+void DrawDeepViewOnCanvas(HDC canvas, HPALETTE palette, int16_t side, const DeepView& view,
+                          int32_t limit);

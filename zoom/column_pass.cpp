@@ -42,3 +42,11 @@ void ZoomEngine::CountColumn(long double re, bool tune) {
     countRow(row, EscapeCount(point));
   }
 }
+
+void ZoomEngine::CountDeepColumn(int16_t column, bool tune) {
+  for (int16_t row = 0; row < CanvasHeight; row = static_cast<int16_t>(row + 2)) {
+    const int32_t count = Deep.Count(column, row);
+    if (tune && AutoTune && count == Deep.Limit) Deep.Tune(column, row, count, AutoTune);
+    ColumnColors[row / 2] = Deep.Index(count);
+  }
+}

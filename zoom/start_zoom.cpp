@@ -37,7 +37,16 @@ void StartOver(ZoomEngine& w) {
     BitBlt(canvas, 0, 0, w.CanvasWidth, w.CanvasHeight, w.StartCanvas, 0, 0, SRCCOPY);
     SelectPalette(canvas, previous, FALSE);
   }
+  w.Deep.Leave();
   w.SetFirstZoomState();
+}
+
+// The deep target's nearest 80-bit bounds and steps, for whatever reads
+// them between steps.
+void UseDeepTarget(ZoomEngine& w) {
+  w.TargetView = NearestViewRect(w.Deep.Target);
+  w.StepX = w.Deep.StepX;
+  w.StepY = w.Deep.StepY;
 }
 
 }  // namespace
@@ -60,25 +69,49 @@ void ZoomEngine::StartZoom() {
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
   ShownView = TargetView;
 
+  SpotMissing = false;
   FindSpot(CurrentCanvas, Spot);
-
-  const int16_t halfWidth = static_cast<int16_t>(CanvasWidth / 2);
-  const int16_t halfHeight = static_cast<int16_t>(CanvasHeight / 2);
-  PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
-  StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
-  StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
-  // A first view already that deep is zoomed into once anyway: starting
-  // over would only come back to it, for ever.
-  const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
-  if (!firstCycle && (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
-                      TooFine(StepY, TargetView.YLow, TargetView.YHigh))) {
+  if (SpotMissing) {
     StartOver(*this);
     StartZoom();
     return;
   }
 
+  const int16_t halfWidth = static_cast<int16_t>(CanvasWidth / 2);
+  const int16_t halfHeight = static_cast<int16_t>(CanvasHeight / 2);
+  if (Deep.Active()) {
+    if (!Deep.Halve(Spot.x, Spot.y)) {
+      StartOver(*this);
+      StartZoom();
+      return;
+    }
+    UseDeepTarget(*this);
+  } else {
+    PixelRectToView(Spot.y, Spot.x, halfWidth, halfHeight, TargetView, TargetView);
+    StepX = (TargetView.XHigh - TargetView.XLow) / (CanvasWidth - 1);
+    StepY = (TargetView.YHigh - TargetView.YLow) / (CanvasHeight - 1);
+    // A first view already that deep is zoomed into once anyway: starting
+    // over would only come back to it, for ever. The deep zoom takes over
+    // at once.
+    const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
+    if ((DeepMode || !firstCycle) && (TooFine(StepX, TargetView.XLow, TargetView.XHigh) ||
+                                      TooFine(StepY, TargetView.YLow, TargetView.YHigh))) {
+      if (!DeepMode) {
+        StartOver(*this);
+        StartZoom();
+        return;
+      }
+      Deep.Enter(ShownView, Spot.x, Spot.y, CanvasWidth, MaxIterations);
+      UseDeepTarget(*this);
+    }
+  }
+
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
-  CountColumn(TargetView.XLow, false);
+  if (Deep.Active()) {
+    CountDeepColumn(0, false);
+  } else {
+    CountColumn(TargetView.XLow, false);
+  }
 
   previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/escape_time.h"
 #include "platform/device/gdi.h"
+#include "zoom/deep_zoom.h"
 
 // Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
 constexpr int kColumnEntries = 501;
@@ -28,6 +30,10 @@ struct FirstZoomState {
   ViewRect View{-4, 2, -3, 3};
   int16_t Limit = 50;
   int16_t ZoomCount = 0;  // cycles deemed done: kScheduledCycles means tuning
+  // A first view finer than 80 bits, and its limit; View is then its
+  // nearest bounds.
+  std::optional<DeepView> Deep;
+  int32_t DeepLimit = 0;
 };
 
 class ZoomEngine {
@@ -84,6 +90,9 @@ class ZoomEngine {
   // were done: the first cycle keeps that limit and tunes it. The first
   // image must show that view.
   void StartFromView(const ViewRect& view, int16_t limit);
+  // The same for a view finer than 80 bits: the zoom is deep from its first
+  // cycle on; the limit is kept within kLowestLimit and the ceiling there.
+  void StartFromDeepView(const DeepView& view, int32_t limit);
   // The view of a pixel rectangle of the canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
@@ -95,6 +104,8 @@ class ZoomEngine {
   // its count; with `tune`, a count at the limit while AutoTune is set first
   // tunes the limit, and the rows after it are counted under the new one.
   void CountColumn(long double re, bool tune);
+  // CountColumn with the deep arithmetic, by the column's number.
+  void CountDeepColumn(int16_t column, bool tune);
   // True while EscapeCount is this class's own. Only then may the passes
   // count two points in one loop of the core's: an override must see every
   // count, so with one each point goes through the table on its own.
@@ -141,4 +152,12 @@ class ZoomEngine {
   // The drawing palette, the owner's: every canvas and screen drawn on has
   // it selected for the drawing and deselected after.
   HPALETTE DrawPalette{};
+  // 1: where 80 bits end the zoom goes on with the deep arithmetic, and only
+  // the end of the long double range starts it over; 0: it starts over
+  // there. The saver window sets it from the Deep setting.
+  BYTE DeepMode = 0;
+  DeepZoom Deep;
+  // Set by FindSpot in deep mode when it found nothing: the zoom starts
+  // over instead of ending.
+  bool SpotMissing = false;
 };

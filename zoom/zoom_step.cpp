@@ -55,7 +55,13 @@ void ZoomEngine::ZoomStep() {
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
   std::memcpy(PrevColumnColors, ColumnColors, sizeof ColumnColors);
-  CountColumn(PixelRe(x, StepX, TargetView), true);
+  const bool deep = Deep.Active();
+  if (deep) {
+    Deep.Slice();
+    CountDeepColumn(x, true);
+  } else {
+    CountColumn(PixelRe(x, StepX, TargetView), true);
+  }
 
   // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself
   // is drawn by the next call as its column X - 2.
@@ -70,7 +76,7 @@ void ZoomEngine::ZoomStep() {
   // and the two are counted together. Each pixel is written once in a pass,
   // so writing the waiting one late leaves the canvas the same; the indices
   // are still asked for in the pixels' order.
-  const bool paired = UsesOwnEscapeCount();
+  const bool paired = !deep && UsesOwnEscapeCount();
   bool waiting = false;
   int16_t waitingColumn = 0;
   int16_t waitingRow = 0;
@@ -79,6 +85,10 @@ void ZoomEngine::ZoomStep() {
     const int value = PairValue(p, q);
     if (value != kComputePixel) {
       put(column, row, value);
+      return;
+    }
+    if (deep) {
+      put(column, row, Deep.Index(Deep.Count(column, row)));
       return;
     }
     ComplexPoint pixel;
