@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "core/deep_count.h"
-#include "core/render_row.h"
+#include "core/render_picture.h"
 #include "export/deep_lines.h"
 #include "export/param_reader.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
+#include "zoom/draw_picture.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"
 
@@ -66,27 +67,11 @@ Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
                         saved.Iterations);
   } else {
     w.StartFromView(ViewForSize(saved.View, saved.Width, saved.Height, side, side),
-                    static_cast<int16_t>(std::min(saved.Iterations, 1000)));
+                    saved.Iterations);
   }
   // The first image: every pixel counted, as the saver draws a saved view.
-  std::vector<uint8_t> row(static_cast<size_t>(side));
-  HPALETTE previous = SelectPalette(w.NextCanvas, w.DrawPalette, FALSE);
-  RealizePalette(w.NextCanvas);
-  if (w.Deep.Active()) {
-    ReferenceOrbit orbit;
-    const long double stepX = w.Deep.Target.SpanX / (side - 1);
-    const long double stepY = w.Deep.Target.SpanY / (side - 1);
-    OrbitForView(w.Deep.Target, stepX, stepY, w.Deep.Limit, orbit);
-    DeepPixels pixels;
-    pixels.Set(w.Deep.Target, stepX, stepY, orbit);
-    for (int16_t y = 0; y < side; ++y) {
-      DeepRowIndices(pixels, y, side, w.Deep.Limit, row.data());
-      for (int16_t x = 0; x < side; ++x) SetPixel(w.NextCanvas, x, y, PALETTEINDEX(row[x]));
-    }
-  } else {
-    DrawTargetView(w, w.MaxIterations);
-  }
-  SelectPalette(w.NextCanvas, previous, FALSE);
+  DrawPicture(w.NextCanvas, w.DrawPalette,
+              {w.TargetView, side, side, side, side, w.MaxIterations, w.Deep()});
 
   std::vector<double> times;
   const auto start = Clock::now();
@@ -99,7 +84,7 @@ Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
     times.push_back(Ms(before, Clock::now()));
   }
   Figures f = Summary(times);
-  f.Limit = w.Deep.Active() ? w.Deep.Limit : w.MaxIterations;
+  f.Limit = w.MaxIterations;
   ReleaseEngineCanvases(w);
   DeleteDrawPalette(w.DrawPalette);
   return f;
@@ -113,7 +98,7 @@ double OrbitMs(const SavedViewFile& saved) {
   ReferenceOrbit orbit;
   const auto start = Clock::now();
   orbit.Begin(view.CentreX, view.CentreY, BitsForStep(step / 2) + 2,
-              DeepZoom::Ceiling(std::min(view.SpanX, view.SpanY) / 2), view.SpanX);
+              DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY) / 2), view.SpanX);
   orbit.Finish();
   return Ms(start, Clock::now());
 }

@@ -1,7 +1,8 @@
-// The escape-time loop as the zoom engine runs it (through the window's
-// EscapeCount, a call through the table) against the same arithmetic written
-// as a bare loop in this file. The two should be within a few per cent: the
-// window adds one indirect call per pixel, not per iteration.
+// The escape-time loop as the zoom engine can run it (one point through the
+// exact arithmetic's interface, a call through the table) against the same
+// arithmetic written as a bare loop in this file. The two should be within a
+// few per cent: the interface adds one indirect call per call, not per
+// iteration.
 // Then the paired loop, two counts interleaved, against the same two counts
 // one after the other, in one run.
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@
 #include <cstdint>
 
 #include "core/escape_time.h"
-#include "zoom/zoom_engine.h"
+#include "core/exact_arithmetic.h"
 
 namespace {
 
@@ -44,19 +45,21 @@ void ReportPerIteration(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EscapeCountThroughWindow(benchmark::State& state) {
-  ZoomEngine window(ZoomEngine::EngineSetup{1000, 1024, 768, HPALETTE{}});
-  window.MaxIterations = kLimit;
-  ZoomEngine* engine = &window;
-  benchmark::DoNotOptimize(engine);
+void BM_EscapeCountThroughArithmetic(benchmark::State& state) {
+  ExactArithmetic exact;
+  const PlaneArithmetic* arithmetic = &exact;
+  benchmark::DoNotOptimize(arithmetic);
+  // Pixel (0, 0) of this grid is kInside.
+  const PixelGrid grid{{kInside.Re, kInside.Re + 1, -kInside.Im, -kInside.Im + 1}, 1e-3L, 1e-3L};
+  const PixelAt pixel{0, 0};
   for (auto _ : state) {
-    ComplexPoint point = kInside;
-    benchmark::DoNotOptimize(point);
-    benchmark::DoNotOptimize(engine->EscapeCount(point));
+    int32_t count = 0;
+    arithmetic->CountPixels(grid, &pixel, 1, kLimit, &count);
+    benchmark::DoNotOptimize(count);
   }
   ReportPerIteration(state);
 }
-BENCHMARK(BM_EscapeCountThroughWindow);
+BENCHMARK(BM_EscapeCountThroughArithmetic);
 
 void BM_BareEscapeLoop(benchmark::State& state) {
   for (auto _ : state) {

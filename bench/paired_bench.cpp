@@ -1,5 +1,5 @@
 // The passes with two points per loop against the passes that count one
-// point at a time through the window's table, as every step did before.
+// point at a time.
 // Two windows run the same steps in lock step, so each ratio comes from one
 // run under one load:
 //   - every computed point at the limit 1000, the fill pass only copying;
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/all_inside.h"
+#include "bench/one_by_one.h"
 #include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr int16_t kSide = 1000;
 constexpr int16_t kLimit = 1000;
 using Clock = std::chrono::steady_clock;
-
-// The old passes: an override, so every point goes through the table alone.
-class OneByOne : public ZoomEngine {
- public:
-  using ZoomEngine::ZoomEngine;
-  int16_t EscapeCount(ComplexPoint point) override { return ZoomEngine::EscapeCount(point); }
-};
 
 // The drawing palette of the benchmark running now.
 HPALETTE palette{};
@@ -86,7 +80,7 @@ void LockStep(benchmark::State& state, ZoomEngine& paired, ZoomEngine& single, i
 // decides a fill pixel, so all three of each row pair are computed.
 void EveryFillPixelComputed(ZoomEngine& w) {
   StayInCycle(w);
-  for (int k = 0; k < kColumnEntries; ++k) w.ColumnColors[k] = k % 2 ? 200 : 100;
+  for (size_t k = 0; k < w.ColumnColors.size(); ++k) w.ColumnColors[k] = k % 2 ? 200 : 100;
 }
 
 void SetUpScreen(int16_t side) {

@@ -115,12 +115,12 @@ void BM_HeadlessCycleSide600(benchmark::State& state) {
     state.SkipWithError("the saver window could not be made");
     return;
   }
-  const int steps = (window->CanvasWidth - 1) / 2;
+  const int steps = (window->Engine().CanvasWidth - 1) / 2;
   for (auto _ : state) {
     for (int i = 0; i < steps; ++i) window->ZoomStep();
   }
   state.SetItemsProcessed(state.iterations() * steps);
-  state.counters["cycles"] = static_cast<double>(window->ZoomCount);
+  state.counters["cycles"] = static_cast<double>(window->Engine().ZoomCount);
   window->Teardown(true);
 }
 BENCHMARK(BM_HeadlessCycleSide600)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_by_one.h"
 #include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
@@ -51,13 +52,6 @@ double CpuSeconds() {
 struct CycleCost {
   double total;
   double frames;
-};
-
-// The passes as they were: an override sends every count through the table.
-class OneByOne : public ZoomEngine {
- public:
-  using ZoomEngine::ZoomEngine;
-  int16_t EscapeCount(ComplexPoint point) override { return ZoomEngine::EscapeCount(point); }
 };
 
 // One cycle from a picture of the shown view; the start that halves it to

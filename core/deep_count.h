@@ -98,17 +98,6 @@ class DeepPixels {
   OrbitTables<long double> orbitL_{};
 };
 
-// The palette index of a 32-bit count: 0 at the limit, else 2n mod 255 + 1
-// with the product in 32 bits, the 16-bit rule itself up to 16383.
-inline uint8_t DeepColorIndex(int32_t count, int32_t limit) {
-  if (count == limit) return 0;
-  return static_cast<uint8_t>(2 * count % 255 + 1);
-}
-
-// Every pixel of `row` (columns 0 ... width-1) into indices.
-void DeepRowIndices(const DeepPixels& pixels, int32_t row, int32_t width, int32_t limit,
-                    uint8_t* indices);
-
 // The orbit a whole view is counted against: at its centre, at the
 // precision and length it needs, finished.
 void OrbitForView(const DeepView& view, long double stepX, long double stepY, int32_t limit,

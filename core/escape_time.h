@@ -102,6 +102,15 @@ inline int32_t ColorIndexWithLimit(int16_t count, int16_t maxIterations) {
   return doubled % 255 + 1;
 }
 
+// The index rule with the product 2n taken in 32 bits, for counts and limits
+// of any size. Up to a count of 16383 it is ColorIndexWithLimit's 16-bit rule
+// itself; above it, where the 16-bit product would wrap negative and give no
+// palette index at all, it goes on stepping by 2 modulo 255 through 1 ... 255.
+inline uint8_t PaletteIndex(int32_t count, int32_t limit) {
+  if (count == limit) return 0;
+  return static_cast<uint8_t>(2 * count % 255 + 1);
+}
+
 // The view of a rectangle of pixels, given by its centre and size, on a canvas
 // of canvasWidth x canvasHeight that shows `source`. Note the scale: W per
 // canvasWidth pixels, not per (canvasWidth - 1). An odd size gives a

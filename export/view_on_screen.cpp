@@ -27,13 +27,12 @@ ParamRecord ViewOnScreen(const ZoomEngine& engine) {
   record.ColoringMethod = 2;
   record.BandWidth = 2;
   record.Iterations = engine.MaxIterations;
-  if (engine.Deep.Active()) {
+  if (const DeepArithmetic* deep = engine.Deep()) {
     // The bounds below are only the nearest long doubles; the deep lines
     // place the view.
-    DeepView screen = engine.Deep.Shown;
+    DeepView screen = deep->Shown();
     DeepPixelRectToView(engine.CanvasWidth, engine.CanvasHeight, cy, cx, width, height, screen);
     record.View = NearestViewRect(screen);
-    record.Iterations = engine.Deep.Limit;
     SetDeepLines(record, screen, screen.SpanX / (record.Width - 1),
                  screen.SpanY / (record.Height - 1));
   }

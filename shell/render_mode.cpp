@@ -1,6 +1,5 @@
-// The render mode. Rows go to the threads one at a time from a shared
-// counter, so a slow band of the set never leaves one thread working while
-// the others wait; every thread looks for a stop request before each row.
+// The render mode: the picture of core/render_picture.h on the threads the
+// job asks for, every thread looking for a stop request before each row.
 // The main thread writes the picture row by row behind them, and it reaches
 // its name only once it is complete.
 #include "shell/render_mode.h"
@@ -8,13 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "core/deep_count.h"
+#include "core/deep_arithmetic.h"
 #include "core/palette.h"
-#include "core/render_row.h"
+#include "core/render_picture.h"
 #include "export/deep_lines.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
@@ -68,26 +68,23 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
     return 2;
   }
   const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-  const ViewRect view = ViewForSize(saved.View, saved.Width, saved.Height, w, h);
-  const long double stepX = (view.XHigh - view.XLow) / (w - 1);
-  const long double stepY = (view.YHigh - view.YLow) / (h - 1);
   const int32_t limit = saved.Iterations;
   // A deep file is counted against one reference orbit at its centre.
+  DeepArithmetic deepArithmetic;
   DeepView deep;
   const bool isDeep = DeepViewOfFile(saved, deep);
-  ReferenceOrbit orbit;
-  DeepPixels pixels;
   if (isDeep) {
-    deep = DeepViewForSize(deep, saved.Width, saved.Height, w, h);
-    const long double deepStepX = deep.SpanX / (w - 1), deepStepY = deep.SpanY / (h - 1);
-    OrbitForView(deep, deepStepX, deepStepY, limit, orbit);
-    pixels.Set(deep, deepStepX, deepStepY, orbit);
+    PixelGrid grid;
+    deepArithmetic.StartAt(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, limit,
+                           grid);
   }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
 
-  std::vector<uint8_t> indices;
+  std::unique_ptr<PictureRows> rows;
   try {
-    indices.resize(static_cast<size_t>(width * height));
+    rows = std::make_unique<PictureRows>(
+        PictureJob{saved.View, saved.Width, saved.Height, w, h, limit,
+                   isDeep ? &deepArithmetic : nullptr});
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "quillfathom: no memory for a %dx%d picture\n", w, h);
     return 1;
@@ -98,38 +95,25 @@ int RenderSavedView(const PlatformOptions::RenderRequest& job) {
   // Rows are handed out in order, so they are done nearly in order, and the
   // picture is compressed and written row by row while later rows are
   // still being counted.
-  std::vector<std::atomic<bool>> ready(static_cast<size_t>(h));
-  std::atomic<int> nextRow{0}, rowsDone{0};
   std::atomic<bool> abandoned{false};
   const double start = MonotonicSeconds();
   PictureWrite written;
   {
     WorkerThreads workers(threads, [&](int) {
-      while (!StopRequested() && !abandoned.load(std::memory_order_relaxed)) {
-        const int row = nextRow.fetch_add(1, std::memory_order_relaxed);
-        if (row >= h) return;
-        uint8_t* rowIndices = indices.data() + static_cast<size_t>(row) * w;
-        if (isDeep) {
-          DeepRowIndices(pixels, row, w, limit, rowIndices);
-        } else {
-          RenderRowIndices(view, stepX, stepY, row, w, static_cast<int16_t>(limit), rowIndices);
-        }
-        ready[static_cast<size_t>(row)].store(true, std::memory_order_release);
-        rowsDone.fetch_add(1, std::memory_order_relaxed);
-      }
+      rows->Work([&] { return StopRequested() || abandoned.load(std::memory_order_relaxed); });
     });
     double drawn = start;
     auto rowOfPicture = [&](int y, uint8_t* picture) {
-      while (!ready[static_cast<size_t>(y)].load(std::memory_order_acquire)) {
+      while (!rows->Ready(y)) {
         // All threads gone and the row not done: they were stopped.
-        if (workers.WaitFor(0.002) && !ready[static_cast<size_t>(y)].load()) return false;
+        if (workers.WaitFor(0.002) && !rows->Ready(y)) return false;
         const double now = MonotonicSeconds();
         if (terminal && now - drawn >= kProgressInterval) {
-          DrawProgress(rowsDone.load(), h, now - start);
+          DrawProgress(rows->RowsDone(), h, now - start);
           drawn = now;
         }
       }
-      const uint8_t* row = indices.data() + static_cast<size_t>(y) * w;
+      const uint8_t* row = rows->Row(y);
       std::copy(row, row + w, picture);
       return true;
     };

@@ -1,16 +1,15 @@
 // The saver window's own operations: making it (cursor, side setting, start
 // picture, palette), preparing the two canvases and the first zoom cycle,
 // painting, ending on mouse movement, saving the view on F5, and the
-// teardown that gives everything back. The zoom operations on the same
-// object are the engine's (zoom/).
+// teardown that gives everything back. The zoom itself is the engine's
+// (zoom/), which the window holds.
 #include "shell/saver_window.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "config/size_setting.h"
-#include "core/render_row.h"
+#include "core/render_picture.h"
 #include "export/deep_lines.h"
 #include "export/param_file.h"
 #include "export/view_on_screen.h"
@@ -21,6 +20,7 @@
 #include "shell/start_bitmap.h"
 #include "shell/start_view.h"
 #include "zoom/draw_palette.h"
+#include "zoom/draw_picture.h"
 #include "zoom/engine_canvases.h"
 
 namespace {
@@ -50,32 +50,31 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   }
 
   const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
-  CanvasWidth = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
-  CanvasHeight = CanvasWidth;
-  DeepMode = GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
-
-  ScreenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
-  ScreenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
-  Attr.W = ScreenWidth;
-  Attr.H = ScreenHeight;
+  const int16_t side = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
+  const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+  engine_ = std::make_unique<ZoomEngine>(
+      ZoomEngine::EngineSetup{side, screenWidth, screenHeight, HPALETTE{}});
+  ZoomEngine& e = *engine_;
+  e.DeepMode = GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
+  Attr.W = screenWidth;
+  Attr.H = screenHeight;
   GetCursorPos(&StartCursor);
   Attr.X = 0;
   Attr.Y = 0;
 
-  SetFirstZoomState();
-
   // A saved view takes the start picture's place: none is looked for.
   if (const SavedViewFile* saved = StartView()) {
     if (DeepView deep; DeepViewOfFile(*saved, deep)) {
-      StartFromDeepView(
-          DeepViewForSize(deep, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
+      e.StartFromDeepView(
+          DeepViewForSize(deep, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
           saved->Iterations);
     } else {
-      StartFromView(
-          ViewForSize(saved->View, saved->Width, saved->Height, CanvasWidth, CanvasHeight),
-          static_cast<int16_t>(std::min<int32_t>(saved->Iterations, 32767)));
+      e.StartFromView(
+          ViewForSize(saved->View, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
+          saved->Iterations);
     }
-    DrawPalette = BuildDrawPalette();
+    e.DrawPalette = BuildDrawPalette();
     return;
   }
 
@@ -92,15 +91,17 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   const std::string path = FullPath(found);
   StartBitmap = LoadStartBitmap(path.c_str());
 
-  DrawPalette = BuildDrawPalette();
+  e.DrawPalette = BuildDrawPalette();
 }
 
-SaverWindow::SaverWindow(const EngineSetup& setup)
-    : WindowObject(nullptr, "Quillfathom"), ZoomEngine(setup) {}
+SaverWindow::SaverWindow(std::unique_ptr<ZoomEngine> engine)
+    : WindowObject(nullptr, "Quillfathom"), engine_(std::move(engine)) {}
 
 std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverMessages; }
 
-HWND SaverWindow::OwnerWindow() const { return Handle; }
+void SaverWindow::StartZoom() { engine_->StartZoom(); }
+
+void SaverWindow::ZoomStep() { engine_->ZoomStep(); }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
   WindowObject::DescribeClass(attributes);
@@ -110,51 +111,54 @@ void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
 
 void SaverWindow::PrepareWindow() {
   WindowObject::PrepareWindow();
+  ZoomEngine& e = *engine_;
+  // The spot finder's message box belongs to this window.
+  e.Owner = Handle;
   const HDC screen = GetDC(HWND{});
 
   if (StartView()) {
-    CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
-    if (Deep.Active()) {
-      DrawDeepViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, Deep.Target, Deep.Limit);
-    } else {
-      DrawViewOnCanvas(CurrentCanvas, DrawPalette, CanvasWidth, TargetView, MaxIterations);
-    }
+    e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
+    // The first image is the render's picture of the canvas's size.
+    const int32_t w = e.CanvasWidth, h = e.CanvasHeight;
+    DrawPicture(e.CurrentCanvas, e.DrawPalette,
+                {e.TargetView, w, h, w, h, e.MaxIterations, e.Deep()});
   } else {
     DrawStartPicture(screen);
   }
 
-  NextCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, NextCanvasOldBitmap);
-  const HPALETTE oldPalette = SelectPalette(NextCanvas, DrawPalette, FALSE);
-  RealizePalette(NextCanvas);
-  BitBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas, 0, 0, SRCCOPY);
-  SelectPalette(NextCanvas, oldPalette, FALSE);
+  e.NextCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.NextCanvasOldBitmap);
+  const HPALETTE oldPalette = SelectPalette(e.NextCanvas, e.DrawPalette, FALSE);
+  RealizePalette(e.NextCanvas);
+  BitBlt(e.NextCanvas, 0, 0, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvas, 0, 0, SRCCOPY);
+  SelectPalette(e.NextCanvas, oldPalette, FALSE);
   // The first image is only on the canvases now; the zoom starts over from
   // this copy.
-  KeepStartCanvas(*this, screen);
+  KeepStartCanvas(e, screen);
 
   StartZoom();
   ReleaseDC(HWND{}, screen);
 }
 
 void SaverWindow::DrawStartPicture(HDC screen) {
+  ZoomEngine& e = *engine_;
   const HDC picture = CreateCompatibleDC(screen);
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
 
-  CurrentCanvas = MakeCanvas(screen, CanvasWidth, CanvasHeight, CurrentCanvasOldBitmap);
-  HPALETTE oldPalette = SelectPalette(CurrentCanvas, DrawPalette, FALSE);
-  RealizePalette(CurrentCanvas);
+  e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
+  HPALETTE oldPalette = SelectPalette(e.CurrentCanvas, e.DrawPalette, FALSE);
+  RealizePalette(e.CurrentCanvas);
 
   // A field of index 5 inside the default black pen's one-pixel outline.
   const HBRUSH field = CreateSolidBrush(kFieldColour);
-  const HBRUSH oldBrush = SelectObject(CurrentCanvas, field);
-  Rectangle(CurrentCanvas, 0, 0, CanvasWidth, CanvasHeight);
-  SelectObject(CurrentCanvas, oldBrush);
+  const HBRUSH oldBrush = SelectObject(e.CurrentCanvas, field);
+  Rectangle(e.CurrentCanvas, 0, 0, e.CanvasWidth, e.CanvasHeight);
+  SelectObject(e.CurrentCanvas, oldBrush);
   DeleteObject(field);
 
-  const Placement at = StartPicturePlacement(CanvasWidth, CanvasHeight);
-  StretchBlt(CurrentCanvas, at.x, at.y, at.w, at.h, picture, 0, 0, kPictureWidth,
+  const Placement at = StartPicturePlacement(e.CanvasWidth, e.CanvasHeight);
+  StretchBlt(e.CurrentCanvas, at.x, at.y, at.w, at.h, picture, 0, 0, kPictureWidth,
              kPictureHeight, SRCCOPY);
-  SelectPalette(CurrentCanvas, oldPalette, FALSE);
+  SelectPalette(e.CurrentCanvas, oldPalette, FALSE);
 
   // The start picture has done its work: released here, once.
   DeleteObject(SelectObject(picture, pictureOldBitmap));
@@ -163,18 +167,19 @@ void SaverWindow::DrawStartPicture(HDC screen) {
 }
 
 void SaverWindow::PaintWindow(HDC, PAINTSTRUCT&) {
+  ZoomEngine& e = *engine_;
   const HDC screen = GetDC(HWND{});
-  const HPALETTE oldPalette = SelectPalette(screen, DrawPalette, FALSE);
+  const HPALETTE oldPalette = SelectPalette(screen, e.DrawPalette, FALSE);
   RealizePalette(screen);
 
   SelectObject(screen, GetStockObject(BLACK_BRUSH));
-  Rectangle(screen, 0, 0, ScreenWidth, ScreenHeight);
-  StretchSourceRect(screen);
+  Rectangle(screen, 0, 0, e.ScreenWidth, e.ScreenHeight);
+  e.StretchSourceRect(screen);
 
   SetBkColor(screen, RGB(0, 0, 0));
   SetTextColor(screen, RGB(255, 255, 255));
   const char* title = Attr.Title ? Attr.Title : "";
-  TextOut(screen, static_cast<int16_t>((ScreenWidth - CanvasWidth) / 2), 0, title,
+  TextOut(screen, static_cast<int16_t>((e.ScreenWidth - e.CanvasWidth) / 2), 0, title,
           static_cast<int>(std::strlen(title)));
 
   SelectPalette(screen, oldPalette, FALSE);
@@ -193,15 +198,16 @@ void SaverWindow::MouseMoved(Message&) {
 }
 
 void SaverWindow::Teardown(bool releaseObject) {
+  ZoomEngine& e = *engine_;
   // The handles are cleared as they go, so that nothing is released twice.
-  ReleaseCanvas(CurrentCanvas, CurrentCanvasOldBitmap);
+  ReleaseCanvas(e.CurrentCanvas, e.CurrentCanvasOldBitmap);
   if (StartBitmap) {  // PrepareWindow never ran
     DeleteObject(StartBitmap);
     StartBitmap = HBITMAP{};
   }
-  ReleaseCanvas(NextCanvas, NextCanvasOldBitmap);
-  ReleaseCanvas(StartCanvas, StartCanvasOldBitmap);
-  DeleteDrawPalette(DrawPalette);  // after the canvases
+  ReleaseCanvas(e.NextCanvas, e.NextCanvasOldBitmap);
+  ReleaseCanvas(e.StartCanvas, e.StartCanvasOldBitmap);
+  DeleteDrawPalette(e.DrawPalette);  // after the canvases
 
   while (ShowCursor(TRUE) < 0) {
   }
@@ -214,17 +220,18 @@ void SaverWindow::Teardown(bool releaseObject) {
 void SaverWindow::SaveView(Message& message) {
   if (message.WParam != VK_F5) return;
   MessageBeep(0);
+  ZoomEngine& e = *engine_;
 
   const std::string path = FirstFreeParamFile();
-  WriteParamFile(path, ViewOnScreen(*this));
+  WriteParamFile(path, ViewOnScreen(e));
 
   const HDC screen = GetDC(HWND{});
-  const HPALETTE displaced = SelectPalette(screen, DrawPalette, FALSE);
+  const HPALETTE displaced = SelectPalette(screen, e.DrawPalette, FALSE);
   RealizePalette(screen);
   SetBkColor(screen, RGB(0, 0, 0));
   SetTextColor(screen, RGB(255, 255, 255));
   const std::string text = "Coordinates have been saved as " + path;
-  TextOut(screen, (ScreenWidth - CanvasWidth) / 2, (ScreenHeight + CanvasHeight) / 2 + 20,
+  TextOut(screen, (e.ScreenWidth - e.CanvasWidth) / 2, (e.ScreenHeight + e.CanvasHeight) / 2 + 20,
           text.c_str(), static_cast<int>(text.size()));
   SelectPalette(screen, displaced, FALSE);
   ReleaseDC(HWND{}, screen);

@@ -1,23 +1,24 @@
-// The full-screen saver window: a window of the framework that runs the zoom
-// engine. It reads the side setting, loads the start picture, makes the
+// The full-screen saver window: a window of the framework that holds and runs
+// the zoom engine. It reads the side setting, loads the start picture, makes the
 // drawing palette and the canvases and hands them to the engine, paints the
 // frame, ends on mouse movement, saves the view on F5, and gives everything
 // back in its Teardown.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "platform/framework/window.h"
 #include "zoom/zoom_engine.h"
 
-class SaverWindow : public WindowObject, public ZoomEngine {
+class SaverWindow : public WindowObject {
  public:
   // The saver's own constructor: hides the cursor, reads the side setting,
   // finds and loads the start picture and builds DrawPalette.
   SaverWindow(WindowObject* parent, const char* title);
-  // The engine alone inside the window type, without INI, cursor, start
+  // A given engine inside the window type, without INI, cursor, start
   // picture or window: canvases and palette are the caller's business.
-  explicit SaverWindow(const EngineSetup& setup);
+  explicit SaverWindow(std::unique_ptr<ZoomEngine> engine);
 
   // ---- overridden framework operations and hooks ----
   void Teardown(bool releaseObject) override;
@@ -30,8 +31,12 @@ class SaverWindow : public WindowObject, public ZoomEngine {
   void MouseMoved(Message& message);
   void SaveView(Message& message);  // acts on F5 only
 
-  // The spot finder's message box belongs to this window.
-  HWND OwnerWindow() const override;
+  // The first zoom cycle, begun by PrepareWindow, and one refresh of the
+  // zoom: the engine's StartZoom and ZoomStep.
+  virtual void StartZoom();
+  virtual void ZoomStep();
+
+  ZoomEngine& Engine() const { return *engine_; }
 
   // CurrentCanvas made and given the start picture on its field; the
   // picture is released.
@@ -41,4 +46,7 @@ class SaverWindow : public WindowObject, public ZoomEngine {
   POINT StartCursor{};  // screen coordinates
   HBITMAP StartBitmap{};
   HWND PreviousFocus{};
+
+ private:
+  std::unique_ptr<ZoomEngine> engine_;
 };

@@ -2,6 +2,8 @@
 // window, both at once when the engine runs without it.
 #include "zoom/engine_canvases.h"
 
+#include "zoom/draw_picture.h"
+
 HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced) {
   HDC canvas = CreateCompatibleDC(screen);
   displaced = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
@@ -15,42 +17,32 @@ void ReleaseCanvas(HDC& canvas, HBITMAP displaced) {
   canvas = HDC{};
 }
 
-void MakeEngineCanvases(ZoomEngine& window) {
+void MakeEngineCanvases(ZoomEngine& engine) {
   HDC screen = GetDC(HWND{});
-  window.CurrentCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvasOldBitmap);
-  window.NextCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.NextCanvasOldBitmap);
+  engine.CurrentCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.CurrentCanvasOldBitmap);
+  engine.NextCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.NextCanvasOldBitmap);
   ReleaseDC(HWND{}, screen);
 }
 
-void KeepStartCanvas(ZoomEngine& window, HDC screen) {
-  window.StartCanvas =
-      MakeCanvas(screen, window.CanvasWidth, window.CanvasHeight, window.StartCanvasOldBitmap);
-  const HPALETTE previous = SelectPalette(window.StartCanvas, window.DrawPalette, FALSE);
-  RealizePalette(window.StartCanvas);
-  BitBlt(window.StartCanvas, 0, 0, window.CanvasWidth, window.CanvasHeight, window.CurrentCanvas,
+void KeepStartCanvas(ZoomEngine& engine, HDC screen) {
+  engine.StartCanvas =
+      MakeCanvas(screen, engine.CanvasWidth, engine.CanvasHeight, engine.StartCanvasOldBitmap);
+  const HPALETTE previous = SelectPalette(engine.StartCanvas, engine.DrawPalette, FALSE);
+  RealizePalette(engine.StartCanvas);
+  BitBlt(engine.StartCanvas, 0, 0, engine.CanvasWidth, engine.CanvasHeight, engine.CurrentCanvas,
          0, 0, SRCCOPY);
-  SelectPalette(window.StartCanvas, previous, FALSE);
+  SelectPalette(engine.StartCanvas, previous, FALSE);
 }
 
-void ReleaseEngineCanvases(ZoomEngine& window) {
-  ReleaseCanvas(window.CurrentCanvas, window.CurrentCanvasOldBitmap);
-  ReleaseCanvas(window.NextCanvas, window.NextCanvasOldBitmap);
-  ReleaseCanvas(window.StartCanvas, window.StartCanvasOldBitmap);
+void ReleaseEngineCanvases(ZoomEngine& engine) {
+  ReleaseCanvas(engine.CurrentCanvas, engine.CurrentCanvasOldBitmap);
+  ReleaseCanvas(engine.NextCanvas, engine.NextCanvasOldBitmap);
+  ReleaseCanvas(engine.StartCanvas, engine.StartCanvasOldBitmap);
 }
 
-void DrawTargetView(ZoomEngine& window, int16_t limit) {
-  const ViewRect& view = window.TargetView;
-  const long double step = (view.XHigh - view.XLow) / (window.CanvasWidth - 1);
-  HPALETTE previous = SelectPalette(window.NextCanvas, window.DrawPalette, FALSE);
-  RealizePalette(window.NextCanvas);
-  for (int16_t row = 0; row < window.CanvasHeight; ++row) {
-    for (int16_t column = 0; column < window.CanvasWidth; ++column) {
-      const ComplexPoint point{PixelRe(column, step, view), PixelIm(row, step, view)};
-      const int32_t index = ColorIndexWithLimit(EscapeCountWithLimit(point, limit), limit);
-      SetPixel(window.NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(index)));
-    }
-  }
-  SelectPalette(window.NextCanvas, previous, FALSE);
+void DrawTargetView(ZoomEngine& engine, int32_t limit) {
+  const int32_t w = engine.CanvasWidth, h = engine.CanvasHeight;
+  DrawPicture(engine.NextCanvas, engine.DrawPalette, {engine.TargetView, w, h, w, h, limit});
 }

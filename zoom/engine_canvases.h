@@ -11,19 +11,20 @@ HDC MakeCanvas(HDC screen, int16_t width, int16_t height, HBITMAP& displaced);
 
 // Makes CurrentCanvas and NextCanvas, each a screen-compatible memory canvas
 // with its own CanvasWidth x CanvasHeight bitmap, and keeps the displaced
-// bitmaps as the window does.
-void MakeEngineCanvases(ZoomEngine& window);
+// bitmaps as the saver window does.
+void MakeEngineCanvases(ZoomEngine& engine);
 // StartCanvas := a new canvas holding a copy of CurrentCanvas as it is now.
-void KeepStartCanvas(ZoomEngine& window, HDC screen);
+void KeepStartCanvas(ZoomEngine& engine, HDC screen);
 // Puts the displaced bitmaps back, deletes the canvas bitmaps and canvases
 // (the kept start canvas too, when there is one).
-void ReleaseEngineCanvases(ZoomEngine& window);
+void ReleaseEngineCanvases(ZoomEngine& engine);
 
 // One canvas: the displaced bitmap goes back in, the canvas bitmap that
 // comes out is deleted, then the canvas; `canvas` becomes null. Nothing
 // happens for a null canvas.
 void ReleaseCanvas(HDC& canvas, HBITMAP displaced);
 
-// Draws TargetView into NextCanvas, every pixel counted under `limit`: the
-// stand-in for the start picture when the engine runs on its own.
-void DrawTargetView(ZoomEngine& window, int16_t limit);
+// Draws TargetView into NextCanvas, every pixel counted under `limit` as a
+// render of the canvas's size counts it: the stand-in for the start picture
+// when the engine runs on its own.
+void DrawTargetView(ZoomEngine& engine, int32_t limit);

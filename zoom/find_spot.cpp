@@ -51,12 +51,12 @@ void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
     if (tries == kMaxRandomTries) break;
   }
 
-  // The image has run out of detail (a single colour, say): the zoom cannot
-  // go on. A deep zoom starts over instead.
-  if (Deep.Active()) {
+  // The image has run out of detail (a single colour, say): the zoom cannot go on.
+  // A deep zoom starts over instead.
+  if (Deep()) {
     SpotMissing = true;
     return;
   }
-  MessageBox(OwnerWindow(), "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
+  MessageBox(Owner, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
   ExitProgram(0);
 }

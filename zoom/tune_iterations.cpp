@@ -1,14 +1,19 @@
 // Raising the iteration limit from the seventh cycle on, under the ceiling
-// of 1000 (tuning_walk.h). EscapeCount reads MaxIterations, so the ceiling
-// is the limit while the walk counts.
+// (1000, more in a deep view) by the rule of tuning_walk.h. The counts of
+// the walk are made under the ceiling, which is MaxIterations meanwhile.
 #include "zoom/tuning_walk.h"
 #include "zoom/zoom_engine.h"
 
-void ZoomEngine::TuneIterations(ComplexPoint& point, int16_t row, int16_t count) {
+void ZoomEngine::TuneIterations(int32_t column, int32_t row, int32_t count) {
   AutoTune = 0;
-  MaxIterations = kTuningLimit;
-  MaxIterations = TunedLimit<int16_t>(count, kTuningLimit, kLowestLimit, [&](int32_t k) {
-    if (k > 0) point.Im = PixelIm(static_cast<int16_t>(row + k), StepY, TargetView);
-    return EscapeCount(point);
+  const int32_t ceiling = TuningCeiling();
+  MaxIterations = ceiling;
+  const PixelGrid grid = Target();
+  MaxIterations = TunedLimit<int32_t>(count, ceiling, kLowestLimit, [&](int32_t k) {
+    // Rows are 16-bit, as the canvas's.
+    const PixelAt pixel{column, static_cast<int16_t>(row + k)};
+    int32_t n = 0;
+    arithmetic_->CountPixels(grid, &pixel, 1, MaxIterations, &n);
+    return n;
   });
 }

@@ -1,17 +1,33 @@
-// The engine's constructor for running without a window, the first zoom
-// state both the engine and the saver window start from, and the mapping of
-// canvas pixels to the plane.
+// The engine's setup, the first zoom state it starts from, and the mapping
+// of canvas pixels to the plane.
 #include "zoom/zoom_engine.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 ZoomEngine::ZoomEngine(const EngineSetup& setup) {
+  if (setup.Side < 2) {
+    throw std::invalid_argument("a zoom canvas needs a side of 2 or more, not " +
+                                std::to_string(setup.Side));
+  }
   CanvasWidth = setup.Side;
   CanvasHeight = setup.Side;
   ScreenWidth = setup.ScreenWidth;
   ScreenHeight = setup.ScreenHeight;
   DrawPalette = setup.DrawPalette;
+  const size_t entries = static_cast<size_t>(CanvasHeight + 1) / 2 + 1;
+  ColumnColors.assign(entries, 0);
+  PrevColumnColors.assign(entries, 0);
+  // A fill pass computes at most three pixels per entry.
+  counts_.assign(3 * entries, 0);
+  pending_.assign(3 * entries, PixelAt{});
   SetFirstZoomState();
+}
+
+void ZoomEngine::UseArithmetic(PlaneArithmetic& arithmetic) {
+  arithmetic_ = &arithmetic;
+  arithmetic_->Restart(Target());
 }
 
 void ZoomEngine::SetFirstZoomState() {
@@ -22,10 +38,22 @@ void ZoomEngine::SetFirstZoomState() {
   TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
-  if (FirstZoom.Deep) Deep.EnterAt(*FirstZoom.Deep, CanvasWidth, FirstZoom.DeepLimit);
+  if (FirstZoom.Deep) {
+    arithmetic_ = &deep_;
+    PixelGrid grid;
+    const DeepView& view = *FirstZoom.Deep;
+    deep_.StartAt(view, CanvasWidth, CanvasHeight,
+                  DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY)), grid);
+    StepX = grid.StepX;
+    StepY = grid.StepY;
+    return;
+  }
+  // A start-over leaves the deep arithmetic for the first view's own.
+  if (arithmetic_ == &deep_) arithmetic_ = &exact_;
+  arithmetic_->Restart(GridOfView(TargetView, CanvasWidth, CanvasHeight));
 }
 
-void ZoomEngine::StartFromView(const ViewRect& view, int16_t limit) {
+void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
   FirstZoom.View = view;
   FirstZoom.Limit = limit < kLowestLimit ? kLowestLimit : limit > kTuningLimit ? kTuningLimit : limit;
   FirstZoom.ZoomCount = kScheduledCycles;
@@ -33,16 +61,17 @@ void ZoomEngine::StartFromView(const ViewRect& view, int16_t limit) {
 }
 
 void ZoomEngine::StartFromDeepView(const DeepView& view, int32_t limit) {
-  const int32_t ceiling = DeepZoom::Ceiling(std::min(view.SpanX, view.SpanY));
+  const int32_t ceiling = DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY));
   FirstZoom.View = NearestViewRect(view);
   FirstZoom.Deep = view;
-  FirstZoom.DeepLimit = std::clamp<int32_t>(limit, kLowestLimit, ceiling);
-  FirstZoom.Limit = static_cast<int16_t>(std::min<int32_t>(FirstZoom.DeepLimit, kTuningLimit));
+  FirstZoom.Limit = std::clamp<int32_t>(limit, kLowestLimit, ceiling);
   FirstZoom.ZoomCount = kScheduledCycles;
   SetFirstZoomState();
 }
 
-HWND ZoomEngine::OwnerWindow() const { return HWND{}; }
+int32_t ZoomEngine::TuningCeiling() const {
+  return arithmetic_ == &deep_ ? deep_.TuningCeiling() : kTuningLimit;
+}
 
 void ZoomEngine::PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width,
                                  int16_t height, ViewRect source, ViewRect& result) const {

@@ -1,24 +1,25 @@
 // The endless zoom: all of its state and the operations on it, before and
-// without any window. The saver window (shell/saver_window.h) derives from
-// it, makes the canvases and the palette, and hands both over; the tests and
-// the benchmarks run it on canvases and a palette of their own.
+// without any window. The saver window (shell/saver_window.h) holds one,
+// makes the canvases and the palette and hands both over; the tests and the
+// benchmarks run it on canvases and a palette of their own.
 //
-// The fields stand in the order the saver has always kept them. The five
-// operations are always called as virtual functions on `this`, so a subclass
-// can replace any one of them (count EscapeCount calls, script counts, ...).
-// While EscapeCount is this class's own, the passes run its arithmetic two
-// points at a time instead; an override is called for every count.
+// The plane arithmetic is the engine's through PlaneArithmetic: the exact
+// 80-bit one unless another is plugged in with UseArithmetic. The engine
+// calls it per column and per list of pixels, never per pixel. ZoomStep,
+// FindSpot and StartZoom are virtual so that a test can script a spot or
+// watch a cycle's end; nothing per pixel is.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "core/deep_arithmetic.h"
 #include "core/escape_time.h"
+#include "core/exact_arithmetic.h"
+#include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
-#include "zoom/deep_zoom.h"
 
-// Entries of each column buffer: the even rows 0 ... 1000 of the largest side.
-constexpr int kColumnEntries = 501;
 // The range tuning keeps the iteration limit in.
 constexpr int16_t kLowestLimit = 50;
 constexpr int16_t kTuningLimit = 1000;
@@ -28,20 +29,16 @@ constexpr int16_t kScheduledCycles = 6;
 // Where the zoom starts, and starts over once 80 bits run out.
 struct FirstZoomState {
   ViewRect View{-4, 2, -3, 3};
-  int16_t Limit = 50;
+  int32_t Limit = 50;
   int16_t ZoomCount = 0;  // cycles deemed done: kScheduledCycles means tuning
-  // A first view finer than 80 bits, and its limit; View is then its
-  // nearest bounds.
+  // A first view finer than 80 bits; View is then its nearest bounds.
   std::optional<DeepView> Deep;
-  int32_t DeepLimit = 0;
 };
 
 class ZoomEngine {
  public:
-  // What the engine needs to run on its own, without INI, cursor, start
-  // picture or window: used by the tests and the benchmarks. Side is 2 ...
-  // 1000, as the saver's constructor makes it: the steps divide by side - 1
-  // and the column buffers hold the even rows of 1000 at most.
+  // The canvas and the screen the engine runs on and the drawing palette.
+  // Sides are 2 or more; the column buffers are sized by the canvas.
   struct EngineSetup {
     int16_t Side;
     int16_t ScreenWidth;
@@ -49,72 +46,67 @@ class ZoomEngine {
     HPALETTE DrawPalette;
   };
 
-  // Nothing set: the owner fills in the sizes and calls SetFirstZoomState.
-  ZoomEngine() = default;
-  // The sizes and the palette, and the zoom fields the saver's constructor
-  // sets (first view, limit 50, tuning on, no cycle yet, the whole canvas
-  // shown). The canvases are the caller's business.
+  // The sizes and the palette, and the first zoom state (first view, limit
+  // 50, tuning on, no cycle yet, the whole canvas shown). The canvases are
+  // the caller's business. Throws std::invalid_argument for a side below 2.
   explicit ZoomEngine(const EngineSetup& setup);
   ZoomEngine(const ZoomEngine&) = delete;
   ZoomEngine& operator=(const ZoomEngine&) = delete;
   virtual ~ZoomEngine() = default;
 
-  // ---- the operations this type adds, in table order ----
   // One idle slice: narrow and show SourceRect, compute column NextColumn at
   // its even rows, fill in the two columns before it, advance.
   virtual void ZoomStep();
-  // The escape-time count of `point` under MaxIterations.
-  virtual int16_t EscapeCount(ComplexPoint point);
-  // The palette index of `count`, judged against MaxIterations.
-  virtual int32_t ColorIndex(int16_t count);
   // A pixel of `canvas` that is not inside a uniform area: the centre if it
   // qualifies, else a random one of the central half. Writes `spot` only
-  // when one is found; ends the program after 1600 failed random points.
+  // when one is found; ends the program after 1600 failed random points,
+  // its message box owned by Owner.
   virtual void FindSpot(HDC canvas, POINT& spot);
   // Begins a zoom cycle: promotes NextCanvas, sets the limit, picks the
   // spot, halves TargetView around it, computes column 0, pre-fills
   // NextCanvas.
   virtual void StartZoom();
 
-  // The window that owns the spot finder's message box: none here; the
-  // saver window gives its own.
-  virtual HWND OwnerWindow() const;
+  // The arithmetic the engine counts with, and another one to count with
+  // from now on (the caller keeps it alive); it starts at the target view.
+  PlaneArithmetic& Arithmetic() const { return *arithmetic_; }
+  void UseArithmetic(PlaneArithmetic& arithmetic);
 
-  // ---- non-virtual operations ----
-  // The zoom values both constructors start from, once the canvas size is
-  // known, from FirstZoom: its cycle count and limit, tuning on, its view
-  // both computed and shown, the whole canvas on the screen.
+  // The zoom values the engine starts from, from FirstZoom: its cycle count
+  // and limit, tuning on, its view both computed and shown, the whole
+  // canvas on the screen.
   void SetFirstZoomState();
   // Makes `view` (the canvas's, square pixels) the first state with `limit`
   // kept within kLowestLimit ... kTuningLimit, as if the scheduled cycles
   // were done: the first cycle keeps that limit and tunes it. The first
   // image must show that view.
-  void StartFromView(const ViewRect& view, int16_t limit);
-  // The same for a view finer than 80 bits: the zoom is deep from its first
-  // cycle on; the limit is kept within kLowestLimit and the ceiling there.
+  void StartFromView(const ViewRect& view, int32_t limit);
+  // The same for a view finer than 80 bits: the zoom counts with the deep
+  // arithmetic from the first cycle on, the limit kept within kLowestLimit
+  // and the tuning's ceiling there.
   void StartFromDeepView(const DeepView& view, int32_t limit);
+  // The deep arithmetic while the engine counts with it, else null.
+  const DeepArithmetic* Deep() const { return arithmetic_ == &deep_ ? &deep_ : nullptr; }
   // The view of a pixel rectangle of the canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
                        ViewRect source, ViewRect& result) const;
-  // Raises MaxIterations from a walk down the column below `point` (whose
-  // count reached the limit); clears AutoTune. Overwrites point.Im.
-  void TuneIterations(ComplexPoint& point, int16_t row, int16_t count);
-  // The even rows of the column at `re` into ColumnColors, each the index of
-  // its count; with `tune`, a count at the limit while AutoTune is set first
+  // Raises MaxIterations from a walk down `column` below `row` (whose
+  // count reached the limit); clears AutoTune.
+  void TuneIterations(int32_t column, int32_t row, int32_t count);
+  // The even rows of `column` into ColumnColors, each the index of its
+  // count; with `tune`, a count at the limit while AutoTune is set first
   // tunes the limit, and the rows after it are counted under the new one.
-  void CountColumn(long double re, bool tune);
-  // CountColumn with the deep arithmetic, by the column's number.
-  void CountDeepColumn(int16_t column, bool tune);
-  // True while EscapeCount is this class's own. Only then may the passes
-  // count two points in one loop of the core's: an override must see every
-  // count, so with one each point goes through the table on its own.
-  bool UsesOwnEscapeCount();
+  void CountColumn(int16_t column, bool tune);
+  // The palette index of `count` under MaxIterations.
+  BYTE ColorIndex(int32_t count) const { return PaletteIndex(count, MaxIterations); }
+  // TargetView with its steps, as the arithmetic takes it.
+  PixelGrid Target() const { return {TargetView, StepX, StepY}; }
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
   // rectangle centred on the screen. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);
 
-  // ---- state, in its fixed order ----
+  // ---- state ----
   ViewRect TargetView{};   // the image being computed into NextCanvas
   ViewRect ShownView{};    // the image held in CurrentCanvas
   int16_t CanvasHeight = 0;
@@ -123,7 +115,7 @@ class ZoomEngine {
   long double StepY = 0;   // plane units per row of TargetView
   int16_t NextColumn = 0;
   POINT Spot{};            // SpotX, SpotY: the zoom target on CurrentCanvas
-  int16_t MaxIterations = 0;
+  int32_t MaxIterations = 0;
   BYTE AutoTune = 0;
   int16_t ZoomCount = 0;
   // Nothing but ZoomStep ever sets these; both start cleared, which only
@@ -137,27 +129,41 @@ class ZoomEngine {
   HDC NextCanvas{};
   HBITMAP CurrentCanvasOldBitmap{};
   HBITMAP NextCanvasOldBitmap{};
-  // A copy of the first image as PrepareWindow drew it, for the zoom to
-  // start over from once 80 bits no longer tell the next image's pixels
-  // apart. Null when the engine runs without it: a start-over then keeps the
-  // canvases as they are.
+  // A copy of the first image as the owner drew it, for the zoom to start
+  // over from once the arithmetic can no longer tell the next image's
+  // pixels apart. Null when the engine runs without it: a start-over then
+  // keeps the canvases as they are.
   HDC StartCanvas{};
   HBITMAP StartCanvasOldBitmap{};
-  // Entry k is canvas row 2k. The entry below the last computed row, which
-  // no column pass writes, stays 0: the last row of an even side is copied
-  // where the left neighbour is 0 and computed elsewhere.
-  BYTE PrevColumnColors[kColumnEntries]{};
-  BYTE ColumnColors[kColumnEntries]{};
+  // Entry k is canvas row 2k, for every even row and one more. The entry
+  // below the last computed row, which no column pass writes, stays 0: the
+  // last row of an even side is copied where the left neighbour is 0 and
+  // computed elsewhere.
+  std::vector<BYTE> PrevColumnColors;
+  std::vector<BYTE> ColumnColors;
   FirstZoomState FirstZoom{};
   // The drawing palette, the owner's: every canvas and screen drawn on has
   // it selected for the drawing and deselected after.
   HPALETTE DrawPalette{};
-  // 1: where 80 bits end the zoom goes on with the deep arithmetic, and only
-  // the end of the long double range starts it over; 0: it starts over
-  // there. The saver window sets it from the Deep setting.
+  // The window that owns the spot finder's message box; none by default.
+  HWND Owner{};
+  // 1: where 80 bits end the zoom goes on with the deep arithmetic and
+  // starts over only at the end of its range; 0: it starts over there. The
+  // saver window sets it from the Deep setting.
   BYTE DeepMode = 0;
-  DeepZoom Deep;
-  // Set by FindSpot in deep mode when it found nothing: the zoom starts
-  // over instead of ending.
+  // Set by FindSpot when a deep zoom's spot search found nothing: the zoom
+  // starts over instead of ending.
   bool SpotMissing = false;
+
+ private:
+  // The limit the tuning may reach: 1000, more in a deep view.
+  int32_t TuningCeiling() const;
+
+  ExactArithmetic exact_;
+  DeepArithmetic deep_;
+  PlaneArithmetic* arithmetic_ = &exact_;
+  // Scratch of the passes, sized with the canvas: the counts of a column
+  // or of a fill pass, and the fill pass's pixels to count.
+  std::vector<int32_t> counts_;
+  std::vector<PixelAt> pending_;
 };

@@ -4,7 +4,7 @@
 // columns are always computed; every other pixel is copied or averaged from
 // its computed neighbours where they agree, and computed only where they do
 // not. All state lives in the engine; nothing is allocated.
-#include <cstring>
+#include <algorithm>
 
 #include "zoom/pair_rule.h"
 #include "zoom/zoom_engine.h"
@@ -46,69 +46,40 @@ void ZoomEngine::ZoomStep() {
   NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
 
   HDC screen = GetDC(HWND{});
-  HPALETTE previous = SelectPalette(screen, DrawPalette, FALSE);
+  const HPALETTE shown = SelectPalette(screen, DrawPalette, FALSE);
   RealizePalette(screen);
   StretchSourceRect(screen);
-  SelectPalette(screen, previous, FALSE);
+  SelectPalette(screen, shown, FALSE);
   ReleaseDC(HWND{}, screen);
 
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
-  std::memcpy(PrevColumnColors, ColumnColors, sizeof ColumnColors);
-  const bool deep = Deep.Active();
-  if (deep) {
-    Deep.Slice();
-    CountDeepColumn(x, true);
-  } else {
-    CountColumn(PixelRe(x, StepX, TargetView), true);
-  }
+  std::copy(ColumnColors.begin(), ColumnColors.end(), PrevColumnColors.begin());
+  arithmetic_->WorkAhead();
+  CountColumn(x, true);
 
   // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself
-  // is drawn by the next call as its column X - 2.
-  previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
+  // is drawn by the next call as its column X - 2. The pixels to compute are
+  // listed in their order and counted in one call after the pass; each
+  // pixel is written once, so writing them late leaves the canvas the same.
+  const HPALETTE previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);
   const int16_t left = static_cast<int16_t>(x - 2);
   const int16_t middle = static_cast<int16_t>(x - 1);
-  auto put = [&](int16_t column, int16_t row, int value) {
+  auto put = [&](int32_t column, int32_t row, int value) {
     SetPixel(NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(value)));
   };
-  // With the engine's own count, a pixel to compute waits for the next one
-  // and the two are counted together. Each pixel is written once in a pass,
-  // so writing the waiting one late leaves the canvas the same; the indices
-  // are still asked for in the pixels' order.
-  const bool paired = !deep && UsesOwnEscapeCount();
-  bool waiting = false;
-  int16_t waitingColumn = 0;
-  int16_t waitingRow = 0;
-  ComplexPoint waitingPixel{};
+  int32_t pending = 0;
   auto fill = [&](int16_t column, int16_t row, BYTE p, BYTE q) {
     const int value = PairValue(p, q);
     if (value != kComputePixel) {
       put(column, row, value);
-      return;
-    }
-    if (deep) {
-      put(column, row, Deep.Index(Deep.Count(column, row)));
-      return;
-    }
-    ComplexPoint pixel;
-    SetComplexPoint(pixel, PixelRe(column, StepX, TargetView), PixelIm(row, StepY, TargetView));
-    if (!paired) {
-      put(column, row, ColorIndex(EscapeCount(pixel)));
-    } else if (!waiting) {
-      waiting = true;
-      waitingColumn = column;
-      waitingRow = row;
-      waitingPixel = pixel;
     } else {
-      const CountPair counts = EscapeCountPairWithLimit(waitingPixel, pixel, MaxIterations);
-      put(waitingColumn, waitingRow, ColorIndex(counts.First));
-      put(column, row, ColorIndex(counts.Second));
-      waiting = false;
+      pending_[static_cast<size_t>(pending++)] = {column, row};
     }
   };
   for (int16_t y = 0; y < CanvasHeight; y = static_cast<int16_t>(y + 2)) {
-    const int i = y / 2;
+    const size_t i = static_cast<size_t>(y / 2);
     const BYTE p = PrevColumnColors[i];
     const int16_t below = static_cast<int16_t>(y + 1);
     put(left, y, p);
@@ -117,7 +88,13 @@ void ZoomEngine::ZoomStep() {
     fill(middle, below, p, ColumnColors[i + 1]);
     fill(left, below, p, PrevColumnColors[i + 1]);
   }
-  if (waiting) put(waitingColumn, waitingRow, ColorIndex(EscapeCount(waitingPixel)));
+  if (pending > 0) {
+    arithmetic_->CountPixels(Target(), pending_.data(), pending, MaxIterations, counts_.data());
+    for (int32_t k = 0; k < pending; ++k) {
+      const PixelAt& pixel = pending_[static_cast<size_t>(k)];
+      put(pixel.Column, pixel.Row, ColorIndex(counts_[static_cast<size_t>(k)]));
+    }
+  }
   SelectPalette(NextCanvas, previous, FALSE);
 
   NextColumn = static_cast<int16_t>(NextColumn + 2);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/device/gdi.h"
@@ -23,18 +24,24 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-// An engine-only saver window whose spot is the canvas centre.
-class SavingWindow : public SaverWindow {
+// An engine whose spot is the canvas centre.
+class CentreSpotEngine : public ZoomEngine {
  public:
-  SavingWindow(int16_t side, HPALETTE palette)
-      : SaverWindow(EngineSetup{side, kScreenWidth, kScreenHeight, palette}) {
-    MakeEngineCanvases(*this);
-  }
-  ~SavingWindow() override { ReleaseEngineCanvases(*this); }
-
+  using ZoomEngine::ZoomEngine;
   void FindSpot(HDC, POINT& spot) override {
     spot = {static_cast<int16_t>(CanvasWidth / 2), static_cast<int16_t>(CanvasHeight / 2)};
   }
+};
+
+// A saver window on that engine alone.
+class SavingWindow : public SaverWindow {
+ public:
+  SavingWindow(int16_t side, HPALETTE palette)
+      : SaverWindow(std::make_unique<CentreSpotEngine>(
+            ZoomEngine::EngineSetup{side, kScreenWidth, kScreenHeight, palette})) {
+    MakeEngineCanvases(Engine());
+  }
+  ~SavingWindow() override { ReleaseEngineCanvases(Engine()); }
 
   void PressKey(WPARAM key) {
     Message message{HWND{}, WM_KEYDOWN, key, 1, 0};
@@ -92,9 +99,9 @@ std::string SavedText(const char* lowX, const char* highX, const char* lowY, con
 
 TEST_F(SaveView, RightAfterACycleStartTheWholeShownViewIsSaved) {
   SavingWindow window(600, palette_);
-  window.TargetView = {-1.5L, 0.5L, -1.25L, 0.75L};
+  window.Engine().TargetView = {-1.5L, 0.5L, -1.25L, 0.75L};
   window.StartZoom();
-  ASSERT_EQ(window.MaxIterations, 60);
+  ASSERT_EQ(window.Engine().MaxIterations, 60);
 
   window.PressKey(VK_F5);
   EXPECT_EQ(ReadBytes(SavedPath("QFath01.TVR")),
@@ -105,16 +112,16 @@ TEST_F(SaveView, RightAfterACycleStartTheWholeShownViewIsSaved) {
 TEST_F(SaveView, ThePartOfTheCanvasOnTheScreenRowsAndColumnsApart) {
   // One plane unit per pixel, so the bounds are the pixel edges.
   SavingWindow window(512, palette_);
-  window.ShownView = {0, 512, 0, 512};
-  window.SourceRect = {10, 20, 490, 500};
-  window.MaxIterations = 417;
+  window.Engine().ShownView = {0, 512, 0, 512};
+  window.Engine().SourceRect = {10, 20, 490, 500};
+  window.Engine().MaxIterations = 417;
 
   window.PressKey(VK_F5);
   EXPECT_EQ(ReadBytes(SavedPath("QFath01.TVR")),
             SavedText("10.000000000000000000", "490.000000000000000000",
                       "-500.000000000000000000", "-20.000000000000000000", "512", "417"));
-  EXPECT_EQ(window.ShownView.YLow, 0);
-  EXPECT_EQ(window.SourceRect.top, 20);
+  EXPECT_EQ(window.Engine().ShownView.YLow, 0);
+  EXPECT_EQ(window.Engine().SourceRect.top, 20);
 }
 
 TEST_F(SaveView, PrintsThePathUnderTheCanvasWithThePaletteGivenBack) {

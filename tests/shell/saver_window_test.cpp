@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/palette.h"
@@ -81,10 +82,10 @@ TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
   InputSetCursorPosition(17, 23);
   auto* w = new FirstImageOnly(nullptr, "Quillfathom");
   EXPECT_LT(CursorCount(), 0);
-  EXPECT_EQ(w->CanvasWidth, 600);  // no INI file at all
-  EXPECT_EQ(w->CanvasHeight, 600);
-  EXPECT_EQ(w->ScreenWidth, 1024);
-  EXPECT_EQ(w->ScreenHeight, 768);
+  EXPECT_EQ(w->Engine().CanvasWidth, 600);  // no INI file at all
+  EXPECT_EQ(w->Engine().CanvasHeight, 600);
+  EXPECT_EQ(w->Engine().ScreenWidth, 1024);
+  EXPECT_EQ(w->Engine().ScreenHeight, 768);
   EXPECT_EQ(w->Attr.X, 0);
   EXPECT_EQ(w->Attr.Y, 0);
   EXPECT_EQ(w->Attr.W, 1024);
@@ -92,22 +93,22 @@ TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
   EXPECT_EQ(w->Attr.Style, WS_OVERLAPPEDWINDOW);
   EXPECT_EQ(w->StartCursor.x, 17);
   EXPECT_EQ(w->StartCursor.y, 23);
-  EXPECT_EQ(w->TargetView.XLow, -4.0L);
-  EXPECT_EQ(w->TargetView.XHigh, 2.0L);
-  EXPECT_EQ(w->TargetView.YLow, -3.0L);
-  EXPECT_EQ(w->TargetView.YHigh, 3.0L);
-  EXPECT_EQ(w->ShownView.XLow, -4.0L);
-  EXPECT_EQ(w->ShownView.YHigh, 3.0L);
-  EXPECT_EQ(w->NextColumn, 0);
-  EXPECT_EQ(w->AutoTune, 1);
-  EXPECT_EQ(w->MaxIterations, 50);
-  EXPECT_EQ(w->ZoomCount, 0);
-  EXPECT_EQ(w->SourceRect.left, 0);
-  EXPECT_EQ(w->SourceRect.top, 0);
-  EXPECT_EQ(w->SourceRect.right, 600);
-  EXPECT_EQ(w->SourceRect.bottom, 600);
+  EXPECT_EQ(w->Engine().TargetView.XLow, -4.0L);
+  EXPECT_EQ(w->Engine().TargetView.XHigh, 2.0L);
+  EXPECT_EQ(w->Engine().TargetView.YLow, -3.0L);
+  EXPECT_EQ(w->Engine().TargetView.YHigh, 3.0L);
+  EXPECT_EQ(w->Engine().ShownView.XLow, -4.0L);
+  EXPECT_EQ(w->Engine().ShownView.YHigh, 3.0L);
+  EXPECT_EQ(w->Engine().NextColumn, 0);
+  EXPECT_EQ(w->Engine().AutoTune, 1);
+  EXPECT_EQ(w->Engine().MaxIterations, 50);
+  EXPECT_EQ(w->Engine().ZoomCount, 0);
+  EXPECT_EQ(w->Engine().SourceRect.left, 0);
+  EXPECT_EQ(w->Engine().SourceRect.top, 0);
+  EXPECT_EQ(w->Engine().SourceRect.right, 600);
+  EXPECT_EQ(w->Engine().SourceRect.bottom, 600);
   EXPECT_TRUE(w->StartBitmap);
-  EXPECT_TRUE(w->DrawPalette);
+  EXPECT_TRUE(w->Engine().DrawPalette);
   w->Teardown(true);
   EXPECT_EQ(CursorCount(), 0);
 }
@@ -127,8 +128,9 @@ TEST_F(SaverWindowTest, SideSettingReachesTheCanvas) {
     SetScreenSize(1600, c.screenHeight);
     scratch_.SetSide(c.value);
     auto* w = new FirstImageOnly(nullptr, "Quillfathom");
-    EXPECT_EQ(w->CanvasWidth, c.side) << (c.value ? c.value : "absent") << " on " << c.screenHeight;
-    EXPECT_EQ(w->CanvasHeight, c.side);
+    EXPECT_EQ(w->Engine().CanvasWidth, c.side)
+        << (c.value ? c.value : "absent") << " on " << c.screenHeight;
+    EXPECT_EQ(w->Engine().CanvasHeight, c.side);
     w->Teardown(true);
   }
 }
@@ -159,7 +161,7 @@ TEST_F(SaverWindowTest, ARefusedStartPictureStillRuns) {
   auto* w = new FirstImageOnly(nullptr, "Quillfathom");
   EXPECT_FALSE(w->StartBitmap);
   w->PrepareWindow();
-  const PixelView canvas = InspectContext(w->CurrentCanvas);
+  const PixelView canvas = InspectContext(w->Engine().CurrentCanvas);
   ASSERT_NE(canvas.indices, nullptr);
   EXPECT_EQ(canvas.indices[300 * 600 + 300], 5);  // inside the picture's place
   w->Teardown(true);
@@ -185,15 +187,15 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     scratch_.SetSide(std::to_string(side).c_str());
     ResetPlatform();
     auto* w = new FirstImageOnly(nullptr, "Quillfathom");
-    ASSERT_EQ(w->CanvasWidth, side);
+    ASSERT_EQ(w->Engine().CanvasWidth, side);
     w->PrepareWindow();
     EXPECT_EQ(w->StartZooms, 1);
     EXPECT_FALSE(w->StartBitmap) << "released by PrepareWindow";
 
-    const int a = StripeIndex(w->DrawPalette, kStripeA);
-    const int b = StripeIndex(w->DrawPalette, kStripeB);
+    const int a = StripeIndex(w->Engine().DrawPalette, kStripeA);
+    const int b = StripeIndex(w->Engine().DrawPalette, kStripeB);
     const Placement at = StartPicturePlacement(side, side);
-    const PixelView current = InspectContext(w->CurrentCanvas);
+    const PixelView current = InspectContext(w->Engine().CurrentCanvas);
     ASSERT_EQ(current.width, side);
     ASSERT_NE(current.indices, nullptr);
     int wrong = 0;
@@ -211,11 +213,11 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     }
     // NextCanvas starts as a copy of the first image.
     const std::vector<uint8_t> first(current.indices, current.indices + side * side);
-    const PixelView next = InspectContext(w->NextCanvas);
+    const PixelView next = InspectContext(w->Engine().NextCanvas);
     ASSERT_NE(next.indices, nullptr);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), next.indices)) << side;
     // So does the copy kept for starting over.
-    const PixelView kept = InspectContext(w->StartCanvas);
+    const PixelView kept = InspectContext(w->Engine().StartCanvas);
     ASSERT_NE(kept.indices, nullptr);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), kept.indices)) << side;
 
@@ -223,8 +225,8 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     EXPECT_EQ(CountLiveObjects().bitmaps, 3u);
     EXPECT_EQ(CountLiveObjects().brushes, 0u);
     // No palette stays selected in a canvas between operations.
-    EXPECT_EQ(InspectSelection(w->CurrentCanvas).palette, DefaultPalette());
-    EXPECT_EQ(InspectSelection(w->NextCanvas).palette, DefaultPalette());
+    EXPECT_EQ(InspectSelection(w->Engine().CurrentCanvas).palette, DefaultPalette());
+    EXPECT_EQ(InspectSelection(w->Engine().NextCanvas).palette, DefaultPalette());
     w->Teardown(true);
   }
 }
@@ -320,26 +322,13 @@ TEST_F(SaverWindowTest, ClassIsBlackWithoutIcon) {
   w->Teardown(true);
 }
 
-// The engine is the window's second base: its table there must still tell
-// its own count from an override, and an override of another operation
-// must not hide it.
-class CountingSaver : public SaverWindow {
- public:
-  using SaverWindow::SaverWindow;
-  int16_t EscapeCount(ComplexPoint point) override { return SaverWindow::EscapeCount(point); }
-};
-
-TEST(SaverWindowEngine, OnlyItsOwnEscapeCountIsPaired) {
-  const ZoomEngine::EngineSetup setup{16, 800, 600, HPALETTE{}};
-  CountingSaver counted(setup);
-  EXPECT_FALSE(counted.UsesOwnEscapeCount());
-#if defined(__GNUC__) && !defined(__clang__)
-  // Elsewhere only the engine class itself is known not to override it.
-  SaverWindow plain(setup);
-  FirstImageOnly other(setup);
-  EXPECT_TRUE(plain.UsesOwnEscapeCount());
-  EXPECT_TRUE(other.UsesOwnEscapeCount());
-#endif
+// The saver's own engine counts with the exact arithmetic, whose passes
+// count in pairs: a build with any compiler takes the paired path.
+TEST_F(SaverWindowTest, TheSaversEngineCountsWithTheExactArithmetic) {
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  const PlaneArithmetic& arithmetic = w->Engine().Arithmetic();
+  EXPECT_EQ(typeid(arithmetic), typeid(ExactArithmetic));
+  w->Teardown(true);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/services/services.h"
-#include "scripted_window.h"
+#include "scripted_engine.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class FindSpotTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    w_ = std::make_unique<ScriptedWindow>(kSide);
+    w_ = std::make_unique<ScriptedEngine>(kSide);
   }
   HDC Canvas() { return w_->CurrentCanvas; }
   void Checkerboard() {
@@ -34,7 +34,7 @@ class FindSpotTest : public EngineTest {
     w_->FindSpot(Canvas(), spot);
     return spot;
   }
-  std::unique_ptr<ScriptedWindow> w_;
+  std::unique_ptr<ScriptedEngine> w_;
 };
 
 TEST_F(FindSpotTest, TheCentreIsTakenUnlessItIsUniform) {
@@ -168,7 +168,7 @@ class RandomSearchLimitTest : public EngineTest {
       points_ = Candidates(seed_);
       if (FirstVisitAt(points_, kTries - 1) && FirstVisitAt(points_, kTries)) break;
     }
-    w_ = std::make_unique<ScriptedWindow>(kBigSide);
+    w_ = std::make_unique<ScriptedEngine>(kBigSide);
     FillCanvas(w_->CurrentCanvas, kBigSide, 1);
   }
   POINT SearchWithDotAt(const POINT& dot) {
@@ -181,7 +181,7 @@ class RandomSearchLimitTest : public EngineTest {
 
   uint32_t seed_ = 0;
   std::vector<POINT> points_;
-  std::unique_ptr<ScriptedWindow> w_;
+  std::unique_ptr<ScriptedEngine> w_;
 };
 
 TEST_F(RandomSearchLimitTest, TheLastOfTheRandomPointsIsStillExamined) {

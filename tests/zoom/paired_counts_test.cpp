@@ -1,26 +1,29 @@
-// The engine's own EscapeCount lets the passes count two points at a time;
-// an override sends every point through the table. Both must give the same
-// images, buffers and limits, to the byte.
+// The exact arithmetic counts two points at a time; an arithmetic that
+// counts them one by one must give the same images, buffers and limits, to
+// the byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <typeinfo>
 
 #include "platform/services/services.h"
-#include "scripted_window.h"
+#include "scripted_engine.h"
 
 namespace {
 
-// Counts every point it is asked for and leaves the counting to the engine.
+// The exact arithmetic's counts, one point at a time, with the calls counted.
 class TableCounted : public ZoomEngine {
  public:
-  using ZoomEngine::ZoomEngine;
+  explicit TableCounted(const EngineSetup& setup) : ZoomEngine(setup) { UseArithmetic(single_); }
   long Calls = 0;
-  int16_t EscapeCount(ComplexPoint point) override {
+
+ private:
+  OneByOneArithmetic single_{[this](ComplexPoint point, int32_t limit) -> int32_t {
     ++Calls;
-    return ZoomEngine::EscapeCount(point);
-  }
+    return EscapeCountWithLimit(point, static_cast<int16_t>(limit));
+  }};
 };
 
 template <class Window>
@@ -34,13 +37,15 @@ struct Engine {
 
 using PairedCountsTest = EngineTest;
 
-TEST_F(PairedCountsTest, OnlyTheEnginesOwnCountIsPaired) {
+// Whatever the compiler, an engine counts with the paired exact arithmetic
+// unless another is plugged in.
+TEST_F(PairedCountsTest, AnEngineCountsWithTheExactArithmetic) {
   ZoomEngine plain(TestSetup(16));
+  const PlaneArithmetic& exact = plain.Arithmetic();
+  EXPECT_EQ(typeid(exact), typeid(ExactArithmetic));
   TableCounted counted(TestSetup(16));
-  ScriptedWindow scripted(16);
-  EXPECT_TRUE(plain.UsesOwnEscapeCount());
-  EXPECT_FALSE(counted.UsesOwnEscapeCount());
-  EXPECT_FALSE(scripted.UsesOwnEscapeCount());
+  const PlaneArithmetic& single = counted.Arithmetic();
+  EXPECT_EQ(typeid(single), typeid(OneByOneArithmetic));
 }
 
 // Returns an empty string when the two canvases agree, else the first pixel
@@ -84,10 +89,8 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
       ASSERT_EQ(p.ZoomCount, s.ZoomCount);
       ASSERT_EQ(p.MaxIterations, s.MaxIterations);
       ASSERT_EQ(p.AutoTune, s.AutoTune);
-      ASSERT_TRUE(std::equal(std::begin(p.ColumnColors), std::end(p.ColumnColors),
-                             std::begin(s.ColumnColors)));
-      ASSERT_TRUE(std::equal(std::begin(p.PrevColumnColors), std::end(p.PrevColumnColors),
-                             std::begin(s.PrevColumnColors)));
+      ASSERT_EQ(p.ColumnColors, s.ColumnColors);
+      ASSERT_EQ(p.PrevColumnColors, s.PrevColumnColors);
       ASSERT_EQ(CanvasDifference(p.NextCanvas, s.NextCanvas, side), "");
       if (p.ZoomCount > 6 && p.MaxIterations != 135) tuned = true;
     }
@@ -119,13 +122,12 @@ TEST_F(PairedCountsTest, ARowCountedBeforeItsPairTunedIsCountedUnderTheNewLimit)
       w->StepY = 0.002L;
       w->MaxIterations = 50;
       w->AutoTune = 1;
-      w->CountColumn(c.re, true);
+      w->CountColumn(0, true);
     }
     EXPECT_EQ(paired.MaxIterations, c.newLimit);
     EXPECT_EQ(single.MaxIterations, c.newLimit);
     EXPECT_EQ(paired.AutoTune, 0);
-    EXPECT_TRUE(std::equal(std::begin(paired.ColumnColors), std::end(paired.ColumnColors),
-                           std::begin(single.ColumnColors)));
+    EXPECT_EQ(paired.ColumnColors, single.ColumnColors);
     EXPECT_EQ(paired.ColumnColors[0], ColorIndexWithLimit(50, c.newLimit));
     EXPECT_EQ(paired.ColumnColors[1], ColorIndexWithLimit(c.secondRowCount, c.newLimit));
   }

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <iterator>
 
-#include "scripted_window.h"
+#include "scripted_engine.h"
 
 namespace {
 
 using StartZoomTest = EngineTest;
 
 TEST_F(StartZoomTest, FirstSixCyclesFollowTheScheduleThenTuningTakesOver) {
-  ScriptedWindow w(40);
+  ScriptedEngine w(40);
   w.FixSpot = true;
   w.GivenSpot = {20, 20};
   w.CountOf = [](ComplexPoint) -> int16_t { return 2; };
@@ -42,7 +42,7 @@ TEST_F(StartZoomTest, HalvesTheViewAroundTheSpotAndPrefillsTheNextCanvas) {
       {{150, 300}, {-4, -1, -1.5L, 1.5L}},
   };
   for (const auto& c : cases) {
-    ScriptedWindow w(600);
+    ScriptedEngine w(600);
     w.FixSpot = true;
     w.GivenSpot = c.spot;
     w.CountOf = [](ComplexPoint) -> int16_t { return 2; };
@@ -88,8 +88,10 @@ TEST_F(StartZoomTest, HalvesTheViewAroundTheSpotAndPrefillsTheNextCanvas) {
 }
 
 TEST_F(StartZoomTest, ComputesColumnZeroAtTheEvenRowsOnly) {
-  for (int16_t side : {600, 601, 1000}) {
-    ScriptedWindow w(side);
+  // 1100 is past the largest square side the settings give: the buffers
+  // follow the canvas.
+  for (int16_t side : {600, 601, 1000, 1100}) {
+    ScriptedEngine w(side);
     w.FixSpot = true;
     w.GivenSpot = {static_cast<int16_t>(side / 2), static_cast<int16_t>(side / 2)};
     // Counts 2, 3, 4, ... row by row, so every entry is told apart.
@@ -107,12 +109,12 @@ TEST_F(StartZoomTest, ComputesColumnZeroAtTheEvenRowsOnly) {
       EXPECT_EQ(w.ColumnColors[k], ColorIndexWithLimit(static_cast<int16_t>(2 + k), 60))
           << "side " << side << " entry " << k;
     }
-    for (int k = computed; k < kColumnEntries; ++k) EXPECT_EQ(w.ColumnColors[k], 0xAA);
+    for (size_t k = computed; k < w.ColumnColors.size(); ++k) EXPECT_EQ(w.ColumnColors[k], 0xAA);
   }
 }
 
 TEST_F(StartZoomTest, NeverTunesOnColumnZero) {
-  ScriptedWindow w(40);
+  ScriptedEngine w(40);
   w.FixSpot = true;
   w.GivenSpot = {20, 20};
   w.ZoomCount = 6;
@@ -144,7 +146,7 @@ TEST_F(StartZoomTest, StartsOverWhenTheNewStepFallsBelowFourUnitsInTheLastPlace)
       {false, 312, false},
   };
   for (const auto& c : cases) {
-    ScriptedWindow w(40);
+    ScriptedEngine w(40);
     w.FixSpot = true;
     w.GivenSpot = {20, 20};
     w.CountOf = [](ComplexPoint) -> int16_t { return 2; };

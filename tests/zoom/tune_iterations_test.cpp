@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "scripted_window.h"
+#include "scripted_engine.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_F(TuneIterationsTest, NewLimitIsTheCountTwoSamplesBeforeTheStop) {
       {{20, 10}, 50},               // kept within 50 ... 1000
   };
   for (const auto& c : cases) {
-    ScriptedWindow w(40);
+    ScriptedEngine w(40);
     w.MaxIterations = 135;
     w.AutoTune = 1;
     w.Script = c.counts;
@@ -32,34 +32,30 @@ TEST_F(TuneIterationsTest, NewLimitIsTheCountTwoSamplesBeforeTheStop) {
       ADD_FAILURE() << "the walk went on after its stopping sample";
       return 2;
     };
-    ComplexPoint point{0.25L, 0.5L};
-    w.TuneIterations(point, 0, 135);
+    w.TuneIterations(3, 0, 135);
     EXPECT_EQ(w.MaxIterations, c.limit) << "c0 " << c.counts[0];
     EXPECT_EQ(w.AutoTune, 0);
     EXPECT_EQ(w.Points.size(), c.counts.size());
-    for (int16_t limit : w.Limits) EXPECT_EQ(limit, 1000);
+    for (int32_t limit : w.Limits) EXPECT_EQ(limit, 1000);
   }
 }
 
 TEST_F(TuneIterationsTest, WalksDownTheColumnOneRowAtATime) {
   for (int16_t row : {0, 100}) {
-    ScriptedWindow w(600);
+    ScriptedEngine w(600);
     w.TargetView = {-1, 1, -0.75L, 1.25L};
+    w.StepX = 2.0L / 599;
     w.StepY = 2.0L / 599;
     w.MaxIterations = 200;
     w.Script = {300, 310, 320, 5};
-    ComplexPoint point{-0.5L, PixelIm(row, w.StepY, w.TargetView)};
-    const ComplexPoint start = point;
-    w.TuneIterations(point, row, 200);
+    w.TuneIterations(150, row, 200);
 
     ASSERT_EQ(w.Points.size(), 4u);
-    EXPECT_EQ(w.Points[0].Im, start.Im);
-    for (int16_t k = 1; k <= 3; ++k) {
-      EXPECT_EQ(w.Points[k].Re, start.Re);
+    for (int16_t k = 0; k <= 3; ++k) {
+      EXPECT_EQ(w.Points[k].Re, PixelRe(150, w.StepX, w.TargetView));
       EXPECT_EQ(w.Points[k].Im, PixelIm(static_cast<int16_t>(row + k), w.StepY, w.TargetView))
           << "row " << row << ", sample " << k;
     }
-    EXPECT_EQ(point.Im, w.Points[3].Im);  // the caller's point is left on the last sample
     EXPECT_EQ(w.MaxIterations, 310);
   }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/palette.h"
-#include "scripted_window.h"
+#include "scripted_engine.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using ZoomStepTest = EngineTest;
 
 // A window ready for the calls of one cycle, without StartZoom having run:
 // the spot is set by hand and the end of the cycle is only recorded.
-void PrepareCycle(ScriptedWindow& w, POINT spot) {
+void PrepareCycle(ScriptedEngine& w, POINT spot) {
   w.Spot = spot;
   w.NextColumn = 2;
   w.MaxIterations = 60;
@@ -48,7 +48,7 @@ TEST_F(ZoomStepTest, SourceRectNarrowsTowardsTheSpot) {
       {{450, 150}, 299, {299, 0, 600, 301}},
   };
   for (const auto& c : cases) {
-    ScriptedWindow w(600);
+    ScriptedEngine w(600);
     PrepareCycle(w, c.spot);
     for (int call = 0; call < c.call; ++call) w.ZoomStep();
     EXPECT_TRUE(SameRect(w.SourceRect, c.expected))
@@ -59,7 +59,7 @@ TEST_F(ZoomStepTest, SourceRectNarrowsTowardsTheSpot) {
 }
 
 TEST_F(ZoomStepTest, ShrinkPhasesCarryOverIntoTheNextCycle) {
-  ScriptedWindow w(600);
+  ScriptedEngine w(600);
   PrepareCycle(w, {300, 300});
   w.ShrinkPhaseX = 1;
   w.ShrinkPhaseY = 1;
@@ -75,7 +75,7 @@ TEST_F(ZoomStepTest, ACycleHasHalfTheWidthMinusOneCalls) {
     int calls;
   } cases[] = {{600, 299}, {601, 300}, {8, 3}, {1000, 499}};
   for (const auto& c : cases) {
-    ScriptedWindow w(c.side);
+    ScriptedEngine w(c.side);
     PrepareCycle(w, {static_cast<int16_t>(c.side / 2), static_cast<int16_t>(c.side / 2)});
     for (int call = 1; call < c.calls; ++call) w.ZoomStep();
     EXPECT_EQ(w.StartZoomCalls, 0) << "side " << c.side;
@@ -99,7 +99,7 @@ TEST_F(ZoomStepTest, ShowsTheCanvasCentredOnTheScreen) {
   } cases[] = {{600, 100, 0}, {1000, -100, -200}, {400, 200, 100}};
   for (const auto& c : cases) {
     SetScreenSize(800, 600);
-    ScriptedWindow w(c.side, 800, 600);
+    ScriptedEngine w(c.side, 800, 600);
     // A centred spot with cleared phases: the first call shows the whole canvas 1:1.
     PrepareCycle(w, {static_cast<int16_t>(c.side / 2), static_cast<int16_t>(c.side / 2)});
     FillCanvas(w.CurrentCanvas, c.side, 20);
@@ -147,7 +147,7 @@ class FillPassTest : public EngineTest {
 };
 
 TEST_F(FillPassTest, CopiesAveragesAndComputesInPixelOrder) {
-  ScriptedWindow w(8);
+  ScriptedEngine w(8);
   w.TargetView = {0, 7, 0, 7};
   w.StepX = 1;
   w.StepY = 1;
@@ -158,7 +158,7 @@ TEST_F(FillPassTest, CopiesAveragesAndComputesInPixelOrder) {
   w.Spot = {4, 4};
   w.CountOf = &FillPassTest::Count;
   const BYTE column0[] = {10, 9, 5, 0};  // entry 4, below the last row, stays 0
-  std::copy(std::begin(column0), std::end(column0), w.ColumnColors);
+  std::copy(std::begin(column0), std::end(column0), w.ColumnColors.begin());
   FillCanvas(w.NextCanvas, 8, 170);
 
   w.ZoomStep();
@@ -193,8 +193,8 @@ TEST_F(FillPassTest, CopiesAveragesAndComputesInPixelOrder) {
   }
 
   const BYTE column2[] = {14, 7, 5, 8, 0};
-  EXPECT_TRUE(std::equal(std::begin(column2), std::end(column2), w.ColumnColors));
-  EXPECT_TRUE(std::equal(std::begin(column0), std::end(column0), w.PrevColumnColors));
+  EXPECT_TRUE(std::equal(std::begin(column2), std::end(column2), w.ColumnColors.begin()));
+  EXPECT_TRUE(std::equal(std::begin(column0), std::end(column0), w.PrevColumnColors.begin()));
   EXPECT_EQ(w.NextColumn, 4);
 }
 
@@ -207,7 +207,7 @@ TEST_F(ZoomStepTest, AUniformImageIsFilledWithoutCounting) {
     size_t countsPerCall;
   } cases[] = {{5, 300}, {0, 302}};
   for (const auto& c : cases) {
-    ScriptedWindow w(600);
+    ScriptedEngine w(600);
     PrepareCycle(w, {300, 300});  // every count 2, index 5
     std::fill(std::begin(w.ColumnColors), std::end(w.ColumnColors), BYTE{5});
     w.ColumnColors[300] = c.belowLastRow;
@@ -223,7 +223,7 @@ class ColumnTuningTest : public EngineTest {
   // The seventh cycle of a 600-pixel side, limit 135, tuning allowed.
   void SetUp() override {
     EngineTest::SetUp();
-    w_ = std::make_unique<ScriptedWindow>(600);
+    w_ = std::make_unique<ScriptedEngine>(600);
     PrepareCycle(*w_, {300, 300});
     w_->TargetView = {-1, 1, -1, 1};
     w_->StepX = 2.0L / 599;
@@ -232,11 +232,11 @@ class ColumnTuningTest : public EngineTest {
     w_->MaxIterations = 135;
     w_->AutoTune = 1;
   }
-  std::unique_ptr<ScriptedWindow> w_;
+  std::unique_ptr<ScriptedEngine> w_;
 };
 
 TEST_F(ColumnTuningTest, TheTriggerKeepsTheIndexOfItsOldCount) {
-  ScriptedWindow& w = *w_;
+  ScriptedEngine& w = *w_;
   // Row 0 reaches 135; the walk below it counts 300, 400, 500, 1000.
   w.Script = {135, 300, 400, 500, 1000};
   w.CountOf = [](ComplexPoint) -> int16_t { return 135; };
@@ -261,7 +261,7 @@ TEST_F(ColumnTuningTest, TheTriggerKeepsTheIndexOfItsOldCount) {
 }
 
 TEST_F(ColumnTuningTest, NoTuningWithoutAPointAtTheLimitNorFromTheFillPass) {
-  ScriptedWindow& w = *w_;
+  ScriptedEngine& w = *w_;
   // The column stays below the limit; every pixel the fill pass computes
   // reaches it.
   w.CountOf = [&w](ComplexPoint p) -> int16_t {

@@ -1,5 +1,6 @@
 // A zoom engine for the engine tests: its own canvases, escape counts that a
 // test scripts, a spot it may fix, and a record of what the engine asked for.
+// Its counts go one pixel at a time through an arithmetic of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/device/gdi.h"
@@ -27,29 +29,48 @@ inline ZoomEngine::EngineSetup TestSetup(int16_t side, int16_t screenWidth = 800
   return {side, screenWidth, screenHeight, TestPalette()};
 }
 
-class ScriptedWindow : public ZoomEngine {
+// Counts one pixel at a time through a function of the test's.
+class OneByOneArithmetic final : public ExactArithmetic {
  public:
-  explicit ScriptedWindow(int16_t side, int16_t screenWidth = 800, int16_t screenHeight = 600)
+  explicit OneByOneArithmetic(std::function<int32_t(ComplexPoint, int32_t)> count)
+      : count_(std::move(count)) {}
+  int32_t CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit, bool stopAtLimit,
+                    int32_t* counts) const override {
+    for (int32_t k = 0; k < line.Count; ++k) {
+      counts[k] = count_(PixelPoint(grid, line.Column + k * line.ColumnStep,
+                                    line.Row + k * line.RowStep),
+                         limit);
+      if (stopAtLimit && counts[k] == limit) return k + 1;
+    }
+    return line.Count;
+  }
+  void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t limit,
+                   int32_t* counts) const override {
+    for (int32_t k = 0; k < n; ++k) {
+      counts[k] = count_(PixelPoint(grid, pixels[k].Column, pixels[k].Row), limit);
+    }
+  }
+
+ private:
+  std::function<int32_t(ComplexPoint, int32_t)> count_;
+};
+
+class ScriptedEngine : public ZoomEngine {
+ public:
+  explicit ScriptedEngine(int16_t side, int16_t screenWidth = 800, int16_t screenHeight = 600)
       : ZoomEngine(TestSetup(side, screenWidth, screenHeight)) {
     MakeEngineCanvases(*this);
+    UseArithmetic(counter_);
   }
-  ~ScriptedWindow() override { ReleaseEngineCanvases(*this); }
+  ~ScriptedEngine() override { ReleaseEngineCanvases(*this); }
 
   // Counts are taken from Script in order, then from CountOf when set, else
-  // the real count under MaxIterations.
+  // the real count under the limit asked for.
   std::vector<int16_t> Script;
-  std::function<int16_t(ComplexPoint)> CountOf;
-  // Every point counted, and the limit in force at that moment.
+  std::function<int32_t(ComplexPoint)> CountOf;
+  // Every point counted, and the limit it was counted under.
   std::vector<ComplexPoint> Points;
-  std::vector<int16_t> Limits;
-
-  int16_t EscapeCount(ComplexPoint point) override {
-    Points.push_back(point);
-    Limits.push_back(MaxIterations);
-    if (scripted_ < Script.size()) return Script[scripted_++];
-    if (CountOf) return CountOf(point);
-    return ZoomEngine::EscapeCount(point);
-  }
+  std::vector<int32_t> Limits;
 
   bool FixSpot = false;
   POINT GivenSpot{};
@@ -72,7 +93,16 @@ class ScriptedWindow : public ZoomEngine {
   }
 
  private:
+  int32_t Count(ComplexPoint point, int32_t limit) {
+    Points.push_back(point);
+    Limits.push_back(limit);
+    if (scripted_ < Script.size()) return Script[scripted_++];
+    if (CountOf) return CountOf(point);
+    return EscapeCountWithLimit(point, static_cast<int16_t>(limit));
+  }
   size_t scripted_ = 0;
+  OneByOneArithmetic counter_{
+      [this](ComplexPoint point, int32_t limit) { return Count(point, limit); }};
 };
 
 // The spot finder ends the program with exit code 0 when it gives up. Inside

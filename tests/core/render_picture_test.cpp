@@ -1,9 +1,11 @@
-// Rendered rows against the scalar rule, and the view a picture of another
-// shape shows.
-#include "core/render_row.h"
+// Rendered rows against the scalar rule, rows shared among threads, the
+// samples of a pixel, and the view a picture of another shape shows.
+#include "core/render_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,9 +26,11 @@ TEST(RenderRow, EveryPixelIsTheScalarCount) {
       const int32_t height = 5;
       const long double stepX = (view.XHigh - view.XLow) / (width - 1);
       const long double stepY = (view.YHigh - view.YLow) / (height - 1);
+      const PictureRows picture({view, width, height, width, height, limit});
       std::vector<uint8_t> row(static_cast<size_t>(width) + 1, 0xAB);
+      std::vector<int32_t> counts(static_cast<size_t>(width));
       for (int32_t y = 0; y < height; ++y) {
-        RenderRowIndices(view, stepX, stepY, y, width, limit, row.data());
+        picture.CountRow(y, counts.data(), row.data());
         for (int32_t x = 0; x < width; ++x) {
           const ComplexPoint c{x * stepX + view.XLow, -(y * stepY + view.YLow)};
           ASSERT_EQ(row[static_cast<size_t>(x)], ScalarIndex(c, limit))
@@ -40,12 +44,65 @@ TEST(RenderRow, EveryPixelIsTheScalarCount) {
 
 TEST(RenderRow, CornersLieOnTheViewEdges) {
   // 3x3 over (-4, 2, -3, 3): (2, -3) escapes at once, (-1, 0) never does.
-  const ViewRect view{-4, 2, -3, 3};
+  const PictureRows picture({{-4, 2, -3, 3}, 3, 3, 3, 3, 50});
   uint8_t row[3];
-  RenderRowIndices(view, 3, 3, 1, 3, 50, row);
+  int32_t counts[3];
+  picture.CountRow(1, counts, row);
   EXPECT_EQ(row[0], 5);  // (-4, 0): count 2
   EXPECT_EQ(row[1], 0);  // (-1, 0)
   EXPECT_EQ(row[2], 5);  // (2, 0)
+}
+
+// However many threads share the rows, each row is counted once and the
+// picture is the one a single thread makes; a stop before a row leaves it
+// and every later one uncounted.
+TEST(PictureRows, ThreadsShareTheRowsWithoutChangingThePicture) {
+  const PictureJob job{{-2, 1, -1.5L, 1.5L}, 64, 64, 61, 47, 200};
+  PictureRows alone(job);
+  alone.Work();
+  PictureRows shared(job);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 4; ++k) threads.emplace_back([&shared] { shared.Work(); });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_EQ(shared.RowsDone(), 47);
+  for (int32_t y = 0; y < 47; ++y) {
+    ASSERT_TRUE(shared.Ready(y));
+    ASSERT_TRUE(std::equal(alone.Row(y), alone.Row(y) + 61, shared.Row(y))) << "row " << y;
+  }
+
+  PictureRows stopped(job);
+  int asked = 0;
+  stopped.Work([&asked] { return ++asked > 10; });
+  EXPECT_EQ(stopped.RowsDone(), 10);
+  EXPECT_TRUE(stopped.Ready(9));
+  EXPECT_FALSE(stopped.Ready(10));
+}
+
+// One sample per pixel is the pixel itself; with n of them each sits at the
+// centre of its n-th of the pixel, so the samples' mean is the pixel's point.
+TEST(PictureRows, SamplesSpreadEvenlyOverThePixel) {
+  const PictureJob job{{-0.7519L, -0.7481L, -0.1019L, -0.0981L}, 40, 30, 40, 30, 1000};
+  const PictureRows picture(job);
+  std::vector<int32_t> one(40), counts(40);
+  std::vector<uint8_t> indices(40);
+  picture.CountSamples(7, 1, one.data());
+  picture.CountRow(7, counts.data(), indices.data());
+  EXPECT_EQ(one, counts);
+
+  const PixelGrid& g = picture.Grid();
+  const PixelGrid s = SampleGrid(g, 4);
+  const ExactArithmetic exact;
+  // Pixel (5, 7): sample (i, j) at 5 + (2i - 3) / 8 steps, 7 + (2j - 3) / 8.
+  for (int i = 0; i < 4; ++i) {
+    const ComplexPoint p = exact.PixelPoint(s, 4 * 5 + i, 4 * 7 + i);
+    EXPECT_NEAR(static_cast<double>((p.Re - g.View.XLow) / g.StepX), 5 + (2 * i - 3) / 8.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>((-p.Im - g.View.YLow) / g.StepY), 7 + (2 * i - 3) / 8.0,
+                1e-9);
+  }
+  std::vector<int32_t> samples(4 * 4 * 40);
+  picture.CountSamples(7, 4, samples.data());
+  const ComplexPoint corner = exact.PixelPoint(s, 4 * 39 + 3, 4 * 7 + 2);
+  EXPECT_EQ(samples[2 * 160 + 4 * 39 + 3], EscapeCountWithLimit(corner, 1000));
 }
 
 TEST(ViewForSize, SameShapeKeepsTheViewExactly) {

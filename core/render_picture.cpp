@@ -1,0 +1,65 @@
+// The size rule, the sample grid and the counting of a picture's rows.
+#include "core/render_picture.h"
+
+namespace {
+
+// [low, high] widened about its centre by `factor` (> 1).
+void Widen(long double& low, long double& high, long double factor) {
+  const long double centre = low / 2 + high / 2;
+  const long double half = (high / 2 - low / 2) * factor;
+  low = centre - half;
+  high = centre + half;
+}
+
+}  // namespace
+
+ViewRect ViewForSize(const ViewRect& view, int32_t fromWidth, int32_t fromHeight,
+                     int32_t toWidth, int32_t toHeight) {
+  // Products of sides below 2^26 and 2^31: exact in 64-bit integers and in
+  // the 64-bit mantissa of long double alike.
+  const int64_t wide = int64_t{toWidth - 1} * (fromHeight - 1);
+  const int64_t tall = int64_t{toHeight - 1} * (fromWidth - 1);
+  ViewRect result = view;
+  if (wide > tall) {
+    Widen(result.XLow, result.XHigh, static_cast<long double>(wide) / tall);
+  } else if (tall > wide) {
+    Widen(result.YLow, result.YHigh, static_cast<long double>(tall) / wide);
+  }
+  return result;
+}
+
+PixelGrid SampleGrid(const PixelGrid& pixels, int32_t n) {
+  if (n == 1) return pixels;
+  // Sample column n x + i lies (2i + 1 - n) / 2n of a step right of x.
+  const long double shift = static_cast<long double>(1 - n) / (2 * n);
+  PixelGrid samples = pixels;
+  samples.View.XLow += shift * pixels.StepX;
+  samples.View.YLow += shift * pixels.StepY;
+  samples.StepX = pixels.StepX / n;
+  samples.StepY = pixels.StepY / n;
+  return samples;
+}
+
+PictureRows::PictureRows(const PictureJob& job)
+    : job_(job),
+      grid_(GridOfView(ViewForSize(job.View, job.ViewWidth, job.ViewHeight, job.Width, job.Height),
+                       job.Width, job.Height)),
+      arithmetic_(job.Arithmetic ? job.Arithmetic : &exact_),
+      indices_(static_cast<size_t>(job.Width) * static_cast<size_t>(job.Height)),
+      ready_(new std::atomic<bool>[static_cast<size_t>(job.Height)]) {
+  for (int32_t row = 0; row < job.Height; ++row) ready_[static_cast<size_t>(row)] = false;
+}
+
+void PictureRows::CountRow(int32_t row, int32_t* counts, uint8_t* indices) const {
+  arithmetic_->CountLine(grid_, {0, row, 1, 0, job_.Width}, job_.Limit, false, counts);
+  for (int32_t x = 0; x < job_.Width; ++x) indices[x] = PaletteIndex(counts[x], job_.Limit);
+}
+
+void PictureRows::CountSamples(int32_t row, int32_t n, int32_t* counts) const {
+  const PixelGrid samples = SampleGrid(grid_, n);
+  const int32_t width = n * job_.Width;
+  for (int32_t j = 0; j < n; ++j) {
+    arithmetic_->CountLine(samples, {0, n * row + j, 1, 0, width}, job_.Limit, false,
+                           counts + static_cast<size_t>(j) * width);
+  }
+}
