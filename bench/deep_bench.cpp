@@ -23,7 +23,6 @@
 #include "export/param_reader.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
-#include "zoom/draw_picture.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"
 
@@ -70,8 +69,7 @@ Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
                     saved.Iterations);
   }
   // The first image: every pixel counted, as the saver draws a saved view.
-  DrawPicture(w.NextCanvas, w.DrawPalette,
-              {w.TargetView, side, side, side, side, w.MaxIterations, w.Deep()});
+  DrawTargetView(w, w.MaxIterations);
 
   std::vector<double> times;
   const auto start = Clock::now();

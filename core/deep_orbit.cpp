@@ -4,7 +4,8 @@
 #include <cmath>
 
 void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
-                           long double deltaBound) {
+                           long double deltaBound, long double epsilon) {
+  epsilon_ = epsilon;
   x_ = x;
   y_ = y;
   x_.SetBits(bits);
@@ -71,7 +72,7 @@ void ReferenceOrbit::BuildTable(BilinearTable<T>& table, const std::vector<T>& z
   // Level 0: m = 1 ... last - 2, so that no step lands on the last entry,
   // which may have escaped; the final iterations are always done one by one.
   const int32_t count0 = std::max(0, last - 2);
-  const T epsilon = static_cast<T>(kBilinearEpsilon);
+  const T epsilon = static_cast<T>(epsilon_);
   const T bound = static_cast<T>(deltaBound_);
   table.LevelStart.push_back(0);
   table.LevelCount.push_back(count0);

@@ -34,10 +34,12 @@ struct OrbitTables {
   const BilinearTable<T>* Bilinear;
 };
 
-// The relative error a bilinear step may bring, by measurement against
-// per-pixel counts at full precision: coarser thresholds save little work
-// and begin to move counts near the set.
-inline constexpr long double kBilinearEpsilon = 0x1p-40L;
+// The relative error a bilinear step may bring. Measured against the
+// full-precision loop on saved views of the seeded paths (bench/
+// deep_threshold_bench): 2^-32 moves up to 0.8% of the counts, 2^-40 up to
+// 0.2%, 2^-48 no more than no bilinear steps at all (0.04%), for some 10%
+// more time than 2^-40 and a third to a quarter of the time without them.
+inline constexpr long double kBilinearEpsilon = 0x1p-48L;
 
 class ReferenceOrbit {
  public:
@@ -45,8 +47,9 @@ class ReferenceOrbit {
   // row) at `bits`, Z_0 = 0, Z_1 = c, up to Z_length or the first Z that
   // escapes. deltaBound is the largest |deltaC| any pixel counted against it
   // will have: the bilinear steps are made valid for all of them.
+  // epsilon: the relative error a bilinear step may bring (0: none are made).
   void Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
-             long double deltaBound);
+             long double deltaBound, long double epsilon = kBilinearEpsilon);
   // Up to `iterations` more iterations (and as much table work); true once
   // the orbit and its tables are complete.
   bool Advance(int32_t iterations);
@@ -77,6 +80,7 @@ class ReferenceOrbit {
   BigReal x_, y_;
   int32_t length_ = 0;
   long double deltaBound_ = 0;
+  long double epsilon_ = kBilinearEpsilon;
   // The iteration's working values.
   BigReal cr_, ci_, bzr_, bzi_, sr_, si_, t_;
   std::vector<long double> zr_, zi_;
