@@ -7,8 +7,11 @@
 //     compute it) at each depth;
 //   - deep against exact per point-iteration, at the 80-bit view.
 // The views are the files in bench/deep_paths/ (F5 at cycle starts of
-// `quillfathom --headless --side=600 --seed=N`), or those of the folder
-// given as the first argument.
+// `quillfathom --headless --side=N --seed=N`), or those of the folder
+// given as the first argument. The paths all end in a failed spot search
+// before 1e-300, so the long double range is timed on views at a boundary
+// point of the set (z_5 = z_4, near -0.1011 + 0.9563i) at 1e-300, 1e-1000
+// and 1e-3000 as well.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +27,7 @@
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
+#include "tests/core/mpfr_reference.h"
 #include "zoom/zoom_engine.h"
 
 namespace {
@@ -51,6 +55,8 @@ Figures Summary(std::vector<double> times) {
   return f;
 }
 
+Figures TimedCycles(ZoomEngine& w);
+
 // The engine of one side started from `saved`, its first image counted at
 // every pixel into NextCanvas as --view draws it; then kCycles cycles of
 // steps, each timed.
@@ -71,6 +77,11 @@ Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
   // The first image: every pixel counted, as the saver draws a saved view.
   DrawTargetView(w, w.MaxIterations);
 
+  return TimedCycles(w);
+}
+
+Figures TimedCycles(ZoomEngine& w) {
+  const int16_t side = w.CanvasWidth;
   std::vector<double> times;
   const auto start = Clock::now();
   w.StartZoom();
@@ -86,6 +97,25 @@ Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
   ReleaseEngineCanvases(w);
   DeleteDrawPalette(w.DrawPalette);
   return f;
+}
+
+// The boundary point's view at `span`, on a side x side engine, from a limit
+// above the counts there (about 8 per decimal digit of depth).
+Figures StepsAtBoundaryPoint(long double span, int16_t side) {
+  SetScreenSize(side, side);
+  ZoomEngine w({side, side, side, BuildDrawPalette()});
+  MakeEngineCanvases(w);
+  w.DeepMode = 1;
+  UseSeedReadings(1);
+  const mpfr_prec_t bits = BitsForStep(span / (side - 1)) + 64;
+  DeepView view;
+  MisiurewiczPoint(-0.1011L, 0.9563L, 4, 1, bits, view.CentreX, view.CentreY);
+  view.CentreX.Add(0.37L * span);
+  view.CentreY.Add(-0.21L * span);
+  view.SpanX = view.SpanY = span;
+  w.StartFromDeepView(view, static_cast<int32_t>(1000 - 10 * std::log10(span)));
+  DrawTargetView(w, w.MaxIterations);
+  return TimedCycles(w);
 }
 
 // The next cycle's orbit, as the slices compute it, in one piece.
@@ -168,6 +198,14 @@ int main(int argc, char** argv) {
       } else {
         PerIteration(saved);
       }
+    }
+  }
+  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L}) {
+    std::printf("boundary point at %.0Le\n", span);
+    for (const int16_t side : {600, 1000}) {
+      const Figures f = StepsAtBoundaryPoint(span, side);
+      std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d\n", side, f.Mean, f.P99, f.Max,
+                  f.Limit);
     }
   }
   return 0;
