@@ -1,5 +1,5 @@
-// The zoom past the end of 80 bits, on views of a real seeded path saved at
-// 1e-20 ... 1e-200: every count the column passes make is the count of the
+// The zoom past the end of 80 bits, on views of real seeded paths saved at
+// 1e-20 ... 1e-300 (the last in long double deltas): every count the column passes make is the count of the
 // full-precision loop (tests/core/mpfr_reference.h) at the engine's view;
 // F5 saves a file that brings that view back; a spot search that fails in
 // a deep cycle starts the zoom over instead of ending it.
@@ -65,7 +65,7 @@ class DeepZoom : public ::testing::Test {
 
 TEST_F(DeepZoom, ColumnCountsAreTheFullPrecisionOnes) {
   for (const char* name : {"seed1_1e-20.TVR", "seed1_1e-50.TVR", "seed1_1e-100.TVR",
-                           "seed1_1e-200.TVR"}) {
+                           "seed1_1e-200.TVR", "seed2_1e-300.TVR"}) {
     Engine engine(PathView(name), palette_);
     ZoomEngine& e = engine.e;
     ASSERT_NE(e.Deep(), nullptr) << name;
