@@ -126,7 +126,8 @@ double OrbitMs(const SavedViewFile& saved) {
   ReferenceOrbit orbit;
   const auto start = Clock::now();
   orbit.Begin(view.CentreX, view.CentreY, BitsForStep(step / 2) + 2,
-              DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY) / 2), view.SpanX);
+              DeepArithmetic::OrbitLength(std::min(view.SpanX, view.SpanY) / 2, saved.Iterations),
+              view.SpanX, std::min(view.SpanX, view.SpanY) / 2);
   orbit.Finish();
   return Ms(start, Clock::now());
 }
@@ -148,15 +149,15 @@ void PerIteration(const SavedViewFile& saved) {
   }
   const double exact = Ms(start, Clock::now()) * 1e6 / static_cast<double>(iterations);
   const DeepView deep = DeepFromView(v);
-  ReferenceOrbit orbit;
-  OrbitForView(deep, stepX, stepY, limit, orbit);
   for (const bool longDeltas : {false, true}) {
-    DeepView view = deep;
-    // The pixels' delta type follows the span; a span scaled below the
-    // double range with the steps kept forces long doubles.
-    if (longDeltas) view.SpanX = view.SpanY = kSmallestDoubleSpan / 2;
+    // The same orbit with its table made for either delta type.
+    ReferenceOrbit orbit;
+    orbit.Begin(deep.CentreX, deep.CentreY, BitsForStep(std::min(stepX, stepY)), limit,
+                std::hypot(deep.SpanX, deep.SpanY) / 2,
+                longDeltas ? kSmallestDoubleSpan / 2 : deep.SpanX);
+    orbit.Finish();
     DeepPixels pixels;
-    pixels.Set(view, stepX, stepY, orbit);
+    pixels.Set(deep, stepX, stepY, orbit);
     int64_t deepIterations = 0;
     start = Clock::now();
     for (int32_t r = 0; r < kGrid; ++r) {
@@ -171,11 +172,15 @@ void PerIteration(const SavedViewFile& saved) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path folder =
-      argc > 1 ? argv[1] : std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
+  // --boundary: the boundary point's views alone.
+  const bool boundaryOnly = argc > 1 && std::string(argv[1]) == "--boundary";
+  const std::filesystem::path folder = argc > 1 && !boundaryOnly
+                                           ? argv[1]
+                                           : std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("per step (ms): mean / p99 / max over the start and %d cycles; limit at the end\n",
               kCycles);
-  for (uint32_t seed = 1; seed <= 3; ++seed) {
+  for (uint32_t seed = 1; seed <= 3 && !boundaryOnly; ++seed) {
     double reference[2] = {0, 0};
     for (const char* depth : kDepths) {
       const std::string name = "seed" + std::to_string(seed) + "_" + depth + ".TVR";

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     for (const int e : exponents) {
       ReferenceOrbit orbit;
       orbit.Begin(view.CentreX, view.CentreY, bits, limit, std::hypot(view.SpanX, view.SpanY) / 2,
-                  e ? std::ldexp(1.0L, -e) : 0.0L);
+                  view.SpanX, e ? std::ldexp(1.0L, -e) : 0.0L);
       orbit.Finish();
       DeepPixels pixels;
       pixels.Set(view, step, step, orbit);

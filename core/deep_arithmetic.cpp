@@ -29,16 +29,29 @@ int32_t DeepArithmetic::Ceiling(long double span) {
   return static_cast<int32_t>(std::min<int64_t>(ceiling, kHighestCeiling));
 }
 
+int32_t DeepArithmetic::OrbitLength(long double span, int32_t limit) {
+  const int64_t wanted = 4 * int64_t{limit} + 1000;
+  return std::max(limit, static_cast<int32_t>(std::min<int64_t>(wanted, Ceiling(span))));
+}
+
+void DeepArithmetic::NoteLimit(int32_t limit) const {
+  int32_t seen = highestLimit_.load(std::memory_order_relaxed);
+  while (limit > seen && !highestLimit_.compare_exchange_weak(seen, limit)) {
+  }
+}
+
 void DeepArithmetic::Enter(const PixelGrid& shown, int16_t width, int16_t height,
-                           int16_t spotColumn, int16_t spotRow, PixelGrid& grid) {
+                           int16_t spotColumn, int16_t spotRow, int32_t limit,
+                           PixelGrid& grid) {
   DeepView view = DeepFromView(shown.View);
   DeepPixelRectToView(width, height, spotRow, spotColumn, width / 2, height / 2, view);
-  StartAt(view, width, height, Ceiling(SmallerSpan(view)), grid);
+  StartAt(view, width, height, limit, grid);
   shown_ = DeepFromView(shown.View);
 }
 
 void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height,
-                             int32_t length, PixelGrid& grid) {
+                             int32_t limit, PixelGrid& grid) {
+  highestLimit_.store(limit, std::memory_order_relaxed);
   width_ = width;
   height_ = height;
   target_ = view;
@@ -50,7 +63,8 @@ void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height
   // a fraction of a millisecond.
   ReferenceOrbit& orbit = orbits_[current_];
   orbit.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_)) + 2,
-              length, HalfDiagonal(target_));
+              OrbitLength(SmallerSpan(target_), limit), HalfDiagonal(target_),
+              SmallerSpan(target_));
   orbit.Finish();
   UseTarget(orbit, grid);
   BeginNext();
@@ -59,8 +73,7 @@ void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height
 void DeepArithmetic::Restart(const PixelGrid& grid) {
   PixelGrid ignored = grid;
   StartAt(DeepFromView(grid.View), width_ ? width_ : 2, height_ ? height_ : 2,
-          Ceiling(std::min(grid.View.XHigh - grid.View.XLow, grid.View.YHigh - grid.View.YLow)),
-          ignored);
+          highestLimit_.load(std::memory_order_relaxed), ignored);
 }
 
 void DeepArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
@@ -93,8 +106,10 @@ void DeepArithmetic::UseTarget(ReferenceOrbit& orbit, PixelGrid& grid) {
 // deltas up to the target's half diagonal.
 void DeepArithmetic::BeginNext() {
   ReferenceOrbit& next = orbits_[1 - current_];
+  const long double span = SmallerSpan(target_) / 2;
   next.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_) / 2) + 2,
-             Ceiling(SmallerSpan(target_) / 2), HalfDiagonal(target_));
+             OrbitLength(span, highestLimit_.load(std::memory_order_relaxed)),
+             HalfDiagonal(target_), span);
 }
 
 void DeepArithmetic::WorkAhead() {
@@ -108,6 +123,7 @@ void DeepArithmetic::WorkAhead() {
 
 int32_t DeepArithmetic::CountLine(const PixelGrid&, const PixelLine& line, int32_t limit,
                                   bool stopAtLimit, int32_t* counts) const {
+  NoteLimit(limit);
   for (int32_t k = 0; k < line.Count; ++k) {
     counts[k] = pixels_.Count(line.Column + k * line.ColumnStep, line.Row + k * line.RowStep,
                               limit);
@@ -118,6 +134,7 @@ int32_t DeepArithmetic::CountLine(const PixelGrid&, const PixelLine& line, int32
 
 void DeepArithmetic::CountPixels(const PixelGrid&, const PixelAt* pixels, int32_t n,
                                  int32_t limit, int32_t* counts) const {
+  NoteLimit(limit);
   for (int32_t k = 0; k < n; ++k) counts[k] = pixels_.Count(pixels[k].Column, pixels[k].Row, limit);
 }
 

@@ -7,6 +7,7 @@
 // only the nearest long doubles of its own view; it counts by its own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/deep_count.h"
@@ -16,12 +17,12 @@ class DeepArithmetic : public PlaneArithmetic {
  public:
   // The first deep cycle: `shown`, the grid of a width x height canvas,
   // halved about the spot as HalveView does, but exactly; `grid` gets the
-  // new view's nearest bounds and steps.
+  // new view's nearest bounds and steps. `limit` is the one in force.
   void Enter(const PixelGrid& shown, int16_t width, int16_t height, int16_t spotColumn,
-             int16_t spotRow, PixelGrid& grid);
-  // `view` on a width x height canvas, its orbit `length` iterations long
-  // (the highest limit it will be counted under); `grid` as above.
-  void StartAt(const DeepView& view, int32_t width, int32_t height, int32_t length,
+             int16_t spotRow, int32_t limit, PixelGrid& grid);
+  // `view` on a width x height canvas, to be counted under `limit` (and
+  // what the tuning makes of it); `grid` as above.
+  void StartAt(const DeepView& view, int32_t width, int32_t height, int32_t limit,
                PixelGrid& grid);
 
   int32_t CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit,
@@ -41,6 +42,12 @@ class DeepArithmetic : public PlaneArithmetic {
   // end of 80 bits, growing with every halving, so that the counts near the
   // set do not all reach it and the picture never turns uniform.
   static int32_t Ceiling(long double span);
+  // The length of an orbit for views of this span whose limit has reached
+  // `limit` so far: the limit and a margin above it for the tuning, within
+  // the ceiling.
+  // Counts past an orbit's end rebase and go on, so this bounds memory and
+  // work, never the counts.
+  static int32_t OrbitLength(long double span, int32_t limit);
   int32_t TuningCeiling() const { return Ceiling(SmallerSpan(target_)); }
 
   const DeepView& Target() const { return target_; }  // the image being computed
@@ -51,6 +58,10 @@ class DeepArithmetic : public PlaneArithmetic {
   void UseTarget(ReferenceOrbit& orbit, PixelGrid& grid);
   void BeginNext();
 
+  // The highest limit counted under so far, for the next orbit's length.
+  // Counting may run on several threads; each only raises it.
+  mutable std::atomic<int32_t> highestLimit_{0};
+  void NoteLimit(int32_t limit) const;
   int32_t width_ = 0;
   int32_t height_ = 0;
   DeepView target_;

@@ -72,13 +72,13 @@ inline int32_t DeepEscapeCount(const OrbitTables<T>& orbit, T dcr, T dci, int32_
   }
 }
 
-// The pixels of one view counted against one finished orbit, in doubles
-// while the view's span allows, in long doubles below.
+// The pixels of one view counted against one finished orbit, in the delta
+// type the orbit's table was made for.
 class DeepPixels {
  public:
   void Set(const DeepView& view, long double stepX, long double stepY,
            const ReferenceOrbit& orbit) {
-    longDeltas_ = std::fmin(view.SpanX, view.SpanY) < kSmallestDoubleSpan;
+    longDeltas_ = orbit.LongDeltas();
     frameD_ = FrameFor<double>(view, stepX, stepY, orbit.X(), orbit.Y());
     frameL_ = FrameFor<long double>(view, stepX, stepY, orbit.X(), orbit.Y());
     orbitD_ = orbit.Doubles();

@@ -4,13 +4,14 @@
 #include <cmath>
 
 void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
-                           long double deltaBound, long double epsilon) {
+                           long double deltaBound, long double span, long double epsilon) {
   epsilon_ = epsilon;
+  longDeltas_ = span < kSmallestDoubleSpan;
   x_ = x;
   y_ = y;
   x_.SetBits(bits);
   y_.SetBits(bits);
-  length_ = length;
+  length_ = std::min(length, kLongestOrbit);
   deltaBound_ = deltaBound;
   for (BigReal* r : {&cr_, &ci_, &bzr_, &bzi_, &sr_, &si_, &t_}) mpfr_set_prec(r->get(), bits);
   mpfr_set(cr_.get(), x_.get(), MPFR_RNDN);
@@ -21,8 +22,9 @@ void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits,
   zi_.clear();
   zrD_.clear();
   ziD_.clear();
-  zr_.reserve(length + 1);
-  zi_.reserve(length + 1);
+  // Most orbits escape long before their length.
+  zr_.reserve(std::min(length_, 1 << 16) + 1);
+  zi_.reserve(std::min(length_, 1 << 16) + 1);
   zr_.push_back(0);
   zi_.push_back(0);
   bilinearD_.Clear();
@@ -56,10 +58,13 @@ bool ReferenceOrbit::Advance(int32_t iterations) {
     return Advance(0);
   }
   if (phase_ == Phase::kTables) {
-    zrD_.assign(zr_.begin(), zr_.end());
-    ziD_.assign(zi_.begin(), zi_.end());
-    BuildTable(bilinearD_, zrD_, ziD_);
-    BuildTable(bilinearL_, zr_, zi_);
+    if (longDeltas_) {
+      BuildTable(bilinearL_, zr_, zi_);
+    } else {
+      zrD_.assign(zr_.begin(), zr_.end());
+      ziD_.assign(zi_.begin(), zi_.end());
+      BuildTable(bilinearD_, zrD_, ziD_);
+    }
     phase_ = Phase::kReady;
   }
   return phase_ == Phase::kReady;

@@ -41,15 +41,27 @@ struct OrbitTables {
 // more time than 2^-40 and a third to a quarter of the time without them.
 inline constexpr long double kBilinearEpsilon = 0x1p-48L;
 
+// The longest orbit kept: pixels that go on past its end rebase to its start
+// and go on correctly, only slower, while memory stays bounded (some 100
+// bytes per iteration with its table).
+inline constexpr int32_t kLongestOrbit = 1 << 21;
+
+// Pixels of views finer than this count in long doubles: below it the
+// deltas, their squares and the bilinear coefficients (up to about 1/span)
+// no longer fit a double's exponent.
+inline constexpr long double kSmallestDoubleSpan = 1e-290L;
+
 class ReferenceOrbit {
  public:
   // The orbit of the point x - y i (y on the view's axis, growing with the
   // row) at `bits`, Z_0 = 0, Z_1 = c, up to Z_length or the first Z that
   // escapes. deltaBound is the largest |deltaC| any pixel counted against it
   // will have: the bilinear steps are made valid for all of them.
-  // epsilon: the relative error a bilinear step may bring (0: none are made).
+  // The table is made for the delta type of views whose smaller span is
+  // `span`; epsilon: the relative error a bilinear step may bring (0: none
+  // are made).
   void Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
-             long double deltaBound, long double epsilon = kBilinearEpsilon);
+             long double deltaBound, long double span, long double epsilon = kBilinearEpsilon);
   // Up to `iterations` more iterations (and as much table work); true once
   // the orbit and its tables are complete.
   bool Advance(int32_t iterations);
@@ -64,6 +76,8 @@ class ReferenceOrbit {
   const BigReal& Y() const { return y_; }
   mpfr_prec_t Bits() const { return x_.Bits(); }
   int32_t Length() const { return length_; }
+  // Whether the pixels count in long doubles against this orbit.
+  bool LongDeltas() const { return longDeltas_; }
   OrbitTables<double> Doubles() const {
     return {zrD_.data(), ziD_.data(), static_cast<int32_t>(zr_.size()) - 1, &bilinearD_};
   }
@@ -81,6 +95,7 @@ class ReferenceOrbit {
   int32_t length_ = 0;
   long double deltaBound_ = 0;
   long double epsilon_ = kBilinearEpsilon;
+  bool longDeltas_ = false;
   // The iteration's working values.
   BigReal cr_, ci_, bzr_, bzi_, sr_, si_, t_;
   std::vector<long double> zr_, zi_;

@@ -10,9 +10,6 @@
 #include "core/deep_real.h"
 #include "core/escape_time.h"
 
-// Below this span the deltas, their squares and the bilinear coefficients
-// (up to about 1/span) no longer fit a double's exponent.
-inline constexpr long double kSmallestDoubleSpan = 1e-290L;
 // Below this span they no longer fit a long double's.
 inline constexpr long double kSmallestDeepSpan = 1e-4890L;
 // Bits beyond -log2(step) that the reference orbit and the centre carry.

@@ -65,8 +65,9 @@ void ZoomEngine::StartZoom() {
     // arithmetic takes over instead, from the shown view halved exactly.
     const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
     if (DeepMode && arithmetic_ == &exact_) {
-      deep_.Enter(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow, grid);
+      deep_.Enter(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow, MaxIterations, grid);
       arithmetic_ = &deep_;
+      ShareCounts();
     } else if (arithmetic_ == &deep_ || !firstCycle) {
       StartOver(*this);
       StartZoom();

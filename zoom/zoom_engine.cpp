@@ -41,9 +41,8 @@ void ZoomEngine::SetFirstZoomState() {
   if (FirstZoom.Deep) {
     arithmetic_ = &deep_;
     PixelGrid grid;
-    const DeepView& view = *FirstZoom.Deep;
-    deep_.StartAt(view, CanvasWidth, CanvasHeight,
-                  DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY)), grid);
+    deep_.StartAt(*FirstZoom.Deep, CanvasWidth, CanvasHeight, FirstZoom.Limit, grid);
+    ShareCounts();
     StepX = grid.StepX;
     StepY = grid.StepY;
     return;

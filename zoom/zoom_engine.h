@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/exact_arithmetic.h"
 #include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
+#include "zoom/count_pool.h"
 
 // The range tuning keeps the iteration limit in.
 constexpr int16_t kLowestLimit = 50;
@@ -158,10 +160,18 @@ class ZoomEngine {
  private:
   // The limit the tuning may reach: 1000, more in a deep view.
   int32_t TuningCeiling() const;
+  // The arithmetic's counts under MaxIterations, shared out over the count
+  // pool while the deep arithmetic counts (shared_counts.cpp).
+  int32_t CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
+                    int32_t* counts);
+  void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t* counts);
+  // Makes the count pool, where there is more than one processor.
+  void ShareCounts();
 
   ExactArithmetic exact_;
   DeepArithmetic deep_;
   PlaneArithmetic* arithmetic_ = &exact_;
+  std::unique_ptr<CountPool> pool_;
   // Scratch of the passes, sized with the canvas: the counts of a column
   // or of a fill pass, and the fill pass's pixels to count.
   std::vector<int32_t> counts_;

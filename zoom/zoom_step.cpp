@@ -89,7 +89,7 @@ void ZoomEngine::ZoomStep() {
     fill(left, below, p, PrevColumnColors[i + 1]);
   }
   if (pending > 0) {
-    arithmetic_->CountPixels(Target(), pending_.data(), pending, MaxIterations, counts_.data());
+    CountPixels(Target(), pending_.data(), pending, counts_.data());
     for (int32_t k = 0; k < pending; ++k) {
       const PixelAt& pixel = pending_[static_cast<size_t>(k)];
       put(pixel.Column, pixel.Row, ColorIndex(counts_[static_cast<size_t>(k)]));

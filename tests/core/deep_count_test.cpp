@@ -40,7 +40,7 @@ double AgreementAt(const Place& place, bool* longDeltas = nullptr) {
   const mpfr_prec_t bits = BitsForStep(step);
   const DeepView view = ViewAt(place, bits + 64);
   ReferenceOrbit orbit;
-  orbit.Begin(view.CentreX, view.CentreY, bits, place.Limit, place.Span);
+  orbit.Begin(view.CentreX, view.CentreY, bits, place.Limit, place.Span, place.Span);
   orbit.Finish();
   DeepPixels pixels;
   pixels.Set(view, step, step, orbit);
