@@ -12,38 +12,30 @@ namespace {
 constexpr int32_t kPixelsPerPart = 8;
 constexpr int kMostThreads = 8;
 
-struct LineJob {
+// A line of pixels, or a list of them when `pixels` is set.
+struct CountJob {
   const PlaneArithmetic* arithmetic;
   const PixelGrid* grid;
   PixelLine line;
-  int32_t limit;
-  int32_t* counts;
-};
-
-void CountLinePart(void* context, int part) {
-  const LineJob& job = *static_cast<const LineJob*>(context);
-  const int32_t first = part * kPixelsPerPart;
-  const PixelLine piece{job.line.Column + first * job.line.ColumnStep,
-                        job.line.Row + first * job.line.RowStep, job.line.ColumnStep,
-                        job.line.RowStep, std::min(kPixelsPerPart, job.line.Count - first)};
-  job.arithmetic->CountLine(*job.grid, piece, job.limit, false, job.counts + first);
-}
-
-struct PixelsJob {
-  const PlaneArithmetic* arithmetic;
-  const PixelGrid* grid;
   const PixelAt* pixels;
   int32_t n;
   int32_t limit;
   int32_t* counts;
 };
 
-void CountPixelsPart(void* context, int part) {
-  const PixelsJob& job = *static_cast<const PixelsJob*>(context);
+void CountPart(void* context, int part) {
+  const CountJob& job = *static_cast<const CountJob*>(context);
   const int32_t first = part * kPixelsPerPart;
-  job.arithmetic->CountPixels(*job.grid, job.pixels + first,
-                              std::min(kPixelsPerPart, job.n - first), job.limit,
-                              job.counts + first);
+  const int32_t count = std::min(kPixelsPerPart, job.n - first);
+  if (job.pixels) {
+    job.arithmetic->CountPixels(*job.grid, job.pixels + first, count, job.limit,
+                                job.counts + first);
+    return;
+  }
+  const PixelLine piece{job.line.Column + first * job.line.ColumnStep,
+                        job.line.Row + first * job.line.RowStep, job.line.ColumnStep,
+                        job.line.RowStep, count};
+  job.arithmetic->CountLine(*job.grid, piece, job.limit, false, job.counts + first);
 }
 
 int Parts(int32_t count) { return static_cast<int>((count + kPixelsPerPart - 1) / kPixelsPerPart); }
@@ -61,8 +53,8 @@ int32_t ZoomEngine::CountLine(const PixelGrid& grid, const PixelLine& line, bool
   if (!pool_ || arithmetic_ != &deep_) {
     return arithmetic_->CountLine(grid, line, MaxIterations, stopAtLimit, counts);
   }
-  LineJob job{arithmetic_, &grid, line, MaxIterations, counts};
-  pool_->Run(Parts(line.Count), CountLinePart, &job);
+  CountJob job{arithmetic_, &grid, line, nullptr, line.Count, MaxIterations, counts};
+  pool_->Run(Parts(line.Count), CountPart, &job);
   if (!stopAtLimit) return line.Count;
   // As far as the first count at the limit, as the arithmetic would stop.
   const int32_t* at = std::find(counts, counts + line.Count, MaxIterations);
@@ -75,6 +67,6 @@ void ZoomEngine::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32
     arithmetic_->CountPixels(grid, pixels, n, MaxIterations, counts);
     return;
   }
-  PixelsJob job{arithmetic_, &grid, pixels, n, MaxIterations, counts};
-  pool_->Run(Parts(n), CountPixelsPart, &job);
+  CountJob job{arithmetic_, &grid, PixelLine{}, pixels, n, MaxIterations, counts};
+  pool_->Run(Parts(n), CountPart, &job);
 }
