@@ -59,15 +59,18 @@ void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height
   stepX_ = target_.SpanX / (width_ - 1);
   stepY_ = target_.SpanY / (height_ - 1);
   // Nothing was computed ahead for a first view: its orbit now, for its own
-  // centre. At the end of 80 bits that is some 120 bits and 1000 iterations,
-  // a fraction of a millisecond.
+  // centre, with the bit the next view needs, so that it serves that view
+  // too and the first cycle start does not wait for a whole orbit. At the
+  // end of 80 bits that is some 120 bits and 1000 iterations, a fraction of
+  // a millisecond.
   ReferenceOrbit& orbit = orbits_[current_];
-  orbit.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_)) + 2,
-              OrbitLength(SmallerSpan(target_), limit), HalfDiagonal(target_),
-              SmallerSpan(target_));
+  const long double span = SmallerSpan(target_);
+  orbit.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_) / 2) + 2,
+              std::max(OrbitLength(span, limit), OrbitLength(span / 2, limit)),
+              HalfDiagonal(target_), span / 2);
   orbit.Finish();
   UseTarget(orbit, grid);
-  BeginNext();
+  firstServesNext_ = true;
 }
 
 void DeepArithmetic::Restart(const PixelGrid& grid) {
@@ -84,7 +87,8 @@ void DeepArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
   DeepPixelRectToView(width, height, spotRow, spotColumn, width / 2, height / 2, target_);
   stepX_ = target_.SpanX / (width_ - 1);
   stepY_ = target_.SpanY / (height_ - 1);
-  current_ = 1 - current_;
+  if (!firstServesNext_) current_ = 1 - current_;
+  firstServesNext_ = false;
   ReferenceOrbit& orbit = orbits_[current_];
   // Only a cycle shorter than its slices leaves the orbit unfinished here.
   orbit.Finish();
@@ -114,7 +118,7 @@ void DeepArithmetic::BeginNext() {
 
 void DeepArithmetic::WorkAhead() {
   ReferenceOrbit& next = orbits_[1 - current_];
-  if (next.Ready()) return;
+  if (firstServesNext_ || !next.Started() || next.Ready()) return;
   // Spread over three quarters of a cycle's steps, so that it is done well
   // before the cycle ends.
   const int32_t steps = std::max(1, (width_ - 1) / 2 * 3 / 4);

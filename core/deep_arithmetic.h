@@ -70,5 +70,8 @@ class DeepArithmetic : public PlaneArithmetic {
   long double stepY_ = 0;
   ReferenceOrbit orbits_[2];
   int current_ = 0;
+  // A first view's orbit serves the next view as well: no orbit is begun
+  // until then.
+  bool firstServesNext_ = false;
   DeepPixels pixels_;
 };
