@@ -15,7 +15,8 @@
 // Deep setting 0; each long run goes once more with the default, deep: up
 // to the cycle where the first starts over, its files are the same byte for
 // byte, and from there on each cycle's file carries the deep lines with
-// half the spans of the one before.
+// half the spans of the one before, until a deep spot search that fails
+// starts the zoom over.
 //
 // Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture);
 // QUILL_MODEL_CYCLES, when set, runs that many cycles instead of ten, for a
@@ -357,7 +358,11 @@ TEST_P(ProgramAgainstModel, LongRunsGoDeepWhereTheyWouldStartOver) {
     if (f <= 0) continue;
     const std::string& file = o.deep_run.files[static_cast<size_t>(f - 1)];
     const std::string text = ValueOf(file, "Span X:= ");
-    ASSERT_FALSE(text.empty()) << "no deep lines in the file of cycle " << cycle + 1;
+    if (text.empty()) {
+      // A deep image without a spot starts over: that cycle shows the first.
+      EXPECT_EQ(file, o.deep_run.files[0]) << "no deep lines in the file of cycle " << cycle + 1;
+      break;
+    }
     const long double now = std::strtold(text.c_str(), nullptr);
     if (span > 0) {
       EXPECT_EQ(now, span / 2) << "cycle " << cycle + 1;
