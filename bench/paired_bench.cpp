@@ -1,6 +1,6 @@
 // The passes with two points per loop against the passes that count one
 // point at a time.
-// Two windows run the same steps in lock step, so each ratio comes from one
+// Two engines run the same steps in lock step, so each ratio comes from one
 // run under one load:
 //   - every computed point at the limit 1000, the fill pass only copying;
 //   - the worst step: every fill pixel computed, at the limit 1000;
@@ -30,14 +30,14 @@ using Clock = std::chrono::steady_clock;
 // The drawing palette of the benchmark running now.
 HPALETTE palette{};
 
-template <class Window>
+template <class EngineType>
 struct Engine {
   explicit Engine(int16_t screenSide)
-      : window(ZoomEngine::EngineSetup{kSide, screenSide, screenSide, palette}) {
-    MakeEngineCanvases(window);
+      : engine(ZoomEngine::EngineSetup{kSide, screenSide, screenSide, palette}) {
+    MakeEngineCanvases(engine);
   }
-  ~Engine() { ReleaseEngineCanvases(window); }
-  Window window;
+  ~Engine() { ReleaseEngineCanvases(engine); }
+  EngineType engine;
 };
 
 double Median(std::vector<double> values) {
@@ -49,7 +49,7 @@ double Milliseconds(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs `steps` steps on both windows, `prepare` before each, alternating
+// Runs `steps` steps on both engines, `prepare` before each, alternating
 // which goes first, and reports the medians and their ratio.
 template <class Prepare>
 void LockStep(benchmark::State& state, ZoomEngine& paired, ZoomEngine& single, int steps,
@@ -93,9 +93,9 @@ void BM_PassesAllAtTheLimit(benchmark::State& state) {
   {
     Engine<ZoomEngine> paired(16);
     Engine<OneByOne> single(16);
-    ViewAllInside(paired.window, kLimit);
-    ViewAllInside(single.window, kLimit);
-    LockStep(state, paired.window, single.window, 100, StayInCycle);
+    ViewAllInside(paired.engine, kLimit);
+    ViewAllInside(single.engine, kLimit);
+    LockStep(state, paired.engine, single.engine, 100, StayInCycle);
   }
   DeleteDrawPalette(palette);
 }
@@ -109,16 +109,16 @@ void BM_WorstStep(benchmark::State& state) {
   {
     Engine<ZoomEngine> paired(screenSide);
     Engine<OneByOne> single(screenSide);
-    ViewAllInside(paired.window, kLimit);
-    ViewAllInside(single.window, kLimit);
-    LockStep(state, paired.window, single.window, 100, EveryFillPixelComputed);
+    ViewAllInside(paired.engine, kLimit);
+    ViewAllInside(single.engine, kLimit);
+    LockStep(state, paired.engine, single.engine, 100, EveryFillPixelComputed);
   }
   DeleteDrawPalette(palette);
 }
 BENCHMARK(BM_WorstStep)->Arg(kSide)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Seven cycles from a picture of the whole set, then the steps of the
-// tuned cycles that follow, on a 16 x 16 screen; both windows draw the same
+// tuned cycles that follow, on a 16 x 16 screen; both engines draw the same
 // spots.
 void BM_RealZoomAfterTuning(benchmark::State& state) {
   SetUpScreen(16);
@@ -126,18 +126,18 @@ void BM_RealZoomAfterTuning(benchmark::State& state) {
     Engine<ZoomEngine> paired(16);
     Engine<OneByOne> single(16);
     for (ZoomEngine* w :
-         {static_cast<ZoomEngine*>(&paired.window), static_cast<ZoomEngine*>(&single.window)}) {
+         {static_cast<ZoomEngine*>(&paired.engine), static_cast<ZoomEngine*>(&single.engine)}) {
       UseSeedReadings(1);
       DrawTargetView(*w, 60);
       w->StartZoom();
       while (w->ZoomCount < 8) w->ZoomStep();
     }
-    // Both windows take the same spot at each cycle start.
+    // Both engines take the same spot at each cycle start.
     auto sameSpots = [](ZoomEngine& w) {
       if (w.NextColumn + 2 >= kSide) UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
     };
-    LockStep(state, paired.window, single.window, 1000, sameSpots);
-    state.counters["limit_at_end"] = paired.window.MaxIterations;
+    LockStep(state, paired.engine, single.engine, 1000, sameSpots);
+    state.counters["limit_at_end"] = paired.engine.MaxIterations;
   }
   DeleteDrawPalette(palette);
 }

@@ -56,13 +56,13 @@ struct CycleCost {
 
 // One cycle from a picture of the shown view; the start that halves it to
 // the new image runs before the timing, the next cycle's start inside it.
-template <class Window>
+template <class EngineType>
 CycleCost OneCycle() {
   SetScreenSize(kSide, kSide);
   HPALETTE palette = BuildDrawPalette();
   CycleCost cost{};
   {
-    Window w(ZoomEngine::EngineSetup{kSide, kSide, kSide, palette});
+    EngineType w(ZoomEngine::EngineSetup{kSide, kSide, kSide, palette});
     MakeEngineCanvases(w);
     w.TargetView = {kCentreRe - kHalfShownWidth, kCentreRe + kHalfShownWidth,
                     -kCentreIm - kHalfShownWidth, -kCentreIm + kHalfShownWidth};

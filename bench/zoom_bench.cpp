@@ -3,7 +3,8 @@
 //     cardioid, no tuning), to compare the column and fill passes with the
 //     bare cost of their 500 x 999 iterations;
 //   - a real zoom from a picture of the whole set, once tuning has run;
-//   - the screen part alone.
+//   - the screen part alone;
+//   - the refreshes of a whole-screen canvas at 1920x1080 and 3840x2160.
 // A counting operator new shows that the engine allocates nothing.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"
+#include "zoom/zoom_pace.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -42,7 +45,7 @@ constexpr int16_t kSide = 1000;
 constexpr int16_t kLimit = 1000;
 using Clock = std::chrono::steady_clock;
 
-// The core's loop compiled here on its own, without the window around it.
+// The core's loop compiled here on its own, without the engine around it.
 [[gnu::noinline]] int16_t BareLoop(ComplexPoint c, int16_t limit) {
   return EscapeCountWithLimit(c, limit);
 }
@@ -69,7 +72,7 @@ double Median(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
-// The screen and the palette come before the window's canvases.
+// The screen and the palette come before the engine's canvases.
 ZoomEngine::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screenHeight) {
   SetScreenSize(screenWidth, screenHeight);
   return {kSide, screenWidth, screenHeight, BuildDrawPalette()};
@@ -78,14 +81,14 @@ ZoomEngine::EngineSetup MakeScreenAndPalette(int16_t screenWidth, int16_t screen
 // The engine with its canvases and the palette, on a screen of the given size.
 struct Engine {
   Engine(int16_t screenWidth, int16_t screenHeight)
-      : window(MakeScreenAndPalette(screenWidth, screenHeight)) {
-    MakeEngineCanvases(window);
+      : engine(MakeScreenAndPalette(screenWidth, screenHeight)) {
+    MakeEngineCanvases(engine);
   }
   ~Engine() {
-    ReleaseEngineCanvases(window);
-    DeleteDrawPalette(window.DrawPalette);
+    ReleaseEngineCanvases(engine);
+    DeleteDrawPalette(engine.DrawPalette);
   }
-  ZoomEngine window;
+  ZoomEngine engine;
 };
 
 // Times each step and reports the median and the allocations made inside
@@ -117,13 +120,13 @@ void TimeSteps(benchmark::State& state, Step step) {
 // 500 counts of 999 iterations, and the fill pass only copies. The screen is
 // 16 x 16, so the frame costs next to nothing.
 void BM_PassesAllAtTheLimit(benchmark::State& state) {
-  Engine engine(16, 16);
-  ZoomEngine& w = engine.window;
+  Engine rig(16, 16);
+  ZoomEngine& w = rig.engine;
   ViewAllInside(w, kLimit);
-  ZoomEngine* engineWindow = &w;
-  TimeSteps(state, [engineWindow] {
-    StayInCycle(*engineWindow);
-    engineWindow->ZoomStep();
+  ZoomEngine* running = &w;
+  TimeSteps(state, [running] {
+    StayInCycle(*running);
+    running->ZoomStep();
   });
   const double bare = BareNanosecondsPerIteration();
   const double bareStepMs = bare * 500.0 * (kLimit - 1) / 1e6;
@@ -141,34 +144,92 @@ void DrawWholeSet(ZoomEngine& w) { DrawTargetView(w, 60); }
 // tuned cycles; they include the cycle starts (spot search, column 0, the
 // pre-fill) that fall among them.
 void BM_RealZoomAfterTuning(benchmark::State& state) {
-  Engine engine(1920, 1080);
-  ZoomEngine& w = engine.window;
+  Engine rig(1920, 1080);
+  ZoomEngine& w = rig.engine;
   UseSeedReadings(1);  // the same spots on every run
   DrawWholeSet(w);
   w.StartZoom();
   while (w.ZoomCount < 8) w.ZoomStep();
-  ZoomEngine* engineWindow = &w;
+  ZoomEngine* running = &w;
   const int16_t startCycle = w.ZoomCount;
-  TimeSteps(state, [engineWindow] { engineWindow->ZoomStep(); });
+  TimeSteps(state, [running] { running->ZoomStep(); });
   state.counters["cycles_started"] = w.ZoomCount - startCycle;
   state.counters["limit_at_end"] = w.MaxIterations;
 }
 BENCHMARK(BM_RealZoomAfterTuning)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
+// The refreshes of a whole-screen canvas (side -1) in a real zoom past the
+// tuning, each running the steps its width wants (2 at 1920, 4 at 3840)
+// with no time limit: their median, 99th percentile and worst, against the
+// 16.7 ms of a 60 Hz refresh. Then the same refreshes as the saver runs
+// them, within its 12 ms of work, and how many steps they managed.
+void BM_WholeScreenRefresh(benchmark::State& state) {
+  const int16_t width = static_cast<int16_t>(state.range(0));
+  const int16_t height = static_cast<int16_t>(state.range(1));
+  SetScreenSize(width, height);
+  const HPALETTE palette = BuildDrawPalette();
+  {
+    ZoomEngine w(ZoomEngine::EngineSetup{width, width, height, palette, height});
+    MakeEngineCanvases(w);
+    UseSeedReadings(1);
+    DrawTargetView(w, 60);
+    w.StartZoom();
+    while (w.ZoomCount < 8) w.ZoomStep();
+    const int32_t steps = StepsPerRefresh(width);
+    std::vector<double> unlimited, paced;
+    long pacedSteps = 0;
+    RefreshPace pace;
+    for (auto _ : state) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const auto start = Clock::now();
+        if (turn == 0) {
+          pace.Run(w, steps, std::numeric_limits<double>::infinity());
+        } else {
+          pacedSteps += pace.Run(w, steps, kRefreshWorkSeconds);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        (turn == 0 ? unlimited : paced).push_back(ms);
+      }
+    }
+    auto quantile = [](std::vector<double> v, double q) {
+      std::sort(v.begin(), v.end());
+      return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+    };
+    state.counters["steps_per_refresh"] = steps;
+    state.counters["median_ms"] = quantile(unlimited, 0.5);
+    state.counters["p99_ms"] = quantile(unlimited, 0.99);
+    state.counters["worst_ms"] = quantile(unlimited, 1.0);
+    state.counters["paced_p99_ms"] = quantile(paced, 0.99);
+    state.counters["paced_worst_ms"] = quantile(paced, 1.0);
+    state.counters["paced_steps_mean"] =
+        static_cast<double>(pacedSteps) / static_cast<double>(paced.size());
+    state.counters["cycles_at_end"] = w.ZoomCount;
+    state.counters["limit_at_end"] = w.MaxIterations;
+    ReleaseEngineCanvases(w);
+  }
+  HPALETTE used = palette;
+  DeleteDrawPalette(used);
+}
+BENCHMARK(BM_WholeScreenRefresh)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Iterations(1500)
+    ->Unit(benchmark::kMillisecond);
+
 // The frame alone, as ZoomStep draws it: the screen's context, the palette,
 // the stretch of a mid-cycle SourceRect onto 1000 x 1000 screen pixels.
 void BM_ScreenPart(benchmark::State& state) {
-  Engine engine(1920, 1080);
-  ZoomEngine& w = engine.window;
+  Engine rig(1920, 1080);
+  ZoomEngine& w = rig.engine;
   DrawWholeSet(w);
   BitBlt(w.CurrentCanvas, 0, 0, kSide, kSide, w.NextCanvas, 0, 0, SRCCOPY);
   w.SourceRect = {120, 130, 870, 880};
-  ZoomEngine* engineWindow = &w;
-  TimeSteps(state, [engineWindow] {
+  ZoomEngine* running = &w;
+  TimeSteps(state, [running] {
     HDC screen = GetDC(HWND{});
-    HPALETTE previous = SelectPalette(screen, engineWindow->DrawPalette, FALSE);
+    HPALETTE previous = SelectPalette(screen, running->DrawPalette, FALSE);
     RealizePalette(screen);
-    engineWindow->StretchSourceRect(screen);
+    running->StretchSourceRect(screen);
     SelectPalette(screen, previous, FALSE);
     ReleaseDC(HWND{}, screen);
   });

@@ -12,6 +12,13 @@ ComplexPoint PointOf(const PixelGrid& grid, int32_t column, int32_t row) {
   return {PixelRe(column, grid.StepX, grid.View), PixelIm(row, grid.StepY, grid.View)};
 }
 
+// The paired loop compiled on its own: inlined into a caller with its own
+// long doubles live around it, clang spills the loop's x87 registers to
+// memory and runs it slower than one point at a time.
+[[gnu::noinline]] CountPair PairedCount(ComplexPoint a, ComplexPoint b, int16_t limit) {
+  return EscapeCountPairWithLimit(a, b, limit);
+}
+
 long double UnitInLastPlace(long double m) { return std::nextafter(m, HUGE_VALL) - m; }
 
 bool StepTooFine(long double step, long double low, long double high) {
@@ -34,7 +41,7 @@ int32_t ExactArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line,
         PointOf(grid, line.Column + k * line.ColumnStep, line.Row + k * line.RowStep);
     const ComplexPoint b = PointOf(grid, line.Column + (k + 1) * line.ColumnStep,
                                    line.Row + (k + 1) * line.RowStep);
-    const CountPair pair = EscapeCountPairWithLimit(a, b, max);
+    const CountPair pair = PairedCount(a, b, max);
     counts[k] = pair.First;
     if (stopAtLimit && pair.First == max) return k + 1;
     counts[k + 1] = pair.Second;
@@ -53,9 +60,8 @@ void ExactArithmetic::CountPixels(const PixelGrid& grid, const PixelAt* pixels, 
   const int16_t max = LoopLimit(limit);
   int32_t k = 0;
   for (; k + 1 < n; k += 2) {
-    const CountPair pair =
-        EscapeCountPairWithLimit(PointOf(grid, pixels[k].Column, pixels[k].Row),
-                                 PointOf(grid, pixels[k + 1].Column, pixels[k + 1].Row), max);
+    const CountPair pair = PairedCount(PointOf(grid, pixels[k].Column, pixels[k].Row),
+                                      PointOf(grid, pixels[k + 1].Column, pixels[k + 1].Row), max);
     counts[k] = pair.First;
     counts[k + 1] = pair.Second;
   }
@@ -71,6 +77,15 @@ void ExactArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
                                 int16_t spotColumn, int16_t spotRow) {
   PixelRectToViewOn(width, height, spotRow, spotColumn, static_cast<int16_t>(width / 2),
                     static_cast<int16_t>(height / 2), grid.View, grid.View);
+  if (width != height) {
+    // The two halves differ by a pixel's rounding, which would add up cycle
+    // after cycle: the rows take the columns' step, about the same centre.
+    const long double step = (grid.View.XHigh - grid.View.XLow) / (width - 1);
+    const long double centre = grid.View.YLow / 2 + grid.View.YHigh / 2;
+    const long double half = step * (height - 1) / 2;
+    grid.View.YLow = centre - half;
+    grid.View.YHigh = centre + half;
+  }
   grid = GridOfView(grid.View, width, height);
 }
 

@@ -61,7 +61,8 @@ class PlaneArithmetic {
   virtual void Restart(const PixelGrid& grid) = 0;
   // The view of the width / 2 x height / 2 pixels about (spotColumn,
   // spotRow) of a width x height canvas showing `grid`, and its steps for a
-  // canvas of that size, into `grid`.
+  // canvas of that size, into `grid`. On a canvas that is not square the
+  // rows' step is the columns', so that pixels stay square.
   virtual void HalveView(PixelGrid& grid, int16_t width, int16_t height, int16_t spotColumn,
                          int16_t spotRow) = 0;
   // True when the grid's pixels can no longer be told apart.

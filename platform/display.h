@@ -58,6 +58,9 @@ class DisplayBackend {
   // Moves the pointer (scripted move:X,Y on a real display warps it).
   virtual void WarpCursor(int x, int y) = 0;
   virtual void Close() = 0;
+  // Whether Pump keeps to the display's refresh; headless nothing paces the
+  // run, so work done between pumps has no refresh to fit.
+  virtual bool PacedByRefresh() const { return true; }
 };
 
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();

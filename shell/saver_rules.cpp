@@ -1,6 +1,10 @@
 // The saver window's small rules; see saver_rules.h.
 #include "shell/saver_rules.h"
 
+#include <cstdint>
+
+#include "zoom/zoom_engine.h"
+
 int16_t CanvasSide(int setting, int screenHeight) {
   int side = setting;
   if (side > kLargestSide) side = kLargestSide;
@@ -22,7 +26,24 @@ int16_t ScaledPerMille(int16_t side, int perMille) {
   return static_cast<int16_t>(whole);
 }
 
+CanvasSize CanvasForSetting(int setting, int screenWidth, int screenHeight) {
+  // Canvas coordinates are 16-bit: a wider or taller screen gets a square.
+  const auto fits = [](int side) { return side >= 2 && side <= INT16_MAX; };
+  if (setting == kWholeScreenSide && fits(screenWidth) && fits(screenHeight)) {
+    return {static_cast<int16_t>(screenWidth), static_cast<int16_t>(screenHeight)};
+  }
+  const int16_t side = CanvasSide(setting, screenHeight);
+  return {side, side};
+}
+
 Placement StartPicturePlacement(int16_t canvasWidth, int16_t canvasHeight) {
+  const int16_t side = FirstSquareSide(canvasWidth, canvasHeight);
+  if (canvasWidth != side || canvasHeight != side) {
+    Placement at = StartPicturePlacement(side, side);
+    at.x = static_cast<int16_t>(at.x + (canvasWidth - side) / 2);
+    at.y = static_cast<int16_t>(at.y + (canvasHeight - side) / 2);
+    return at;
+  }
   return {ScaledPerMille(canvasWidth, 330), ScaledPerMille(canvasHeight, 300),
           ScaledPerMille(canvasWidth, 450), ScaledPerMille(canvasHeight, 400)};
 }

@@ -17,7 +17,18 @@ constexpr int kLargestSide = 1000;
 // Size dialog never writes) counts as no setting at all.
 int16_t CanvasSide(int setting, int screenHeight);
 
-// Where the start picture's top-left 450 x 400 pixels go on a canvas.
+// The canvas for the stored setting on a screen of screenWidth x
+// screenHeight: the whole screen for kWholeScreenSide (unless a side of it
+// is below 2 or above 32767), else the square of CanvasSide.
+struct CanvasSize {
+  int16_t Width, Height;
+};
+CanvasSize CanvasForSetting(int setting, int screenWidth, int screenHeight);
+
+// Where the start picture's top-left 450 x 400 pixels go on a canvas. On a
+// canvas that is not a square of up to 1000 pixels they go where they would
+// on the square of FirstSquareSide (zoom/zoom_engine.h) in its middle: the
+// first view is widened about that square.
 struct Placement {
   int16_t x, y, w, h;
 };

@@ -6,6 +6,7 @@
 #include "shell/saver_window.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "config/size_setting.h"
@@ -13,6 +14,7 @@
 #include "export/deep_lines.h"
 #include "export/param_file.h"
 #include "export/view_on_screen.h"
+#include "platform/display.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
 #include "platform/services/services.h"
@@ -50,11 +52,13 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   }
 
   const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
-  const int16_t side = CanvasSide(setting, GetSystemMetrics(SM_CYSCREEN));
   const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
-  engine_ = std::make_unique<ZoomEngine>(
-      ZoomEngine::EngineSetup{side, screenWidth, screenHeight, HPALETTE{}});
+  const CanvasSize canvas = CanvasForSetting(setting, screenWidth, screenHeight);
+  WholeScreen = setting == kWholeScreenSide && canvas.Width == screenWidth &&
+                canvas.Height == screenHeight;
+  engine_ = std::make_unique<ZoomEngine>(ZoomEngine::EngineSetup{
+      canvas.Width, screenWidth, screenHeight, HPALETTE{}, canvas.Height});
   ZoomEngine& e = *engine_;
   e.DeepMode = GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
   Attr.W = screenWidth;
@@ -101,7 +105,14 @@ std::span<const MessageEntry> SaverWindow::MessageTable() const { return kSaverM
 
 void SaverWindow::StartZoom() { engine_->StartZoom(); }
 
-void SaverWindow::ZoomStep() { engine_->ZoomStep(); }
+void SaverWindow::ZoomStep() {
+  // Without a refresh to fit, a refresh runs all its steps, so that a
+  // headless run's steps follow its script alone.
+  const DisplayBackend* display = CurrentDisplay();
+  const bool paced = display == nullptr || display->PacedByRefresh();
+  pace_.Run(*engine_, StepsPerRefresh(engine_->CanvasWidth),
+            paced ? kRefreshWorkSeconds : std::numeric_limits<double>::infinity());
+}
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
   WindowObject::DescribeClass(attributes);
@@ -231,8 +242,10 @@ void SaverWindow::SaveView(Message& message) {
   SetBkColor(screen, RGB(0, 0, 0));
   SetTextColor(screen, RGB(255, 255, 255));
   const std::string text = "Coordinates have been saved as " + path;
-  TextOut(screen, (e.ScreenWidth - e.CanvasWidth) / 2, (e.ScreenHeight + e.CanvasHeight) / 2 + 20,
-          text.c_str(), static_cast<int>(text.size()));
+  // Under the canvas, or near the bottom of a canvas that is the screen.
+  const int y = WholeScreen ? e.ScreenHeight - 40 : (e.ScreenHeight + e.CanvasHeight) / 2 + 20;
+  TextOut(screen, (e.ScreenWidth - e.CanvasWidth) / 2, y, text.c_str(),
+          static_cast<int>(text.size()));
   SelectPalette(screen, displaced, FALSE);
   ReleaseDC(HWND{}, screen);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/framework/window.h"
 #include "zoom/zoom_engine.h"
+#include "zoom/zoom_pace.h"
 
 class SaverWindow : public WindowObject {
  public:
@@ -32,7 +33,8 @@ class SaverWindow : public WindowObject {
   void SaveView(Message& message);  // acts on F5 only
 
   // The first zoom cycle, begun by PrepareWindow, and one refresh of the
-  // zoom: the engine's StartZoom and ZoomStep.
+  // zoom: the engine's StartZoom, and as many of its steps as the canvas's
+  // width wants a refresh (zoom/zoom_pace.h).
   virtual void StartZoom();
   virtual void ZoomStep();
 
@@ -46,7 +48,10 @@ class SaverWindow : public WindowObject {
   POINT StartCursor{};  // screen coordinates
   HBITMAP StartBitmap{};
   HWND PreviousFocus{};
+  // The canvas is the whole screen (side setting -1).
+  bool WholeScreen = false;
 
  private:
   std::unique_ptr<ZoomEngine> engine_;
+  RefreshPace pace_;
 };

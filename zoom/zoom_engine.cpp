@@ -6,13 +6,33 @@
 #include <stdexcept>
 #include <string>
 
+
+int16_t FirstSquareSide(int16_t width, int16_t height) {
+  const int16_t shorter = width < height ? width : height;
+  if (width == height && width <= kLargestFirstSquare) return width;
+  return shorter < kLargestFirstSquare ? shorter : kLargestFirstSquare;
+}
+
 ZoomEngine::ZoomEngine(const EngineSetup& setup) {
-  if (setup.Side < 2) {
-    throw std::invalid_argument("a zoom canvas needs a side of 2 or more, not " +
-                                std::to_string(setup.Side));
+  const int16_t height = setup.Height ? setup.Height : setup.Side;
+  if (setup.Side < 2 || height < 2) {
+    throw std::invalid_argument("a zoom canvas needs sides of 2 or more, not " +
+                                std::to_string(setup.Side) + " x " + std::to_string(height));
   }
   CanvasWidth = setup.Side;
-  CanvasHeight = setup.Side;
+  CanvasHeight = height;
+  const int16_t square = FirstSquareSide(CanvasWidth, CanvasHeight);
+  if (CanvasWidth != square || CanvasHeight != square) {
+    // Each axis widened about its centre to the square's pixel step.
+    ViewRect& v = FirstZoom.View;
+    const long double toX = static_cast<long double>(CanvasWidth - 1) / (square - 1);
+    const long double toY = static_cast<long double>(CanvasHeight - 1) / (square - 1);
+    const long double centreX = v.XLow / 2 + v.XHigh / 2;
+    const long double centreY = v.YLow / 2 + v.YHigh / 2;
+    const long double halfX = (v.XHigh / 2 - v.XLow / 2) * toX;
+    const long double halfY = (v.YHigh / 2 - v.YLow / 2) * toY;
+    v = {centreX - halfX, centreX + halfX, centreY - halfY, centreY + halfY};
+  }
   ScreenWidth = setup.ScreenWidth;
   ScreenHeight = setup.ScreenHeight;
   DrawPalette = setup.DrawPalette;

@@ -28,6 +28,16 @@ constexpr int16_t kTuningLimit = 1000;
 // Cycles whose limit follows the fixed schedule; tuning takes over after.
 constexpr int16_t kScheduledCycles = 6;
 
+// The first view {-4, 2, -3, 3} is the view of a square canvas. On any other
+// canvas it belongs to the square of FirstSquareSide pixels in the canvas's
+// middle, and the canvas shows it widened about its centre at that
+// square's pixel step: the shorter side, but never more than 1000 pixels,
+// as the start picture drawn on that square is never enlarged more than on
+// the largest square canvas (enlarged twofold, no pixel of it would differ
+// from both its neighbours, and the spot finder would find none).
+constexpr int16_t kLargestFirstSquare = 1000;
+int16_t FirstSquareSide(int16_t width, int16_t height);
+
 // Where the zoom starts, and starts over once 80 bits run out.
 struct FirstZoomState {
   ViewRect View{-4, 2, -3, 3};
@@ -40,16 +50,20 @@ struct FirstZoomState {
 class ZoomEngine {
  public:
   // The canvas and the screen the engine runs on and the drawing palette.
-  // Sides are 2 or more; the column buffers are sized by the canvas.
+  // The canvas is Side x Side, or Side x Height with a Height; sides are 2
+  // or more, and the column buffers are sized by the canvas.
   struct EngineSetup {
     int16_t Side;
     int16_t ScreenWidth;
     int16_t ScreenHeight;
     HPALETTE DrawPalette;
+    int16_t Height = 0;
   };
 
   // The sizes and the palette, and the first zoom state (first view, limit
-  // 50, tuning on, no cycle yet, the whole canvas shown). The canvases are
+  // 50, tuning on, no cycle yet, the whole canvas shown). On a canvas that
+  // is not a square of up to 1000 pixels the first view is widened about
+  // its centre (FirstSquareSide), so that pixels stay square. The canvases are
   // the caller's business. Throws std::invalid_argument for a side below 2.
   explicit ZoomEngine(const EngineSetup& setup);
   ZoomEngine(const ZoomEngine&) = delete;
@@ -57,8 +71,13 @@ class ZoomEngine {
   virtual ~ZoomEngine() = default;
 
   // One idle slice: narrow and show SourceRect, compute column NextColumn at
-  // its even rows, fill in the two columns before it, advance.
+  // its even rows, fill in the two columns before it, advance. SourceRect
+  // narrows by a pixel a step across and, on a canvas that is not square,
+  // by as many rows as keep its proportions.
   virtual void ZoomStep();
+  // The same step without the frame, for a refresh of several steps whose
+  // last one alone is seen.
+  void StepWithoutFrame();
   // A pixel of `canvas` that is not inside a uniform area: the centre if it
   // qualifies, else a random one of the central half. Writes `spot` only
   // when one is found; ends the program after 1600 failed random points,
@@ -167,6 +186,7 @@ class ZoomEngine {
   void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t* counts);
   // Makes the count pool, where there is more than one processor.
   void ShareCounts();
+  void Step(bool showFrame);
 
   ExactArithmetic exact_;
   DeepArithmetic deep_;

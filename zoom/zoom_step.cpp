@@ -41,16 +41,29 @@ void ZoomEngine::StretchSourceRect(HDC screen) {
              static_cast<int16_t>(SourceRect.bottom - SourceRect.top), SRCCOPY);
 }
 
-void ZoomEngine::ZoomStep() {
-  NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
-  NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
+void ZoomEngine::ZoomStep() { Step(true); }
 
-  HDC screen = GetDC(HWND{});
-  const HPALETTE shown = SelectPalette(screen, DrawPalette, FALSE);
-  RealizePalette(screen);
-  StretchSourceRect(screen);
-  SelectPalette(screen, shown, FALSE);
-  ReleaseDC(HWND{}, screen);
+void ZoomEngine::StepWithoutFrame() { Step(false); }
+
+void ZoomEngine::Step(bool showFrame) {
+  NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
+  // Step k of the cycle has narrowed the rows k H / W times in all; on a
+  // square canvas once a step.
+  const int32_t step = NextColumn / 2;
+  const int32_t rowSteps =
+      step * CanvasHeight / CanvasWidth - (step - 1) * CanvasHeight / CanvasWidth;
+  for (int32_t n = 0; n < rowSteps; ++n) {
+    NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
+  }
+
+  if (showFrame) {
+    HDC screen = GetDC(HWND{});
+    const HPALETTE shown = SelectPalette(screen, DrawPalette, FALSE);
+    RealizePalette(screen);
+    StretchSourceRect(screen);
+    SelectPalette(screen, shown, FALSE);
+    ReleaseDC(HWND{}, screen);
+  }
 
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;

@@ -24,6 +24,7 @@ class HeadlessDisplay final : public DisplayBackend {
     return true;
   }
   void Pump() override {}
+  bool PacedByRefresh() const override { return false; }
   bool WaitForInput() override { return false; }
   int ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
                      UINT style) override {

@@ -31,7 +31,7 @@ grep -q '<xscreensaver-updater */>' "$xml" || fail "the settings entry has no up
 mapfile -t choices < <(sed -n 's/.*arg-set="\([^"]*\)".*/\1/p' "$xml")
 ((${#choices[@]} > 0)) || fail "the settings entry offers no side"
 for choice in "${choices[@]}"; do
-  [[ $choice =~ ^--side=[0-9]+$ ]] || fail "the settings entry hands over \"$choice\""
+  [[ $choice =~ ^--side=(-1|[0-9]+)$ ]] || fail "the settings entry hands over \"$choice\""
   run_saver 20 --headless $choice --input="wait:2 key:A"
   expect_status 0 "a run with $choice"
 done

@@ -51,6 +51,53 @@ TEST(StartPicturePlacement, RoundsHalvesToEven) {
   }
 }
 
+// The whole-screen setting takes the screen's width and height; every other
+// setting keeps its square.
+TEST(CanvasForSetting, TheWholeScreenOrASquare) {
+  struct Case {
+    int setting, screenWidth, screenHeight;
+    CanvasSize canvas;
+  };
+  const Case cases[] = {
+      {-1, 1920, 1080, {1920, 1080}}, {-1, 3840, 2160, {3840, 2160}},
+      {-1, 1080, 1920, {1080, 1920}}, {-1, 2, 2, {2, 2}},
+      {-1, 1, 768, {600, 600}},       {-1, 40000, 1000, {600, 600}},
+      {-1, 32767, 2, {32767, 2}},     {-2, 1920, 1080, {600, 600}},
+      {0, 1920, 1080, {1000, 1000}},  {600, 1920, 1080, {600, 600}},
+  };
+  for (const Case& c : cases) {
+    const CanvasSize got = CanvasForSetting(c.setting, c.screenWidth, c.screenHeight);
+    EXPECT_EQ(got.Width, c.canvas.Width) << c.setting << " on " << c.screenWidth;
+    EXPECT_EQ(got.Height, c.canvas.Height) << c.setting << " on " << c.screenWidth;
+  }
+}
+
+// On a canvas that is not square the picture keeps the size and place it
+// has on the square of the shorter side, centred, and it is never drawn
+// larger than on the largest square.
+TEST(StartPicturePlacement, OnAWideOrTallCanvasAsOnTheCentredSquare) {
+  struct Case {
+    int16_t width, height;
+    Placement at;
+  };
+  const Case cases[] = {
+      {1280, 720, {280 + 238, 216, 324, 288}},
+      {720, 1280, {238, 280 + 216, 324, 288}},
+      {1001, 1000, {330, 300, 450, 400}},  // the half pixel rounds down
+      // Never larger than on the square of 1000.
+      {1920, 1080, {460 + 330, 40 + 300, 450, 400}},
+      {3840, 2160, {1420 + 330, 580 + 300, 450, 400}},
+      {1200, 1200, {100 + 330, 100 + 300, 450, 400}},
+  };
+  for (const Case& c : cases) {
+    const Placement at = StartPicturePlacement(c.width, c.height);
+    EXPECT_EQ(at.x, c.at.x) << c.width << "x" << c.height;
+    EXPECT_EQ(at.y, c.at.y) << c.width << "x" << c.height;
+    EXPECT_EQ(at.w, c.at.w) << c.width << "x" << c.height;
+    EXPECT_EQ(at.h, c.at.h) << c.width << "x" << c.height;
+  }
+}
+
 TEST(MovedTooFar, MoreThanFivePixelsAlongEitherAxis) {
   const POINT start{100, 200};
   struct Case {

@@ -182,27 +182,37 @@ TEST(SaverWindowDeathTest, NoStartPictureAnywhereEndsWithTheMessage) {
 // The first image for each side: the start picture's stripes inside the
 // placement rectangle, index 5 around it, the black outline at the edge.
 TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
-  const int16_t sides[] = {400, 600, 800, 1000, 440, 150, 50};
-  for (int16_t side : sides) {
-    scratch_.SetSide(std::to_string(side).c_str());
+  // Squares, and the whole screen wide and tall.
+  const struct {
+    int setting;
+    int16_t width, height;
+  } cases[] = {{400, 400, 400}, {600, 600, 600},  {800, 800, 800},   {1000, 1000, 1000},
+               {440, 440, 440}, {150, 150, 150},  {50, 50, 50},      {-1, 1024, 768},
+               {-1, 500, 900}};
+  for (const auto& c : cases) {
+    const int16_t side = c.width;
+    const int16_t height = c.height;
+    scratch_.SetSide(std::to_string(c.setting).c_str());
     ResetPlatform();
+    if (c.setting == -1) SetScreenSize(c.width, c.height);
     auto* w = new FirstImageOnly(nullptr, "Quillfathom");
     ASSERT_EQ(w->Engine().CanvasWidth, side);
+    ASSERT_EQ(w->Engine().CanvasHeight, height);
     w->PrepareWindow();
     EXPECT_EQ(w->StartZooms, 1);
     EXPECT_FALSE(w->StartBitmap) << "released by PrepareWindow";
 
     const int a = StripeIndex(w->Engine().DrawPalette, kStripeA);
     const int b = StripeIndex(w->Engine().DrawPalette, kStripeB);
-    const Placement at = StartPicturePlacement(side, side);
+    const Placement at = StartPicturePlacement(side, height);
     const PixelView current = InspectContext(w->Engine().CurrentCanvas);
     ASSERT_EQ(current.width, side);
     ASSERT_NE(current.indices, nullptr);
     int wrong = 0;
-    for (int y = 0; y < side && wrong < 5; ++y) {
+    for (int y = 0; y < height && wrong < 5; ++y) {
       for (int x = 0; x < side && wrong < 5; ++x) {
         const int got = current.indices[y * side + x];
-        const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+        const bool edge = x == 0 || y == 0 || x == side - 1 || y == height - 1;
         const bool picture = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
         const bool ok = edge ? got == 0 : picture ? (got == a || got == b) : got == 5;
         if (!ok) {
@@ -212,7 +222,7 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
       }
     }
     // NextCanvas starts as a copy of the first image.
-    const std::vector<uint8_t> first(current.indices, current.indices + side * side);
+    const std::vector<uint8_t> first(current.indices, current.indices + side * height);
     const PixelView next = InspectContext(w->Engine().NextCanvas);
     ASSERT_NE(next.indices, nullptr);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), next.indices)) << side;

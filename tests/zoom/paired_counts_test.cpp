@@ -26,13 +26,13 @@ class TableCounted : public ZoomEngine {
   }};
 };
 
-template <class Window>
+template <class EngineType>
 struct Engine {
-  explicit Engine(int16_t side) : window(TestSetup(side)) {
-    MakeEngineCanvases(window);
+  explicit Engine(int16_t side) : engine(TestSetup(side)) {
+    MakeEngineCanvases(engine);
   }
-  ~Engine() { ReleaseEngineCanvases(window); }
-  Window window;
+  ~Engine() { ReleaseEngineCanvases(engine); }
+  EngineType engine;
 };
 
 using PairedCountsTest = EngineTest;
@@ -68,11 +68,11 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
     SCOPED_TRACE(testing::Message() << "side " << side);
     Engine<ZoomEngine> paired(side);
     Engine<TableCounted> single(side);
-    ZoomEngine& p = paired.window;
-    TableCounted& s = single.window;
+    ZoomEngine& p = paired.engine;
+    TableCounted& s = single.engine;
     DrawTargetView(p, 60);
     DrawTargetView(s, 60);
-    // Both windows draw the same random spots.
+    // Both engines draw the same random spots.
     auto run = [](ZoomEngine& w, void (ZoomEngine::*operation)()) {
       UseSeedReadings(static_cast<uint32_t>(100 + w.ZoomCount));
       (w.*operation)();

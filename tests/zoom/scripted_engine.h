@@ -25,8 +25,8 @@ inline HPALETTE& TestPalette() {
 }
 
 inline ZoomEngine::EngineSetup TestSetup(int16_t side, int16_t screenWidth = 800,
-                                         int16_t screenHeight = 600) {
-  return {side, screenWidth, screenHeight, TestPalette()};
+                                         int16_t screenHeight = 600, int16_t height = 0) {
+  return {side, screenWidth, screenHeight, TestPalette(), height};
 }
 
 // Counts one pixel at a time through a function of the test's.
@@ -57,8 +57,9 @@ class OneByOneArithmetic final : public ExactArithmetic {
 
 class ScriptedEngine : public ZoomEngine {
  public:
-  explicit ScriptedEngine(int16_t side, int16_t screenWidth = 800, int16_t screenHeight = 600)
-      : ZoomEngine(TestSetup(side, screenWidth, screenHeight)) {
+  explicit ScriptedEngine(int16_t side, int16_t screenWidth = 800, int16_t screenHeight = 600,
+                          int16_t height = 0)
+      : ZoomEngine(TestSetup(side, screenWidth, screenHeight, height)) {
     MakeEngineCanvases(*this);
     UseArithmetic(counter_);
   }

@@ -1,0 +1,37 @@
+// How many zoom steps one refresh of the screen runs. A cycle takes
+// (width - 1) / 2 steps; at one step a refresh a 1000-pixel canvas zooms
+// twofold in about 8 s at 60 Hz, and a wider canvas would take longer in
+// proportion. So a wider one runs as many steps a refresh as keep about that
+// pace, while they fit the refresh; the steps are the same whatever their
+// pace, so nothing saved depends on it.
+#pragma once
+
+#include <cstdint>
+
+#include "zoom/zoom_engine.h"
+
+// Steps of a cycle that one refresh's step is paced for: a 1000-pixel
+// canvas's 499, rounded.
+constexpr int32_t kPacedCycleSteps = 500;
+// The part of a 60 Hz refresh the steps of one may take before another is
+// left for the next refresh.
+constexpr double kRefreshWorkSeconds = 0.012;
+
+// The steps a refresh wants on a canvas `width` wide: 1 up to 1249 pixels,
+// 2 at 1920, 4 at 3840.
+int32_t StepsPerRefresh(int16_t width);
+
+// The steps of each refresh, timed to judge whether another one fits.
+class RefreshPace {
+ public:
+  // One refresh: up to `steps` steps of `engine`, the last with its frame.
+  // A step before the last runs only while the time taken so far, that
+  // step and the last one (each as long as the step before took) stay
+  // below `workSeconds`, and only when it does not end a cycle (the next
+  // cycle's start is left to the last step); the last always runs. Returns
+  // the steps run.
+  int32_t Run(ZoomEngine& engine, int32_t steps, double workSeconds);
+
+ private:
+  double stepSeconds_ = 0;
+};
