@@ -68,7 +68,7 @@ void ZoomEngine::StartZoom() {
       deep_.Enter(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow, MaxIterations, grid);
       arithmetic_ = &deep_;
       ShareCounts();
-    } else if (arithmetic_ == &deep_ || !firstCycle) {
+    } else if (!firstCycle) {
       StartOver(*this);
       StartZoom();
       return;

@@ -1,6 +1,8 @@
 // Raising the iteration limit from the seventh cycle on, under the ceiling
 // (1000, more in a deep view) by the rule of tuning_walk.h. The counts of
-// the walk are made under the ceiling, which is MaxIterations meanwhile.
+// the walk are made under the ceiling, which is MaxIterations meanwhile. A
+// deep view's rows can lie so close that equal counts go on for millions of
+// them: there the walk ends after a canvas height of samples.
 #include "zoom/tuning_walk.h"
 #include "zoom/zoom_engine.h"
 
@@ -15,5 +17,5 @@ void ZoomEngine::TuneIterations(int32_t column, int32_t row, int32_t count) {
     int32_t n = 0;
     arithmetic_->CountPixels(grid, &pixel, 1, MaxIterations, &n);
     return n;
-  });
+  }, Deep() ? CanvasHeight : INT32_MAX);
 }

@@ -9,9 +9,11 @@
 #include <cstdint>
 
 // countAt(k): the count k rows below the point (0: the point itself) under
-// the ceiling.
+// the ceiling. The walk takes at most `samples` steps (the 80-bit zoom sets
+// no bound: a walk through equal counts goes on until they change).
 template <typename Count, typename CountAt>
-Count TunedLimit(Count saved, Count ceiling, Count lowest, CountAt countAt) {
+Count TunedLimit(Count saved, Count ceiling, Count lowest, CountAt countAt,
+                 int32_t samples = INT32_MAX) {
   Count c = countAt(0);
   if (c >= ceiling) return saved;
   Count current = c;
@@ -24,7 +26,7 @@ Count TunedLimit(Count saved, Count ceiling, Count lowest, CountAt countAt) {
     // The walk samples the plane and may leave the canvas; it stops only by
     // its own rule.
     c = countAt(k);
-  } while (!(current > c || c == ceiling));
+  } while (!(current > c || c == ceiling) && k < samples);
   if (previous < lowest) previous = lowest;
   if (previous > ceiling) previous = ceiling;
   return previous;

@@ -136,4 +136,33 @@ TEST_F(DeepZoom, AFailedSpotSearchStartsOver) {
   EXPECT_GT(e.Deep()->Target().SpanX, span);
 }
 
+// At the end of the long double range the zoom starts over, from the first
+// view; a first view that deep is zoomed into once first, as an 80-bit one
+// is at the end of 80 bits.
+TEST_F(DeepZoom, TheEndOfTheLongDoubleRangeStartsOver) {
+  struct CentreSpot : ZoomEngine {
+    using ZoomEngine::ZoomEngine;
+    void FindSpot(HDC, POINT& spot) override {
+      spot = {static_cast<int16_t>(CanvasWidth / 2), static_cast<int16_t>(CanvasHeight / 2)};
+    }
+  } e({kSide, kSide, kSide, palette_});
+  MakeEngineCanvases(e);
+  e.DeepMode = 1;
+  DeepView view;
+  ASSERT_TRUE(DeepViewOfFile(PathView("seed1_1e-20.TVR"), view));
+  view.SpanX = view.SpanY = 3 * kSmallestDeepSpan;
+  e.StartFromDeepView(view, 100);
+  DrawTargetView(e, e.MaxIterations);
+  e.StartZoom();
+  ASSERT_NE(e.Deep(), nullptr);
+  EXPECT_EQ(e.Deep()->Target().SpanX, view.SpanX / 2);
+  const int16_t first = e.ZoomCount;
+  // One cycle of steps; the last starts the next cycle, which would halve
+  // below the range: the first began again instead.
+  for (int step = 0; step < (kSide - 1) / 2; ++step) e.ZoomStep();
+  EXPECT_EQ(e.ZoomCount, first);
+  EXPECT_EQ(e.Deep()->Target().SpanX, view.SpanX / 2);
+  ReleaseEngineCanvases(e);
+}
+
 }  // namespace
