@@ -9,3 +9,8 @@ inline constexpr const char* kSideKey = "Side";
 inline constexpr const char* kSideFile = "QuilFath.ini";
 inline constexpr int kDefaultSide = 600;
 inline constexpr int kWholeScreenSide = -1;
+
+// Key Deep of the same section: 1 (also when absent) zooms on past the end
+// of 80 bits; 0 starts over there.
+inline constexpr const char* kDeepKey = "Deep";
+inline constexpr int kDefaultDeep = 1;

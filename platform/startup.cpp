@@ -99,6 +99,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   if (options.HasSeed) UseSeedReadings(options.Seed);
   // The key the Size dialog writes and the saver reads.
   if (options.HasSide) OverrideProfileValue("Options", "Side", "QuilFath.ini", options.Side);
+  if (options.HasDeep) OverrideProfileValue("Options", "Deep", "QuilFath.ini", options.Deep);
 
   std::unique_ptr<DisplayBackend> display;
   // A second copy ends before it makes any window; opening the display for

@@ -134,6 +134,8 @@ const char* PlatformUsage() {
          "  --side=N          the picture's side for this run (0 full screen, -1 the\n"
          "                    whole screen; as the Side setting, which is neither\n"
          "                    read nor written)\n"
+         "  --deep=0|1        for this run, start over at the end of 80 bits (0) or\n"
+         "                    zoom on deeper (1; as the Deep setting, likewise)\n"
          "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
          "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
@@ -191,6 +193,13 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSide = true;
       options.Side = a + 7;
+    } else if (StartsWith(a, "--deep=")) {
+      if (std::strcmp(a + 7, "0") != 0 && std::strcmp(a + 7, "1") != 0) {
+        error = "bad --deep value \"" + Shown(a + 7) + "\": expected 0 or 1";
+        return false;
+      }
+      options.HasDeep = true;
+      options.Deep = a + 7;
     } else if (StartsWith(a, "--window-id=") || std::strcmp(a, "--window-id") == 0 ||
                std::strcmp(a, "-window-id") == 0) {
       const bool separate = std::strchr(a, '=') == nullptr;

@@ -26,6 +26,9 @@ struct PlatformOptions {
   // --side=N: the side setting for this run instead of the INI file's.
   bool HasSide = false;
   std::string Side;
+  // --deep=0 or --deep=1: the Deep setting for this run, likewise.
+  bool HasDeep = false;
+  std::string Deep;
   bool Help = false;
   bool Version = false;
   // --render=FILE with --size=WxH, --out=PATH, --threads=N, --supersample=N:

@@ -25,6 +25,7 @@ struct OptionCase {
   bool Root = false;
   std::vector<std::string> Rest = {};
   const char* Side = nullptr;
+  const char* Deep = nullptr;
 };
 
 const OptionCase kCases[] = {
@@ -66,6 +67,11 @@ const OptionCase kCases[] = {
     {{"--side="}, nullptr, false},
     {{"--side=12ab"}, nullptr, false},
     {{"--side"}, nullptr, false},
+    {{"--deep=0", "/s"}, nullptr, true, false, 0, 0, -1, 0, false, {"/s"}, nullptr, "0"},
+    {{"--deep=1"}, nullptr, true, false, 0, 0, -1, 0, false, {}, nullptr, "1"},
+    {{"--deep=2"}, nullptr, false},
+    {{"--deep="}, nullptr, false},
+    {{"--deep"}, nullptr, false},
     {{}, "garbage", false},
     // A line break inside the argument must not split the refusal.
     {{"--bogus\nsecond line"}, nullptr, false},
@@ -112,6 +118,8 @@ TEST(OptionsTest, TableOfCommandLines) {
     EXPECT_EQ(options.Arguments, c.Rest) << Show(c);
     EXPECT_EQ(options.HasSide, c.Side != nullptr) << Show(c);
     EXPECT_EQ(options.Side, c.Side ? c.Side : "") << Show(c);
+    EXPECT_EQ(options.HasDeep, c.Deep != nullptr) << Show(c);
+    EXPECT_EQ(options.Deep, c.Deep ? c.Deep : "") << Show(c);
   }
 }
 
