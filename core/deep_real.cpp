@@ -1,6 +1,7 @@
 #include "core/deep_real.h"
 
 #include <algorithm>
+#include <string>
 
 void BigReal::Add(long double x) {
   mpfr_t addend;
@@ -11,10 +12,36 @@ void BigReal::Add(long double x) {
 }
 
 std::string BigReal::Decimal(int decimals) const {
-  char* text = nullptr;
-  if (mpfr_asprintf(&text, "%.*Rf", decimals, value_) < 0) return "0";
-  std::string result = text;
-  mpfr_free_str(text);
+  if (decimals < 0) decimals = 0;
+  // The value times 10^decimals, exact (the product's precision holds both
+  // factors whole), rounded to the nearest integer, ties to even: its digits
+  // with a point put in. Built from the integer calls alone, which every
+  // build of MPFR has, formatted-output functions or not.
+  const mpfr_prec_t powerBits = 4 * static_cast<mpfr_prec_t>(decimals) + 64;
+  mpfr_t power, scaled;
+  mpfr_init2(power, powerBits);
+  mpfr_init2(scaled, Bits() + powerBits);
+  mpfr_ui_pow_ui(power, 10, static_cast<unsigned long>(decimals), MPFR_RNDN);
+  mpfr_mul(scaled, value_, power, MPFR_RNDN);
+  mpz_t whole;
+  mpz_init(whole);
+  mpfr_get_z(whole, scaled, MPFR_RNDN);
+  const bool negative = mpfr_signbit(value_) != 0;
+  char* text = mpz_get_str(nullptr, 10, whole);
+  std::string digits = text[0] == '-' ? text + 1 : text;
+  void (*release)(void*, size_t) = nullptr;
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(text, std::char_traits<char>::length(text) + 1);
+  mpz_clear(whole);
+  mpfr_clear(scaled);
+  mpfr_clear(power);
+  if (!mpfr_number_p(value_)) return "0";
+  if (digits.size() <= static_cast<size_t>(decimals)) {
+    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+  }
+  std::string result = negative ? "-" : "";
+  result += digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) result += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
   return result;
 }
 
