@@ -50,7 +50,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   while (ShowCursor(FALSE) >= 0) {
   }
 
-  const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
+  const int setting = SideSetting();
   const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
   // A host's window (a preview, a small monitor) shows the whole square.

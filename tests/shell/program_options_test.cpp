@@ -1,25 +1,91 @@
-// The render options and --view among the platform options: taken out
-// wherever they stand, refused when malformed, without --render or beside
-// each other, and a render start opens no display.
+// The program's options among the platform's: --side, --view and the
+// render options taken out wherever they stand, refused when malformed,
+// the render options without --render or beside --view, the refusals in
+// the order of the command line, and a render start opens no display.
+#include "shell/program_options.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "platform/framework/cursor.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
-#include "platform/startup.h"
-#include "platform/framework/cursor.h"
 
 namespace {
 
-bool Parse(std::vector<const char*> args, PlatformOptions& options, std::string& error) {
+// The platform's options and the program's of one command line.
+struct Parsed : PlatformOptions, ProgramOptions {};
+
+bool Parse(std::vector<const char*> args, Parsed& options, std::string& error) {
   args.insert(args.begin(), "quillfathom");
-  return ParsePlatformOptions(static_cast<int>(args.size()), args.data(), nullptr, options, error);
+  ProgramOptions& program = options;
+  SaverCommandLine commandLine(program);
+  return ParsePlatformOptions(static_cast<int>(args.size()), args.data(), nullptr, options, error,
+                              &commandLine);
+}
+
+TEST(SideOption, ReadAsTheStoredSettingWouldBe) {
+  struct Case {
+    std::vector<const char*> Argv;
+    int Side;
+  };
+  const Case cases[] = {
+      {{"--side=800", "--root", "/s"}, 800},
+      {{"--side=0"}, 0},
+      {{"--side=-5"}, -5},
+      {{"--side=+007"}, 7},
+      {{"--side=4294967295"}, INT_MAX},
+      {{"--side=-4294967295"}, INT_MIN},
+      {{"--side=400", "--side=1000"}, 1000},
+  };
+  for (const Case& c : cases) {
+    Parsed options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.Argv, options, error)) << c.Argv[0] << " " << error;
+    EXPECT_TRUE(options.HasSide) << c.Argv[0];
+    EXPECT_EQ(options.Side, c.Side) << c.Argv[0];
+  }
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--root", "/s"}, options, error));
+  EXPECT_FALSE(options.HasSide);
+  EXPECT_TRUE(options.Root);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+}
+
+// Each refusal names the first argument at fault, the program's and the
+// platform's alike, and the checks of the options together come last.
+TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {
+  struct Case {
+    std::vector<const char*> Argv;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {{"--side=", "--seed=x"}, "bad --side value \"\": expected a whole number"},
+      {{"--seed=x", "--side=12ab"}, "bad --seed value \"x\": expected 0 to 4294967295"},
+      {{"--side"}, "unknown option \"--side\" (try --help)"},
+      {{"--side=1\n2"}, "bad --side value \"1\\x0A2\": expected a whole number"},
+      {{"--size=20x20", "--screen=0x1"},
+       "bad --screen value \"0x1\": expected WxH, each 1 to 16384"},
+      {{"--size=20x20", "--headless", "--screen=8193x8192"},
+       "--size, --out, --threads and --supersample go with --render=FILE"},
+      {{"--render=v.TVR", "--view=w.TVR"}, "--view and --render do not go together"},
+      {{"--threads=0", "--bogus"}, "bad --threads value \"0\": expected 1 to 1024"},
+      {{"--view"}, "--view needs a parameter file"},
+  };
+  for (const Case& c : cases) {
+    Parsed options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.Argv, options, error)) << c.Argv[0];
+    EXPECT_EQ(error, c.Error) << c.Argv[0];
+  }
 }
 
 TEST(RenderOptions, TakenOutWhereverTheyStand) {
-  PlatformOptions options;
+  Parsed options;
   std::string error;
   ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
                      "--supersample=8"},
@@ -52,7 +118,7 @@ TEST(RenderOptions, TheFileApartAndTheHomeFolder) {
   const char* home = std::getenv("HOME");
   const std::string previousHome = home ? home : "";
   setenv("HOME", "/home/someone/", 1);
-  PlatformOptions options;
+  Parsed options;
   std::string error;
   ASSERT_TRUE(Parse({"--root", "--view", "~/.local/share/quillfathom/QFath01.TVR", "/s"}, options,
                     error))
@@ -91,7 +157,7 @@ TEST(RenderOptions, Refusals) {
       {"--view=v.TVR", "--render=v.TVR"},
   };
   for (const auto& args : refused) {
-    PlatformOptions options;
+    Parsed options;
     std::string error;
     EXPECT_FALSE(Parse(args, options, error)) << args.back();
     EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -105,9 +171,12 @@ TEST(RenderOptions, ARenderStartOpensNoDisplay) {
   DisplayBackend* const display = CurrentDisplay();
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const char* argv[] = {"quillfathom", "--render=v.TVR", "--threads=2", nullptr};
-  EXPECT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr), kPlatformRender);
-  EXPECT_EQ(RenderRequested().File, "v.TVR");
-  EXPECT_EQ(RenderRequested().Threads, 2);
+  ProgramOptions options;
+  SaverCommandLine commandLine(options);
+  EXPECT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr, false, &commandLine),
+            kPlatformWithoutDisplay);
+  EXPECT_EQ(options.RenderJob.File, "v.TVR");
+  EXPECT_EQ(options.RenderJob.Threads, 2);
   EXPECT_EQ(CurrentDisplay(), display);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
 }
