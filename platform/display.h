@@ -1,6 +1,7 @@
 // The seam between the program and what shows it: one interface, one backend
-// per folder (headless/, sdl/). The rest of the program cannot tell which one
-// runs; main picks it from the platform options.
+// per folder (headless/, sdl/, wayland/). The rest of the program cannot
+// tell which one runs; main picks it from the platform options
+// (desktop/desktop_display.h).
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 // the first remaining argument picks the mode. The exit status is 0 however
 // the saver ends. --render=FILE makes a picture of a saved view instead,
 // without any display; --view=FILE starts the zoom from one.
+#include "platform/desktop/desktop_display.h"
 #include "platform/display.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/services/services.h"
@@ -15,7 +16,11 @@
 namespace {
 
 #ifdef QUILL_WITH_SDL
-constexpr auto kMakeDisplay = &MakeSdlDisplay;
+// Made once the platform options are out of the command line.
+std::unique_ptr<DisplayBackend> MakeDisplay() {
+  return MakeDesktopDisplay(ConfigurationRequested(CommandLineArguments()));
+}
+constexpr auto kMakeDisplay = &MakeDisplay;
 #else
 constexpr std::unique_ptr<DisplayBackend> (*kMakeDisplay)() = nullptr;
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/x_monitors.h"
+#include "platform/x11/x_monitors.h"
 
 namespace {
 
@@ -29,6 +29,10 @@ std::vector<SDL_Rect> MonitorAreas() {
     if (!known && !SDL_RectEmpty(&area)) areas.push_back(area);
   };
   const char* driver = SDL_GetCurrentVideoDriver();
+  // A Wayland compositor places no window where a client asks: there the
+  // own window on the first output is all (where the compositor has a layer
+  // shell, the saver's own Wayland backend covers every output).
+  if (driver && SDL_strcmp(driver, "wayland") == 0) return areas;
   if (driver && SDL_strcmp(driver, "x11") == 0) {
     for (const MonitorArea& m : XineramaMonitors()) add(SDL_Rect{m.X, m.Y, m.Width, m.Height});
   }

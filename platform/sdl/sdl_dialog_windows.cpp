@@ -43,6 +43,12 @@ bool SdlDialogWindows::Open(const TopLevelWindowInfo& dialog, SDL_Point origin,
   if (DialogWindow* owner = Of(dialog.Owner)) SDL_SetWindowModalFor(window, owner->Window);
   presenter->PresentIfChanged();
   SDL_ShowWindow(window);
+  // A dialog keeps its size: a tiling compositor floats a window whose
+  // smallest and largest sizes are one, instead of stretching it. SDL tells
+  // a Wayland compositor those sizes only once the window is shown, and
+  // before its first picture.
+  SDL_SetWindowMinimumSize(window, part.w, part.h);
+  SDL_SetWindowMaximumSize(window, part.w, part.h);
   windows_.push_back(
       DialogWindow{dialog.Handle, window, SDL_GetWindowID(window), dialog.Rect, std::move(presenter)});
   return true;

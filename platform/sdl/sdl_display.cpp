@@ -22,21 +22,27 @@
 #include "platform/framework/cursor.h"
 #include "platform/framework/input.h"
 #include "platform/framework/messages.h"
-#include "platform/sdl/foreign_window.h"
+#include "platform/framework/pointer_anchor.h"
+#include "platform/x11/foreign_window.h"
 #include "platform/sdl/sdl_black_windows.h"
 #include "platform/sdl/sdl_dialog_windows.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
-#include "platform/sdl/x_errors.h"
+#include "platform/sdl/sdl_wayland.h"
+#include "platform/x11/x_errors.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
+#include "platform/wayland/connection_loss.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Quillfathom";
 // WaitForInput looks for a terminate request this often.
 constexpr int kWaitSliceMs = 100;
+// Under XWayland the pointer's reports this long after the own window
+// shows only anchor.
+constexpr Uint32 kStaleStartMs = 500;
 // The own window is waited for this long at most when it opens.
 constexpr Uint32 kShowTimeoutMs = 2000;
 
@@ -88,8 +94,10 @@ class SdlDisplay final : public DisplayBackend {
   void FollowForeignWindow();
   void DrainEvents();
   void Translate(const SDL_Event& event);
-  bool ScreenOrigin(Uint32 windowId, SDL_Point& origin) const;
+  bool ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& position);
+  void PlaceOnScreen(int x, int y, SDL_Point& position);
   void MoveTo(int x, int y);
+  void Quit();
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
@@ -110,6 +118,16 @@ class SdlDisplay final : public DisplayBackend {
   bool cursorVisible_ = true;
   int cursorX_ = -1;
   int cursorY_ = -1;
+  // The own window's pointer positions as the program's.
+  PointerAnchor anchor_;
+  // XWayland on a Wayland desktop (X with WAYLAND_DISPLAY set too) reports
+  // the pointer where it last knew it, long ago maybe, in whichever of our
+  // windows lies there, until the compositor tells it where the pointer is
+  // over the new windows. What the pointer reports in that first moment
+  // only anchors.
+  bool staleStart_ = false;
+  Uint32 settledAt_ = 0;
+  WaylandConnectionWatch waylandWatch_;
 };
 
 bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
@@ -145,6 +163,9 @@ bool SdlDisplay::Open(const PlatformOptions& options, std::string& error) {
   SDL_StopTextInput();
   // SDL's own handler, set as it started, goes again.
   TakeOverXErrors();
+  SdlWatchWaylandConnection(waylandWatch_);
+  staleStart_ =
+      SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && NamesDisplay("WAYLAND_DISPLAY");
 
   foreign_ = options.HasWindowId || options.Root;
   const bool opened = foreign_ ? OpenForeignWindow(options, error) : PlanOwnWindow(options, error);
@@ -226,7 +247,11 @@ void SdlDisplay::OpenOwnWindow() {
   blackWindows_.Open(otherMonitors_);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
+  // XWayland's stale reports come within a moment of the windows showing:
+  // while they show, and a moment after.
+  settledAt_ = SDL_GetTicks() + kShowTimeoutMs + kStaleStartMs;
   AwaitShown();
+  settledAt_ = SDL_GetTicks() + kStaleStartMs;
   SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -271,23 +296,27 @@ bool SdlDisplay::OpenForeignWindow(const PlatformOptions& options, std::string& 
   return presenter_.Attach(window_, true, error);
 }
 
-// The first frame waits for the window to be on the display.
+// The first frame waits for the window to be on the display: on X for its
+// first exposure. On Wayland SDL's show has already waited for the
+// compositor's configure, and no exposure ever comes; the window counts as
+// shown at its first focus or pointer entry, or at once. What arrives
+// meanwhile is input like any other.
 void SdlDisplay::AwaitShown() {
+  const bool wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
   const Uint32 start = SDL_GetTicks();
   SDL_Event event;
-  while (SDL_GetTicks() - start < kShowTimeoutMs && !InputTerminatePending()) {
+  while (!wayland && SDL_GetTicks() - start < kShowTimeoutMs && !InputTerminatePending()) {
     if (!SDL_WaitEventTimeout(&event, 20)) continue;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      presenter_.Invalidate();
-      PresentIfChanged();
-      break;
-    }
+    Translate(event);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) break;
   }
-  SDL_FlushEvent(SDL_MOUSEMOTION);
+  presenter_.Invalidate();
+  PresentIfChanged();
 }
 
 // Before any window of ours is shown, the pointer is taken on the display
-// and counted from where the screen will lie.
+// and counted from where the screen will lie: a guess (Wayland answers 0, 0)
+// that the first real pointer event on the window replaces.
 void SdlDisplay::TakeCursorPosition() {
   int x = 0;
   int y = 0;
@@ -297,6 +326,7 @@ void SdlDisplay::TakeCursorPosition() {
   cursorX_ = x;
   cursorY_ = y;
   InputSetCursorPosition(x, y);
+  anchor_.Reset(cursorX_, cursorY_);
 }
 
 // A host's window is looked at before each present: drawing into a window
@@ -393,20 +423,19 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      SDL_Point origin{};
-      if (ScreenOrigin(event.motion.windowID, origin)) {
-        MoveTo(origin.x + event.motion.x, origin.y + event.motion.y);
+      SDL_Point position{};
+      if (ScreenPosition(event.motion.windowID, event.motion.x, event.motion.y, position)) {
+        MoveTo(position.x, position.y);
       }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      SDL_Point origin{};
-      if (!ScreenOrigin(event.button.windowID, origin) || !IsDesktopButton(event.button.button)) {
-        break;
-      }
+      if (!IsDesktopButton(event.button.button)) break;
+      SDL_Point position{};
       // The click lands where it happened, even if no motion said so yet.
-      MoveTo(origin.x + event.button.x, origin.y + event.button.y);
+      if (!ScreenPosition(event.button.windowID, event.button.x, event.button.y, position)) break;
+      MoveTo(position.x, position.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         InputButtonDown(ButtonOf(event.button.button));
       } else {
@@ -415,9 +444,7 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       break;
     }
     case SDL_QUIT:
-      // A dialog's window asks for itself below; SDL adds this after the
-      // last window's close request.
-      if (window_ || foreign_) InputCloseRequest();
+      Quit();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -461,19 +488,44 @@ void SdlDisplay::Translate(const SDL_Event& event) {
   }
 }
 
-bool SdlDisplay::ScreenOrigin(Uint32 windowId, SDL_Point& origin) const {
+// A position relative to the own window's corner, as the program's.
+void SdlDisplay::PlaceOnScreen(int x, int y, SDL_Point& position) {
+  if (staleStart_ && !SDL_TICKS_PASSED(SDL_GetTicks(), settledAt_)) {
+    anchor_.Reset(cursorX_, cursorY_);
+  }
+  anchor_.Place(x, y, position.x, position.y);
+}
+
+// The screen position of a pointer event at (x, y) in one of our windows;
+// false for any other window. The own window's first event maps to the
+// position the program started with, so it moves nothing.
+bool SdlDisplay::ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& position) {
   if (window_ && windowId == windowId_) {
-    origin = SDL_Point{0, 0};
+    PlaceOnScreen(x, y, position);
     return true;
   }
   // A black window's input is the pointer moving or clicking beside the
   // screen, as far from it as the monitors lie apart.
   if (SDL_Point corner{}; blackWindows_.Find(windowId, corner)) {
-    origin = SDL_Point{corner.x - ownPlace_.x, corner.y - ownPlace_.y};
+    PlaceOnScreen(corner.x - ownPlace_.x + x, corner.y - ownPlace_.y + y, position);
     return true;
   }
   HWND dialog{};
-  return dialogs_.Find(windowId, dialog, origin);
+  SDL_Point origin{};
+  if (!dialogs_.Find(windowId, dialog, origin)) return false;
+  position = SDL_Point{origin.x + x, origin.y + y};
+  return true;
+}
+
+// SDL_QUIT comes after the last window's close request, and when SDL has
+// lost its Wayland connection: that ends the run at once, as nothing can be
+// shown or asked any more. A dialog's window asks for itself (WINDOWEVENT_
+// CLOSE).
+void SdlDisplay::Quit() {
+  if (SdlWaylandConnectionBroken(window_ ? window_ : dialogs_.Topmost())) {
+    ExitOnLostWaylandConnection();
+  }
+  if (window_ || foreign_) InputCloseRequest();
 }
 
 int SdlDisplay::ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
@@ -517,6 +569,7 @@ void SdlDisplay::WarpCursor(int x, int y) {
   cursorX_ = x;
   cursorY_ = y;
   if (window_) {
+    anchor_.Warp(x, y, x, y);
     SDL_WarpMouseInWindow(window_, x, y);
   } else {
     SDL_WarpMouseGlobal(ownPlace_.x + x, ownPlace_.y + y);
@@ -533,6 +586,7 @@ void SdlDisplay::Close() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   foreignWindow_.Close();
+  waylandWatch_.Stop();
   if (initialised_) SDL_Quit();
   initialised_ = false;
 }

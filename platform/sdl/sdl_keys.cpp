@@ -2,43 +2,9 @@
 #include "platform/sdl/sdl_keys.h"
 
 #include "platform/framework/messages.h"
+#include "platform/framework/virtual_keys.h"
 
 namespace {
-
-// Codes without a name in messages.h; values are the desktop's.
-constexpr WPARAM VK_PRIOR = 0x21;
-constexpr WPARAM VK_NEXT = 0x22;
-constexpr WPARAM VK_END = 0x23;
-constexpr WPARAM VK_HOME = 0x24;
-constexpr WPARAM VK_SNAPSHOT = 0x2C;
-constexpr WPARAM VK_INSERT = 0x2D;
-constexpr WPARAM VK_DELETE = 0x2E;
-constexpr WPARAM VK_PAUSE = 0x13;
-constexpr WPARAM VK_CAPITAL = 0x14;
-constexpr WPARAM VK_LWIN = 0x5B;
-constexpr WPARAM VK_RWIN = 0x5C;
-constexpr WPARAM VK_APPS = 0x5D;
-constexpr WPARAM VK_NUMPAD0 = 0x60;
-constexpr WPARAM VK_MULTIPLY = 0x6A;
-constexpr WPARAM VK_ADD = 0x6B;
-constexpr WPARAM VK_SUBTRACT = 0x6D;
-constexpr WPARAM VK_DECIMAL = 0x6E;
-constexpr WPARAM VK_DIVIDE = 0x6F;
-constexpr WPARAM VK_F13 = 0x7C;
-constexpr WPARAM VK_NUMLOCK = 0x90;
-constexpr WPARAM VK_SCROLL = 0x91;
-constexpr WPARAM VK_OEM_1 = 0xBA;       // ;
-constexpr WPARAM VK_OEM_PLUS = 0xBB;    // =
-constexpr WPARAM VK_OEM_COMMA = 0xBC;
-constexpr WPARAM VK_OEM_MINUS = 0xBD;
-constexpr WPARAM VK_OEM_PERIOD = 0xBE;
-constexpr WPARAM VK_OEM_2 = 0xBF;       // /
-constexpr WPARAM VK_OEM_3 = 0xC0;       // `
-constexpr WPARAM VK_OEM_4 = 0xDB;       // [
-constexpr WPARAM VK_OEM_5 = 0xDC;       // backslash
-constexpr WPARAM VK_OEM_6 = 0xDD;       // ]
-constexpr WPARAM VK_OEM_7 = 0xDE;       // '
-constexpr WPARAM VK_OEM_102 = 0xE2;     // the extra key of ISO keyboards
 
 WPARAM FromSymbol(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<WPARAM>('A' + (sym - SDLK_a));

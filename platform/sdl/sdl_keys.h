@@ -4,11 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/framework/virtual_keys.h"  // kUnmappedVirtualKey
 #include "platform/win_types.h"
-
-// Code reported for a key the desktop has no code for; such a key still
-// arrives (any key-down ends the saver).
-constexpr WPARAM kUnmappedVirtualKey = 0xFF;
 
 // Letters and digits follow the keyboard layout (the key labelled A gives
 // 'A'); keys the layout gives no ASCII symbol fall back to their position

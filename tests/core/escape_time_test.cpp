@@ -106,7 +106,6 @@ TEST(PixelToPlane, CornersOfTheFirstView) {
   EXPECT_EQ(PixelIm(599, step, view), -(599 * (6.0L / 599) + -3));
   EXPECT_NEAR(static_cast<double>(PixelRe(599, step, view)), 2.0, 1e-17);
   EXPECT_NEAR(static_cast<double>(PixelIm(599, step, view)), -3.0, 1e-17);
-  EXPECT_EQ(PixelIm(599, step, view), PixelIm(599, step, view));
 }
 
 }  // namespace

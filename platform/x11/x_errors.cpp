@@ -1,6 +1,6 @@
 // Kept apart from the rest of the backend: Xlib's headers define names
 // (Status, None, Bool) that the platform's own headers use.
-#include "platform/sdl/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

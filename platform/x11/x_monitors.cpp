@@ -1,4 +1,4 @@
-#include "platform/sdl/x_monitors.h"
+#include "platform/x11/x_monitors.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>

@@ -1,6 +1,6 @@
 // The Xlib side of drawing into a foreign window: its geometry and the
 // events that tell us it changed.
-#include "platform/sdl/foreign_window.h"
+#include "platform/x11/foreign_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
