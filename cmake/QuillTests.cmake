@@ -7,8 +7,17 @@ function(quill_unit_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(WIN32)
+    # The cases of POSIX files, links, FIFOs and processes stay on Linux,
+    # and with them the only users of libpng's reader.
+    list(REMOVE_ITEM T_SOURCES ${QUILL_POSIX_ONLY_TESTS})
+    list(REMOVE_ITEM T_LIBS quill_test_png)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(WIN32)
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/windows/posix_test_names.h)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

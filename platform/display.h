@@ -66,6 +66,7 @@ class DisplayBackend {
 
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
 std::unique_ptr<DisplayBackend> MakeSdlDisplay();  // null when built without SDL
+std::unique_ptr<DisplayBackend> MakeWin32Display();  // Windows only
 
 // The backend of this run (set by the program's start-up).
 DisplayBackend* CurrentDisplay();

@@ -8,6 +8,7 @@
 #include "platform/device/gdi.h"
 #include "platform/display.h"
 #include "platform/framework/terminate_request.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -77,4 +78,8 @@ void ShowBoxInHostWindow(const char* text, const char* caption) {
     }
     if (!display->WaitForInput()) break;
   }
+}
+
+void UseHostWindowBox() {
+  if (RunsInHostWindow()) SetHostWindowBox(&ShowBoxInHostWindow);
 }

@@ -6,3 +6,6 @@
 
 // Returns once a terminate request is pending.
 void ShowBoxInHostWindow(const char* text, const char* caption);
+
+// Makes the message boxes of a run in a host's window this box.
+void UseHostWindowBox();

@@ -8,11 +8,6 @@
 // saver nobody can see would only burn the processor until killed).
 #include "platform/startup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,8 +15,8 @@
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/framework/script.h"
-#include "platform/framework/terminate_request.h"
 #include "platform/host_window_box.h"
+#include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 
@@ -41,50 +36,12 @@ void CloseDisplayAtExit() {
   }
 }
 
-void OnTerminateSignal(int signal) {
-  NoteTerminateSignal(signal);
-  InputTerminateRequest();
-}
-
 // A start-up that finds something missing after the run was already asked
 // to end (a host that stops a saver it has just started destroys its window
 // at the same moment) ends as the request says, not with the fault.
 [[noreturn]] void EndTerminatedStart() { ExitProgram(0); }
 
 }  // namespace
-
-void EnsureStandardStreams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number: this one, as the lower ones are open.
-    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
-
-void InstallTerminateSignals() {
-  struct sigaction action{};
-  action.sa_handler = OnTerminateSignal;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a call blocked in the kernel returns with EINTR, so that
-  // every wait of the program gives way to the request.
-  action.sa_flags = 0;
-  // Also over a disposition inherited as ignored: the host's SIGTERM must
-  // end the run whatever started us.
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  // Blocked on the way in (by a parent), they would never arrive.
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  // A write to a display connection whose server died must come back as an
-  // error, which ends the run the display's way (one line, status 1), not
-  // kill the program outright.
-  signal(SIGPIPE, SIG_IGN);
-}
 
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
                   bool singleCopy, ProgramStart* program) {
@@ -103,6 +60,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
         std::fputs(lines, stdout);
       }
     }
+    std::fputs(HostCommandUsage(), stdout);
     std::fflush(stdout);
     return 0;
   }
@@ -117,6 +75,10 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     return 2;
   }
 
+  if (const int status = ApplyHostCommandLine(options, error); status != kPlatformContinue) {
+    if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
+    return status;
+  }
   if (program) {
     if (const int status = program->BeforeDisplay(); status == kPlatformWithoutDisplay) {
       InstallTerminateSignals();
@@ -156,7 +118,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
   SetScript(std::move(script));
-  if (RunsInHostWindow()) SetHostWindowBox(&ShowBoxInHostWindow);
+  UseHostWindowBox();
   InstallTerminateSignals();
   return kPlatformContinue;
 }

@@ -21,6 +21,8 @@ std::unique_ptr<DisplayBackend> MakeDisplay() {
   return MakeDesktopDisplay(ConfigurationRequested(CommandLineArguments()));
 }
 constexpr auto kMakeDisplay = &MakeDisplay;
+#elif defined(QUILL_WITH_WIN32)
+constexpr auto kMakeDisplay = &MakeWin32Display;
 #else
 constexpr std::unique_ptr<DisplayBackend> (*kMakeDisplay)() = nullptr;
 #endif

@@ -4,7 +4,6 @@
 // its name only once it is complete.
 #include "shell/render_mode.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,9 +91,7 @@ class PictureFile {
   // The complete picture under its name, with the permissions any new file
   // of this process would get.
   bool Keep(std::string& message) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd_, 0666 & ~mask) != 0 || fsync(fd_) != 0) return Failed(errno, message);
+    if (!FinishTemporary(fd_)) return Failed(errno, message);
     if (!RenameOverOrdinaryFile(temporary_, path_)) return Failed(errno, message);
     kept_ = true;
     return true;

@@ -6,13 +6,12 @@
 // 8-bit device-independent bitmap whose colour table is the drawing palette.
 //
 // Usage: make_start_bmp OUTPUT
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "core/escape_time.h"
 #include "core/palette.h"
+#include "tools/byte_file.h"
 
 namespace {
 
@@ -26,15 +25,6 @@ constexpr int kStride = (kWidth + 3) / 4 * 4;
 constexpr int kTableBytes = 256 * 4;
 constexpr int kBitsOffset = 14 + 40 + kTableBytes;
 constexpr int kBitsBytes = kStride * kHeight;
-
-void Put16(std::vector<unsigned char>& out, unsigned v) {
-  out.push_back(static_cast<unsigned char>(v));
-  out.push_back(static_cast<unsigned char>(v >> 8));
-}
-void Put32(std::vector<unsigned char>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 std::vector<unsigned char> RenderFile() {
   std::vector<unsigned char> out;
@@ -90,17 +80,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_start_bmp OUTPUT\n");
     return 2;
   }
-  const std::vector<unsigned char> file = RenderFile();
-  FILE* out = std::fopen(argv[1], "wb");
-  if (!out) {
-    std::fprintf(stderr, "make_start_bmp: cannot create %s: %s\n", argv[1], std::strerror(errno));
-    return 1;
-  }
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "make_start_bmp: cannot write %s\n", argv[1]);
-    std::remove(argv[1]);
-    return 1;
-  }
-  return 0;
+  return WriteWholeFile("make_start_bmp", argv[1], RenderFile());
 }

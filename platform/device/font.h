@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/device/gdi.h"
@@ -50,6 +51,10 @@ class Font {
 
 // The font of a kind, made at first use.
 Font& FontFor(FontKind kind);
+// Cell heights of the desktop's system font and of its dialog font.
+int CellHeightOf(FontKind kind);
+// A new font of a kind, from the system's font library (font.cpp).
+std::unique_ptr<Font> MakeFont(FontKind kind);
 
 // Code page 1252 to Unicode; the five unassigned bytes map to the C1
 // controls of the same number, as the desktop's converter does.

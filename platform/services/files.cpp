@@ -1,12 +1,10 @@
-// The system directory, the start picture's search path and the file
-// tests of the services.
+// The file search and the file tests of the services.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/services/services.h"
-#include "platform/services/xdg_paths.h"
 
 namespace {
 
@@ -22,12 +20,6 @@ std::string Joined(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
-std::string GetSystemDirectory() {
-  const std::string directory = DataHome() + "/quillfathom";
-  MakeDirectories(directory);
-  return directory;
-}
-
 std::string SearchFile(const std::string& name, const std::vector<std::string>& directories) {
   if (name.empty()) return {};
   if (IsOrdinaryFile(name)) return name;
@@ -37,20 +29,6 @@ std::string SearchFile(const std::string& name, const std::vector<std::string>& 
     if (IsOrdinaryFile(candidate)) return candidate;
   }
   return {};
-}
-
-std::vector<std::string> StartPictureDirectories() {
-  std::vector<std::string> directories{GetSystemDirectory()};
-  for (const std::string& dir : DataDirs()) directories.push_back(dir + "/quillfathom");
-  // Where an install under any prefix put it, beside bin/: found without
-  // XDG_DATA_DIRS naming that prefix (a host rarely has it).
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && program.is_absolute()) {
-    directories.push_back(
-        (program.parent_path().parent_path() / "share" / "quillfathom").lexically_normal().string());
-  }
-  return directories;
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsOrdinaryFile(path); }

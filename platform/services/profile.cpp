@@ -2,15 +2,10 @@
 //
 // Reading goes line by line and accepts LF and CR LF. Writing one key keeps
 // every other line of the file as it was (sections, keys, comments, blank
-// lines), writes the whole text into a temporary file in the same directory
-// and renames it over the old one, so that an interrupted write leaves
-// either the old file or the new one, never a mixture. Lines are written
-// with CR LF. A link at the file's name stays a link: its target is what is
-// written. A byte-order mark at the start is read past and written back.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// lines) and hands the whole text to the store (profile_store.h), which
+// puts it in place at once, so that an interrupted write leaves either the
+// old file or the new one, never a mixture. Lines are written with CR LF.
+// A byte-order mark at the start is read past and written back.
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -20,12 +15,9 @@
 #include <vector>
 
 #include "platform/services/ansi_case.h"
-#include "platform/services/profile_seam.h"
+#include "platform/services/profile_store.h"
 #include "platform/services/services.h"
-#include "platform/services/temporary_file.h"
 #include "platform/services/xdg_paths.h"
-
-int (*ProfileRename)(const char* from, const char* to) = ::rename;
 
 namespace {
 
@@ -137,88 +129,17 @@ bool LeadingInteger(const std::string& text, int& result) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-mode_t NewFileMode(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Where a write of `path` goes: through every link at the name to the file
-// it ends at, so that the link is kept. Empty (errno ELOOP) for links that
-// go round.
-std::string WrittenPath(const std::string& path) {
-  constexpr int kMostLinks = 40;
-  std::string at = path;
-  for (int hops = 0; hops < kMostLinks; ++hops) {
-    std::vector<char> target(PATH_MAX + 1);
-    const ssize_t n = readlink(at.c_str(), target.data(), target.size() - 1);
-    if (n < 0) return at;  // no link: the file itself, or nothing yet
-    const std::string next(target.data(), static_cast<size_t>(n));
-    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
-  }
-  errno = ELOOP;
-  return {};
-}
-
 // The whole file through a temporary file in its directory; errno says why
 // when it fails, and the old file is then as it was.
 bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines, bool marked) {
   std::string text = marked ? kByteOrderMark : "";
   for (const std::string& line : lines) text += line + "\r\n";
-  const std::string directory = DirectoryOf(path);
-  const size_t slash = path.find_last_of('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string prefix = "." + base + ".";
-  RemoveStaleTemporaries(directory, prefix);
-
-  std::string temporary;
-  const int fd = LockedTemporary(directory + "/" + prefix, temporary);
-  if (fd < 0) return false;
-  int why = 0;
-  auto step = [&why](bool ok) {
-    if (!ok && why == 0) why = errno != 0 ? errno : EIO;
-    return ok;
-  };
-  bool ok = step(WriteAll(fd, text)) && step(fchmod(fd, NewFileMode(path)) == 0) &&
-            step(fsync(fd) == 0) && step(ProfileRename(temporary.c_str(), path.c_str()) == 0);
-  if (!ok) ::unlink(temporary.c_str());
-  // The lock goes with the close, after the rename: until then the file is
-  // not stale.
-  ok = step(::close(fd) == 0) && ok;
-  if (ok) {
-    // The rename itself reaches the disk only with the folder.
-    const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      ::close(folder);
-    }
-  }
-  errno = why;
-  return ok;
+  return ReplaceProfileText(path, text);
 }
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
 }  // namespace
-
-std::string ProfilePath(const char* fileName) {
-  const std::string name = fileName ? fileName : "";
-  if (!name.empty() && name[0] == '/') return name;
-  return ConfigHome() + "/quillfathom/" + name;
-}
 
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const char* fileName) {

@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/display.h"
 #include "platform/reset_pieces.h"
+#include "platform/services/end_by_signal.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -67,12 +67,7 @@ void ExitProgram(int exitCode) {
   // A host stops its savers with SIGTERM and takes any other end for a
   // crash: in its window the run ends by the signal it was sent.
   if (const int signal = terminateSignal.load(); signal != 0 && RunsInHostWindow()) {
-    std::signal(signal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(signal);
+    EndBySignal(signal);
   }
   std::exit(exitCode);
 }

@@ -10,11 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/services/temporary_names.h"
 
 namespace {
-
-constexpr size_t kUniqueLetters = 6;  // mkostemp's XXXXXX
 
 std::string KindOf(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link";
@@ -53,39 +52,20 @@ void RemoveUnheld(const std::string& directory, Name ours, Content content) {
   closedir(folder);
 }
 
-bool EndsInUniqueLetters(const std::string& name, size_t before) {
-  return name.size() == before + kUniqueLetters;
-}
-
 }  // namespace
 
 void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
   RemoveUnheld(
-      directory,
-      [&](const std::string& name) {
-        return EndsInUniqueLetters(name, prefix.size()) && name.compare(0, prefix.size(), prefix) == 0;
-      },
+      directory, [&](const std::string& name) { return IsTemporaryOf(name, prefix); },
       [](int) { return true; });
 }
 
 void RemoveStalePictureTemporaries(const std::string& directory) {
-  static constexpr char kSuffix[] = ".png.";
-  constexpr size_t kSuffixLength = sizeof kSuffix - 1;
-  RemoveUnheld(
-      directory,
-      [](const std::string& name) {
-        if (name.size() < 1 + kSuffixLength + kUniqueLetters || name[0] != '.') return false;
-        const size_t at = name.size() - kUniqueLetters - kSuffixLength;
-        return at > 1 && name.compare(at, kSuffixLength, kSuffix) == 0;
-      },
-      [](int fd) {
-        // Empty, or a PNG file begun: what a render that died leaves.
-        static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        unsigned char head[8];
-        const ssize_t got = ::read(fd, head, sizeof head);
-        return got == 0 ||
-               (got > 0 && std::memcmp(head, kSignature, static_cast<size_t>(got)) == 0);
-      });
+  RemoveUnheld(directory, IsPictureTemporary, [](int fd) {
+    unsigned char head[8];
+    const ssize_t got = ::read(fd, head, sizeof head);
+    return got >= 0 && BeginsAsPicture(head, static_cast<size_t>(got));
+  });
 }
 
 // A file that a concurrent clean-up took for stale between its making and
@@ -99,6 +79,13 @@ int LockedTemporary(const std::string& prefix, std::string& temporary) {
     if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
     ::close(fd);
   }
+}
+
+bool FinishTemporary(int fd) {
+  // mkostemp makes the file private.
+  const mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0 && fsync(fd) == 0;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -133,24 +120,4 @@ bool RenameOverOrdinaryFile(const std::string& temporary, const std::string& pat
     return false;
   }
   return ::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
-std::string FileErrorText(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EACCES:
-    case EPERM: return "permission denied";
-    case EROFS: return "the file system is read-only";
-    case ENOENT: return "no such folder";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case ENAMETOOLONG: return "the name is too long";
-    case EMFILE:
-    case ENFILE: return "too many open files";
-    case ENOMEM: return "not enough memory";
-    case EIO: return "an input/output error of the disk";
-    case EFBIG: return "the file would be too large";
-    case EEXIST: return "something else took its name meanwhile";
-    default: return std::strerror(error);
-  }
 }

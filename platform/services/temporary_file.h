@@ -20,6 +20,10 @@ void RemoveStalePictureTemporaries(const std::string& directory);
 // following a link and locked; its descriptor, or -1 with errno set.
 int LockedTemporary(const std::string& prefix, std::string& temporary);
 
+// Gives the temporary file at `fd` the permissions any new file of this
+// process would get and flushes it to the disk; false with errno set.
+bool FinishTemporary(int fd);
+
 // The folder of `path` ("." for a bare name, "/" at the top).
 std::string DirectoryOf(const std::string& path);
 

@@ -2,8 +2,6 @@
 // so that the caller can wake up for progress between waits.
 #include "platform/services/workers.h"
 
-#include <sched.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,16 +15,6 @@ struct WorkerThreads::State {
   std::vector<std::thread> threads;
 };
 
-int ProcessorCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware > 0 ? static_cast<int>(hardware) : 1;
-}
-
 WorkerThreads::WorkerThreads(int count, std::function<void(int)> work)
     : state_(std::make_unique<State>()) {
   if (count < 1) count = 1;
@@ -35,6 +23,7 @@ WorkerThreads::WorkerThreads(int count, std::function<void(int)> work)
   state.threads.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     state.threads.emplace_back([&state, work, i] {
+      PrepareCountingThread();
       work(i);
       std::lock_guard<std::mutex> lock(state.mutex);
       if (--state.running == 0) state.finished.notify_all();

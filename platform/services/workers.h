@@ -9,6 +9,11 @@
 // The processors this process may run on, at least 1.
 int ProcessorCount();
 
+// Makes the calling thread count as the program's first thread does: long
+// double at the x87's full 64-bit precision, whatever the thread started
+// with. Every worker thread does it before its work.
+void PrepareCountingThread();
+
 class WorkerThreads {
  public:
   // Starts `count` threads (at least 1), thread i running work(i) once.

@@ -176,6 +176,10 @@ TEST_F(ParamReader, MissingFileAndFolderSayWhy) {
   std::string message;
   EXPECT_FALSE(ReadParamFile(PathOf("none.TVR"), saved, message));
   EXPECT_EQ(message, PathOf("none.TVR") + ": cannot be opened: No such file or directory");
+#ifdef _WIN32
+  EXPECT_FALSE(ReadParamFile(directory_, saved, message));
+  EXPECT_EQ(message, directory_ + ": cannot be opened: Permission denied");  // no folder opens
+#else
   // Refused before anything is read: a FIFO without a writer would wait.
   const std::string fifo = PathOf("fifo.TVR");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -183,6 +187,7 @@ TEST_F(ParamReader, MissingFileAndFolderSayWhy) {
     EXPECT_FALSE(ReadParamFile(path, saved, message));
     EXPECT_EQ(message, path + ": cannot be opened: not an ordinary file");
   }
+#endif
 }
 
 TEST_F(ParamReader, SixtyFourKibibytesAtMost) {

@@ -158,7 +158,11 @@ TEST(StartupTest, AHeadlessStartSetsTheScreenCursorAndArguments) {
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 160);
   EXPECT_EQ(p.y, 100);
+#ifdef _WIN32
+  EXPECT_TRUE(CommandLineArguments().empty());  // the host's "/S" is the saver
+#else
   EXPECT_EQ(CommandLineArguments(), (std::vector<std::string>{"/S"}));
+#endif
   EXPECT_EQ(ClockReading(), 5u);
   raise(SIGTERM);  // the handler only leaves word for the queue
   EXPECT_TRUE(InputTerminatePending());

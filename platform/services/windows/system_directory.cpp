@@ -1,0 +1,22 @@
+// The system directory is the program's folder of the roaming application
+// data; the start picture is looked for there, beside the program itself
+// (where an installer puts both) and in the system's own folder (System32,
+// where a screen saver installed by hand goes).
+#include "platform/services/services.h"
+#include "platform/services/windows/app_data.h"
+#include "platform/services/xdg_paths.h"
+#include "platform/win32/native/files.h"
+
+std::string GetSystemDirectory() {
+  const std::string directory = ProgramDataFolder();
+  if (!directory.empty()) MakeDirectories(directory);
+  return directory;
+}
+
+std::vector<std::string> StartPictureDirectories() {
+  std::vector<std::string> directories;
+  for (const std::string& folder : {GetSystemDirectory(), ProgramFolder(), SystemFolder()}) {
+    if (!folder.empty()) directories.push_back(folder);
+  }
+  return directories;
+}

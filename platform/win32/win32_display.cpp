@@ -1,0 +1,360 @@
+// The display backend on Win32: for the saver a topmost popup over the whole
+// virtual screen, the zoom on the primary monitor and black on the others
+// (a --screen window of that size on the primary monitor instead); for a
+// preview a child covering the host's window, which no input ends and which
+// ends when the host's window goes away; in configuration mode a window per
+// shown dialog, as SdlDisplay has them. The screen reaches the windows with
+// SetDIBitsToDevice, only where it changed, once per refresh. The calls
+// into the system are in native/desktop.h.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/device/gdi.h"
+#include "platform/device/screen_changes.h"
+#include "platform/display.h"
+#include "platform/framework/input.h"
+#include "platform/services/host_command_line.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
+#include "platform/win32/native/desktop.h"
+
+namespace {
+
+// WaitForInput looks for a terminate request this often.
+constexpr int kWaitSliceMs = 100;
+
+struct DialogWindow {
+  HWND Dialog{};
+  int Window = 0;
+  RECT Rect{};
+  uint64_t Generation = 0;
+};
+
+class Win32Display final : public DisplayBackend {
+ public:
+  ~Win32Display() override { Close(); }
+
+  bool Open(const PlatformOptions& options, std::string& error) override;
+  void Pump() override;
+  bool WaitForInput() override;
+  int ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
+                     UINT style) override;
+  void SetCursorVisible(bool visible) override;
+  void WarpCursor(int x, int y) override;
+  void Close() override;
+
+ private:
+  void ShowWindows();
+  void SyncDialogs(const std::vector<TopLevelWindowInfo>& shown);
+  void FollowChild();
+  void PresentIfChanged();
+  void Translate(const DesktopEvent& event);
+  bool ScreenOrigin(int window, int& x, int& y) const;
+  void MoveTo(int x, int y);
+  void Drain();
+
+  bool open_ = false;
+  bool child_ = false;
+  bool ownShown_ = false;
+  // The screen's 0,0 on the virtual screen.
+  int screenX_ = 0, screenY_ = 0;
+  std::vector<DialogWindow> dialogs_;
+  HWND topmost_{};
+  uint64_t shownGeneration_ = 0;
+  bool stale_ = true;
+  bool cursorVisible_ = true;
+  int cursorX_ = -1, cursorY_ = -1;
+};
+
+bool Win32Display::Open(const PlatformOptions& options, std::string& error) {
+  if (options.Root) {
+    error = "Windows has no root window to draw into";
+    return false;
+  }
+  if (options.HasWindowId) {
+    int width = 0, height = 0;
+    if (!OpenChildWindow(options.WindowId, width, height, error)) return false;
+    if (width <= 0 || height <= 0) {
+      error = "the preview's window has no area";
+      return false;
+    }
+    child_ = true;
+    open_ = true;
+    SetScreenSize(width, height);
+    return true;
+  }
+  const DesktopRect primary = PrimaryMonitor();
+  DesktopRect place;
+  int originX = 0, originY = 0;
+  int width = primary.width, height = primary.height;
+  if (options.HasScreenSize) {
+    width = std::min(options.ScreenWidth, primary.width);
+    height = std::min(options.ScreenHeight, primary.height);
+    place = DesktopRect{primary.x + (primary.width - width) / 2,
+                        primary.y + (primary.height - height) / 2, width, height};
+  } else {
+    place = VirtualScreen();
+    originX = primary.x - place.x;
+    originY = primary.y - place.y;
+  }
+  if (!OpenOwnWindow(place, originX, originY, error)) return false;
+  open_ = true;
+  screenX_ = place.x + originX;
+  screenY_ = place.y + originY;
+  SetScreenSize(width, height);
+  int x = 0, y = 0;
+  CursorPosition(x, y);
+  cursorX_ = x - screenX_;
+  cursorY_ = y - screenY_;
+  InputSetCursorPosition(cursorX_, cursorY_);
+  return true;
+}
+
+// The own window shows as soon as one shown window is not a dialog, and
+// stays for the rest of the run; until then each shown dialog has a window.
+void Win32Display::ShowWindows() {
+  if (child_ || ownShown_) return;
+  DisplayHost* host = CurrentDisplayHost();
+  const std::vector<TopLevelWindowInfo> shown = host ? host->ShownWindows() : std::vector<TopLevelWindowInfo>{};
+  if (std::all_of(shown.begin(), shown.end(), [](const TopLevelWindowInfo& w) { return w.IsDialog; })) {
+    SyncDialogs(shown);
+    return;
+  }
+  for (const DialogWindow& d : dialogs_) CloseDialogWindow(d.Window);
+  dialogs_.clear();
+  ShowOwnWindow();
+  ownShown_ = true;
+  stale_ = true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+DesktopRect OnDesktop(const RECT& r, int x, int y) {
+  return DesktopRect{r.left + x, r.top + y, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Display::SyncDialogs(const std::vector<TopLevelWindowInfo>& shown) {
+  dialogs_.erase(std::remove_if(dialogs_.begin(), dialogs_.end(),
+                                [&](const DialogWindow& d) {
+                                  const bool still = std::any_of(shown.begin(), shown.end(),
+                                      [&](const TopLevelWindowInfo& w) { return w.Handle == d.Dialog; });
+                                  if (!still) CloseDialogWindow(d.Window);
+                                  return !still;
+                                }),
+                 dialogs_.end());
+  // Bottom first, so that each new one opens above those under it.
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    auto known = std::find_if(dialogs_.begin(), dialogs_.end(),
+                              [&](const DialogWindow& d) { return d.Dialog == it->Handle; });
+    if (known == dialogs_.end()) {
+      std::string error;
+      const uint64_t owner = dialogs_.empty() ? SettingsOwnerWindow() : 0;
+      const int window = OpenDialogWindow(OnDesktop(it->Rect, screenX_, screenY_), it->Title, owner, error);
+      if (window == 0) {
+        std::fprintf(stderr, "quillfathom: cannot open the display: %s\n", error.c_str());
+        ExitProgram(1);
+      }
+      dialogs_.push_back(DialogWindow{it->Handle, window, it->Rect, 0});
+    } else if (!SameRect(known->Rect, it->Rect)) {
+      known->Rect = it->Rect;
+      known->Generation = 0;
+      MoveDialogWindow(known->Window, OnDesktop(it->Rect, screenX_, screenY_));
+    }
+  }
+  const HWND top = shown.empty() ? HWND{} : shown.front().Handle;
+  if (!(top == topmost_)) {
+    topmost_ = top;
+    for (const DialogWindow& d : dialogs_) {
+      if (d.Dialog == top) RaiseDialogWindow(d.Window);
+    }
+  }
+}
+
+void Win32Display::FollowChild() {
+  if (child_ && !ChildAlive()) InputTerminateRequest();
+}
+
+void Win32Display::PresentIfChanged() {
+  // A run asked to end shows nothing more: the host may have gone.
+  if (InputTerminatePending()) return;
+  const uint64_t generation = ScreenGeneration();
+  const int width = ScreenPixelWidth();
+  const int height = ScreenPixelHeight();
+  for (DialogWindow& d : dialogs_) {
+    if (d.Generation == generation && !stale_) continue;
+    const DesktopRect whole{d.Rect.left, d.Rect.top, d.Rect.right - d.Rect.left, d.Rect.bottom - d.Rect.top};
+    PresentAreas(d.Window, ScreenPixels(), width, height, &whole, 1, d.Rect.left, d.Rect.top);
+    d.Generation = generation;
+  }
+  if (!(child_ || ownShown_)) {
+    stale_ = false;
+    return;
+  }
+  if (!stale_ && generation == shownGeneration_) return;
+  const ScreenChanges changes = TakeScreenChanges();
+  DesktopRect areas[ScreenChanges::kCapacity];
+  int count = 0;
+  if (stale_) {
+    areas[count++] = DesktopRect{0, 0, width, height};
+  } else {
+    for (int i = 0; i < changes.Count(); ++i) {
+      areas[count++] = DesktopRect{changes[i].x, changes[i].y, changes[i].width, changes[i].height};
+    }
+  }
+  PresentAreas(0, ScreenPixels(), width, height, areas, count, 0, 0);
+  shownGeneration_ = generation;
+  stale_ = false;
+  WaitForRefresh();
+}
+
+void Win32Display::Drain() {
+  DesktopEvent event;
+  while (NextEvent(event)) Translate(event);
+}
+
+void Win32Display::Pump() {
+  ShowWindows();
+  Drain();
+  FollowChild();
+  PresentIfChanged();
+}
+
+bool Win32Display::WaitForInput() {
+  ShowWindows();
+  FollowChild();
+  PresentIfChanged();
+  while (!InputTerminatePending()) {
+    WaitForMessage(kWaitSliceMs);
+    FollowChild();
+    DesktopEvent event;
+    if (NextEvent(event)) {
+      Translate(event);
+      Drain();
+      break;
+    }
+  }
+  return true;
+}
+
+bool Win32Display::ScreenOrigin(int window, int& x, int& y) const {
+  if (window == 0) {
+    x = y = 0;
+    return true;
+  }
+  for (const DialogWindow& d : dialogs_) {
+    if (d.Window == window) {
+      x = d.Rect.left;
+      y = d.Rect.top;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Win32Display::MoveTo(int x, int y) {
+  if (x == cursorX_ && y == cursorY_) return;
+  cursorX_ = x;
+  cursorY_ = y;
+  InputMouseMove(x, y);
+}
+
+MouseButton ButtonOf(int button) {
+  return button == 1 ? MouseButton::Right : button == 2 ? MouseButton::Middle : MouseButton::Left;
+}
+
+void Win32Display::Translate(const DesktopEvent& event) {
+  if (event.What == DesktopEvent::Gone) {
+    InputTerminateRequest();
+    return;
+  }
+  if (event.What == DesktopEvent::Exposed) {
+    stale_ = true;
+    return;
+  }
+  // A preview is only looked at: the host's window has the input.
+  if (child_) return;
+  int originX = 0, originY = 0;
+  if (!ScreenOrigin(event.Window, originX, originY)) return;
+  switch (event.What) {
+    case DesktopEvent::KeyDown:
+      InputKeyDown(static_cast<WPARAM>(event.Key), event.Alt);
+      break;
+    case DesktopEvent::KeyUp:
+      InputKeyUp(static_cast<WPARAM>(event.Key), event.Alt);
+      break;
+    case DesktopEvent::MouseMove:
+      MoveTo(originX + event.X, originY + event.Y);
+      break;
+    case DesktopEvent::ButtonDown:
+    case DesktopEvent::ButtonUp:
+      MoveTo(originX + event.X, originY + event.Y);
+      if (event.What == DesktopEvent::ButtonDown) {
+        InputButtonDown(ButtonOf(event.Button));
+      } else {
+        InputButtonUp(ButtonOf(event.Button));
+      }
+      break;
+    case DesktopEvent::Close:
+      if (event.Window == 0) {
+        InputCloseRequest();
+      } else if (DisplayHost* host = CurrentDisplayHost()) {
+        for (const DialogWindow& d : dialogs_) {
+          if (d.Window == event.Window) host->CloseShownWindow(d.Dialog);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int Win32Display::ShowMessageBox(const std::string& utf8Text, const std::string& utf8Caption,
+                                 UINT style) {
+  ShowWindows();
+  int owner = -1;
+  if (child_) {
+    // Nobody can answer a box over a preview.
+    PrintMessageBox(utf8Text, utf8Caption);
+    return MessageBoxDefaultButton(style);
+  }
+  if (ownShown_) {
+    owner = 0;
+  } else {
+    for (const DialogWindow& d : dialogs_) {
+      if (d.Dialog == topmost_) owner = d.Window;
+    }
+  }
+  const int pressed = ShowDesktopMessageBox(owner, utf8Text, utf8Caption, style);
+  stale_ = true;
+  if (pressed > 0) return pressed;
+  PrintMessageBox(utf8Text, utf8Caption);
+  return MessageBoxDefaultButton(style);
+}
+
+void Win32Display::SetCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  if (open_ && !child_) ShowPointer(visible);
+}
+
+void Win32Display::WarpCursor(int x, int y) {
+  if (!open_ || child_) return;
+  // The caller reports the move itself; the system's echo is not another.
+  cursorX_ = x;
+  cursorY_ = y;
+  WarpCursorTo(screenX_ + x, screenY_ + y);
+}
+
+void Win32Display::Close() {
+  if (!open_) return;
+  open_ = false;
+  dialogs_.clear();
+  CloseDesktop();
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> MakeWin32Display() { return std::make_unique<Win32Display>(); }

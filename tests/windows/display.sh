@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Quillfathom.scr under Wine on a private Xvfb server, started as the Windows
+# host starts a screen saver:
+#   /s         covers the screen, and ends with status 0 on a key and on a
+#              mouse move;
+#   /p HWND    becomes a child of that window (preview_host's 152 x 112) in
+#              its size, goes on through input, and ends within a second of
+#              the window going away;
+#   /c         writes QuilFath.ini under %APPDATA%, and a second save
+#              replaces it.
+# Run by wine_e2e.sh, which makes the Wine prefix and sets QUILL_SCR,
+# QUILL_APPDATA and QUILL_SCRATCH; the argument is the Windows build.
+set -euo pipefail
+windows=$(realpath "$1")
+source "$(dirname "$0")/../support/xvfb_lib.sh"
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+scr=$QUILL_SCR
+work=$QUILL_SCRATCH/display
+mkdir -p "$work" "$QUILL_APPDATA"
+cp "$windows/Start.bmp" "$QUILL_APPDATA/"
+
+start_xvfb 1024x768x24
+# Wine's services started without a display (the headless runs); they
+# start again on this one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+at_exit 'wineserver -k 2>/dev/null || true'
+
+# Waits up to $2 tenths of a second for the run whose status goes to $1.
+wait_status() {
+  for _ in $(seq 1 "$2"); do
+    [[ -s $1 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The saver's window, once it is on the screen: its geometry.
+saver_geometry() {
+  for _ in $(seq 1 150); do
+    local line
+    line=$(xwininfo -root -tree | grep -m1 '"Quillfathom": ("quillfathom.scr"' || true)
+    if [[ -n $line ]]; then
+      sed -E 's/.* ([0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+) .*/\1/' <<<"$line"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+for ending in "key Escape" "mousemove 700 500"; do
+  rm -f "$work/status"
+  (cd "$work" && wine "$scr" /s >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+  run=$!
+  geometry=$(saver_geometry) || fail "/s showed no window: $(cat "$work/err")"
+  [[ $geometry == 1024x768+0+0 ]] || fail "/s covers $geometry, not the 1024x768 screen"
+  sleep 1.5
+  [[ ! -s $work/status ]] || fail "/s ended by itself: $(cat "$work/err")"
+  if [[ $ending == key* ]]; then
+    # A second copy for the same user ends at once, and the first goes on.
+    second=0
+    (cd "$work" && timeout 20 wine "$scr" /s >/dev/null 2>&1) || second=$?
+    [[ $second == 0 ]] || fail "a second /s ended with status $second"
+    [[ ! -s $work/status ]] || fail "the first /s ended beside a second one"
+  fi
+  xdotool mousemove 512 384 2>/dev/null || true
+  sleep 0.3
+  # shellcheck disable=SC2086
+  xdotool $ending
+  wait_status "$work/status" 50 || fail "/s did not end on $ending"
+  [[ $(cat "$work/status") == 0 ]] || fail "/s ended with status $(cat "$work/status") on $ending"
+  wait "$run"
+done
+echo "/s covers the screen, keeps a second copy out and ends on a key and on a mouse move with status 0: ok"
+
+host_in=$work/host.in
+rm -f "$host_in" "$work/status"
+mkfifo "$host_in"
+wine "$windows/tests/windows/preview_host.exe" <"$host_in" >"$work/host.out" &
+exec 7>"$host_in"
+for _ in $(seq 1 100); do [[ -s $work/host.out ]] && break; sleep 0.1; done
+hwnd=$(head -1 "$work/host.out")
+[[ $hwnd =~ ^[0-9]+$ ]] || fail "preview_host gave no window: $hwnd"
+(cd "$work" && wine "$scr" /p "$hwnd" >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+answer=
+for _ in $(seq 1 50); do
+  echo child >&7
+  sleep 0.2
+  answer=$(tail -1 "$work/host.out")
+  [[ $answer == child* ]] && break
+done
+[[ $answer == "child 152x112 other" ]] || fail "/p made no child of the host's size: $answer"
+xdotool mousemove 60 60 mousemove 140 130 key a click 1 2>/dev/null || true
+sleep 1
+[[ ! -s $work/status ]] || fail "the preview ended on input: $(cat "$work/err")"
+echo close >&7
+exec 7>&-
+wait_status "$work/status" 10 || fail "the preview outlived its host's window by a second"
+[[ $(cat "$work/status") == 0 ]] || fail "the preview ended with status $(cat "$work/status")"
+wait "$run"
+echo "/p HWND: a 152x112 child, ignores input, ends within a second of its host: ok"
+
+ini=$QUILL_APPDATA/QuilFath.ini
+rm -f "$ini"
+(cd "$work" && wine "$scr" /c --input="click:101 click:400 click:1 key:Escape" >"$work/out" 2>"$work/err") ||
+  fail "/c ended with status $?: $(cat "$work/err")"
+[[ $(od -An -c "$ini" | tr -d ' \n') == '[Options]\r\nSide=400\r\n' ]] || fail "/c wrote $(od -c "$ini")"
+(cd "$work" && wine "$scr" /c:0 --input="click:101 click:100 click:1 key:Escape" >"$work/out" 2>"$work/err") ||
+  fail "/c:0 ended with status $?"
+[[ $(od -An -c "$ini" | tr -d ' \n') == '[Options]\r\nSide=0\r\n' ]] || fail "the second save left $(od -c "$ini")"
+[[ $(find "$QUILL_APPDATA" -name '.QuilFath.ini.*' | wc -l) == 0 ]] || fail "a temporary file was left"
+echo "/c writes the INI under %APPDATA%, a second save replaces it: ok"
+
+# No Start.bmp anywhere: the system's own message box says so, and Enter
+# ends the run with status 0.
+mkdir -p "$work/bare"
+cp "$scr" "$work/bare/"
+mv "$QUILL_APPDATA/Start.bmp" "$work/Start.bmp.away"
+rm -f "$work/status"
+(cd "$work/bare" && wine "$work/bare/Quillfathom.scr" /s >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+box=
+for _ in $(seq 1 100); do
+  box=$(xwininfo -root -tree | grep -m1 '"File not found!"' || true)
+  [[ -n $box ]] && break
+  sleep 0.1
+done
+[[ -n $box ]] || fail "no message box for the missing start picture: $(cat "$work/err")"
+box_id=$(awk '{print $1}' <<<"$box")
+# The box may still be coming up when it is first found: Enter again until
+# it goes.
+for _ in $(seq 1 10); do
+  xdotool windowfocus "$box_id" key Return 2>/dev/null || true
+  wait_status "$work/status" 5 && break
+done
+wait_status "$work/status" 50 || fail "the box did not end the run"
+[[ $(cat "$work/status") == 0 ]] || fail "the run ended with status $(cat "$work/status") after the box"
+wait "$run"
+mv "$work/Start.bmp.away" "$QUILL_APPDATA/Start.bmp"
+echo "no start picture: a MessageBoxW, Enter ends the run with status 0: ok"
