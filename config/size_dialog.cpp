@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/size_setting.h"
+#include "platform/services/file_io.h"
 #include "platform/services/services.h"
 #include "platform/framework/window_table.h"
 #include "platform/framework/cursor.h"
@@ -45,7 +46,7 @@ bool SizeDialog::ConfirmClose() {
     const std::string value = id == kFullScreenButton ? "0" : std::to_string(id);
     if (!WritePrivateProfileString(kSideSection, kSideKey, value.c_str(), kSideFile)) {
       // The dialog closes all the same; the old setting stays in force.
-      const std::string text = std::string(kSaveFailed) + std::strerror(errno);
+      const std::string text = std::string(kSaveFailed) + OpenErrorText(errno);
       MessageBox(Handle, text.c_str(), kSaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
     }
     break;

@@ -9,6 +9,11 @@ std::optional<int>& RunSide() {
   return side;
 }
 
+std::optional<bool>& RunDeep() {
+  static std::optional<bool> deep;
+  return deep;
+}
+
 }  // namespace
 
 int SideSetting() {
@@ -17,3 +22,10 @@ int SideSetting() {
 }
 
 void SetRunSide(std::optional<int> side) { RunSide() = side; }
+
+bool DeepSetting() {
+  if (RunDeep()) return *RunDeep();
+  return GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
+}
+
+void SetRunDeep(std::optional<bool> deep) { RunDeep() = deep; }

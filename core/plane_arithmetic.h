@@ -67,4 +67,7 @@ class PlaneArithmetic {
                          int16_t spotRow) = 0;
   // True when the grid's pixels can no longer be told apart.
   virtual bool TooFine(const PixelGrid& grid) const = 0;
+  // A slice of work for the views to come, once per zoom step; nothing for
+  // an arithmetic without state.
+  virtual void WorkAhead() {}
 };

@@ -3,6 +3,7 @@
 // in; lines whose condition does not hold are left out entirely.
 #include "export/param_file.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "export/real_format.h"
@@ -38,6 +39,13 @@ std::string ComplexText(const ComplexPoint& point) {
 template <size_t N>
 std::string Text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
+}
+
+// 21 significant digits with an exponent: 1.23456789012345678901e-40.
+std::string FormatSpan(long double span) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.20Le", span);
+  return text;
 }
 
 bool IsZero(const ComplexPoint& point) { return point.Re == 0 && point.Im == 0; }
@@ -114,6 +122,12 @@ void WriteParamFile(const std::string& path, const ParamRecord& record) {
   if (record.ColoringMethod != kColoringFire) {
     file.Line("Palette:= " + Text(record.PaletteName));
     file.Line("BandWidth:= " + std::to_string(record.BandWidth));
+  }
+  if (!record.CentreX.empty()) {
+    file.Line("Centre X:= " + record.CentreX);
+    file.Line("Centre Y:= " + record.CentreY);
+    file.Line("Span X:= " + FormatSpan(record.SpanX));
+    file.Line("Span Y:= " + FormatSpan(record.SpanY));
   }
   for (const char* line : kTrailerLines) file.Line(line);
   file.LastLine(kHomePage);

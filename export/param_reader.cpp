@@ -34,7 +34,13 @@ constexpr Label kLabels[] = {
     {"Low Y", true},       {"High Y", true},      {"Width", true},          {"Height", true},
     {"Constant", false},   {"Iterations", true},  {"Coloringmethod", false}, {"Color 1", false},
     {"Color 2", false},    {"Color 3", false},    {"Palette", false},       {"BandWidth", false},
+    {"Centre X", false},   {"Centre Y", false},   {"Span X", false},        {"Span Y", false},
 };
+// The first of the deep view's four lines; all four or none.
+constexpr int kFirstDeepLabel = 16;
+constexpr int kDeepLabels = 4;
+constexpr int64_t kLargestShallowLimit = 32767;
+constexpr int64_t kLargestLimit = 2147483647;
 constexpr int kLabelCount = sizeof kLabels / sizeof kLabels[0];
 
 int LabelIndex(std::string_view name) {
@@ -69,23 +75,47 @@ std::string Shown(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// -?digits(.digits)?, as the fixed and trimmed forms write reals.
-bool ParseReal(std::string_view text, long double& value) {
-  if (text.empty() || text.size() > kLongestNumber) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
+// Past -?digits(.digits)? at the start of text; 0 if there is none.
+size_t DecimalLength(std::string_view text) {
+  size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
   const size_t intStart = i;
   while (i < text.size() && IsDigit(text[i])) ++i;
-  if (i == intStart) return false;
+  if (i == intStart) return 0;
   if (i < text.size() && text[i] == '.') {
     const size_t fracStart = ++i;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == fracStart) return false;
+    if (i == fracStart) return 0;
   }
-  if (i != text.size()) return false;
+  return i;
+}
+
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && DecimalLength(text) == text.size();
+}
+
+// -?digits(.digits)?, as the fixed and trimmed forms write reals.
+bool ParseReal(std::string_view text, long double& value) {
+  if (text.size() > kLongestNumber || !IsDecimal(text)) return false;
   const std::string copy(text);
   errno = 0;
   value = std::strtold(copy.c_str(), nullptr);
   return std::isfinite(value);
+}
+
+// A span as the deep lines write it, 1.23456789012345678901e-40: a decimal,
+// "e", a signed exponent; finite and above 0.
+bool ParseSpan(std::string_view text, long double& value) {
+  if (text.size() > kLongestNumber) return false;
+  size_t i = DecimalLength(text);
+  if (i == 0 || i == text.size() || text[i] != 'e') return false;
+  ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const size_t digits = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == digits || i != text.size()) return false;
+  const std::string copy(text);
+  value = std::strtold(copy.c_str(), nullptr);
+  return std::isfinite(value) && value > 0;
 }
 
 // -?digits, at most 10 of them.
@@ -136,6 +166,25 @@ class Reader {
       if (kLabels[i].required && !seen_[i]) {
         return Fail(static_cast<int>(count) + 1,
                     Shown(kLabels[i].name) + " missing at the end of the file");
+      }
+    }
+    int deepSeen = 0;
+    for (int i = kFirstDeepLabel; i < kFirstDeepLabel + kDeepLabels; ++i) deepSeen += seen_[i];
+    if (deepSeen != 0 && deepSeen != kDeepLabels) {
+      for (int i = kFirstDeepLabel; i < kFirstDeepLabel + kDeepLabels; ++i) {
+        if (!seen_[i]) {
+          return Fail(static_cast<int>(count) + 1,
+                      Shown(kLabels[i].name) + " missing at the end of the file");
+        }
+      }
+    }
+    // A deep view's bounds are only the nearest 18-decimal numbers, which
+    // may be equal; its limit may exceed 16 bits.
+    if (deepSeen == 0) {
+      if (boundsLine_ != 0) return Fail(boundsLine_, boundsProblem_);
+      if (saved_.Iterations > kLargestShallowLimit) {
+        return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(saved_.Iterations) +
+                                         " is outside 2 ... 32767");
       }
     }
     return true;
@@ -191,8 +240,9 @@ class Reader {
       if (!Real(name, value, high)) return false;
       const bool x = name == "High X";
       const long double low = x ? lowX_ : lowY_;
-      if (!(low < high)) {
-        return Fail(std::string(x ? "Low X" : "Low Y") + " is not below " + Shown(name));
+      if (!(low < high) && boundsLine_ == 0) {
+        boundsLine_ = line_;
+        boundsProblem_ = std::string(x ? "Low X" : "Low Y") + " is not below " + Shown(name);
       }
       // The file holds imaginary parts, lower first; the engine's Y is their
       // negation, top row first, so the bounds change places.
@@ -218,11 +268,34 @@ class Reader {
     if (name == "Iterations") {
       int64_t limit;
       if (!Integer(name, value, limit)) return false;
-      if (limit < 2 || limit > 32767) {
+      if (limit < 2 || limit > kLargestLimit) {
         return Fail("\"Iterations\" " + std::to_string(limit) + " is outside 2 ... 32767");
       }
-      saved_.Iterations = static_cast<int16_t>(limit);
+      iterationsLine_ = line_;
+      saved_.Iterations = static_cast<int32_t>(limit);
       return true;
+    }
+    if (name == "Centre X" || name == "Centre Y") {
+      if (!IsDecimal(value)) return Fail(Shown(name) + " is not a number: " + Shown(value));
+      if (name == "Centre X") {
+        saved_.CentreX = value;
+      } else {
+        // The file's Y is the imaginary part, the engine's its negation.
+        std::string& y = saved_.CentreY;
+        y.clear();
+        if (value[0] == '-') {
+          y.append(value.substr(1));
+        } else {
+          y.push_back('-');
+          y.append(value);
+        }
+      }
+      return true;
+    }
+    if (name == "Span X" || name == "Span Y") {
+      long double& span = name == "Span X" ? saved_.SpanX : saved_.SpanY;
+      if (ParseSpan(value, span)) return true;
+      return Fail(Shown(name) + " is not a span above 0: " + Shown(value));
     }
     return true;
   }
@@ -233,6 +306,11 @@ class Reader {
   int line_ = 1;
   long double lowX_ = 0, lowY_ = 0;
   int64_t width_ = 0;
+  // Where a shallow file's bounds or limit are at fault, once it is known
+  // that the file has no deep lines.
+  int boundsLine_ = 0;
+  std::string boundsProblem_;
+  int iterationsLine_ = 0;
 };
 
 }  // namespace

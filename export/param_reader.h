@@ -11,9 +11,15 @@
 
 struct SavedViewFile {
   ViewRect View;  // the engine's view: YLow is the top row, -(the file's High Y)
-  int16_t Iterations;
+  int32_t Iterations;  // 2 ... 32767, or up to 2^31 - 1 in a deep file
   int32_t Width;
   int32_t Height;
+  // A deep file's centre (decimals; Y on the engine's axis, the negated
+  // imaginary part) and spans; CentreX empty in a file of the 80-bit format.
+  std::string CentreX;
+  std::string CentreY;
+  long double SpanX;
+  long double SpanY;
 };
 
 // A picture of at most this many pixels; each side at least 2, since the

@@ -24,4 +24,8 @@ const ParamRecord DefaultParams = {
     .Color2 = 16777216,
     .Color3 = 16777216,
     .BandWidth = 10,
+    .CentreX = "",
+    .CentreY = "",
+    .SpanX = 0,
+    .SpanY = 0,
 };

@@ -7,12 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/escape_time.h"
 
 struct ParamRecord {
   int8_t FractalKind;  // index into FractalKindNames, 0 ... 3
-  int16_t Iterations;
+  int32_t Iterations;  // above 32767 only in a deep view's file
   ComplexPoint Param1;
   ComplexPoint Param2;
   int16_t Param3;
@@ -34,6 +35,13 @@ struct ParamRecord {
   int32_t Color2;
   int32_t Color3;  // -1: there is no third colour
   int16_t BandWidth;
+  // A view finer than 80 bits can place: its centre as exact decimals (Y
+  // the imaginary part, as in View) and its spans, High minus Low. Written
+  // after the band width, and only when CentreX is not empty.
+  std::string CentreX;
+  std::string CentreY;
+  long double SpanX = 0;
+  long double SpanY = 0;
 };
 
 inline constexpr int kFractalKindCount = 4;

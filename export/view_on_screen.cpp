@@ -3,6 +3,7 @@
 // numbers.
 #include "export/view_on_screen.h"
 
+#include "export/deep_lines.h"
 #include "platform/services/services.h"
 
 std::string FirstFreeParamFile() {
@@ -26,6 +27,15 @@ ParamRecord ViewOnScreen(const ZoomEngine& engine) {
   record.ColoringMethod = 2;
   record.BandWidth = 2;
   record.Iterations = engine.MaxIterations;
+  if (const DeepArithmetic* deep = engine.Deep()) {
+    // The bounds below are only the nearest long doubles; the deep lines
+    // place the view.
+    DeepView screen = deep->Shown();
+    DeepPixelRectToView(engine.CanvasWidth, engine.CanvasHeight, cy, cx, width, height, screen);
+    record.View = NearestViewRect(screen);
+    SetDeepLines(record, screen, screen.SpanX / (record.Width - 1),
+                 screen.SpanY / (record.Height - 1));
+  }
   // The engine's Y is the negated imaginary part; the viewer wants the
   // imaginary part itself, lower bound first.
   const long double mappedYLow = record.View.YLow;

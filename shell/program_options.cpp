@@ -103,6 +103,15 @@ ProgramOptionReader::Answer SaverCommandLine::Take(int argc, const char* const* 
     options_.HasSide = true;
     return Taken;
   }
+  if (StartsWith(a, "--deep=")) {
+    if (std::strcmp(a + 7, "0") != 0 && std::strcmp(a + 7, "1") != 0) {
+      error = "bad --deep value \"" + Shown(a + 7) + "\": expected 0 or 1";
+      return Refused;
+    }
+    options_.HasDeep = true;
+    options_.Deep = a[7] == '1';
+    return Taken;
+  }
   bool used = false;
   if (!ParseRenderOption(a, options_, used, error)) return Refused;
   return used ? Taken : NotMine;
@@ -130,7 +139,9 @@ std::string SaverCommandLine::Usage() const {
          PlatformRunUsage() +
          "  --side=N          the picture's side for this run (0 full screen, -1 the\n"
          "                    whole screen; as the Side setting, which is neither\n"
-         "                    read nor written)\n" +
+         "                    read nor written)\n"
+         "  --deep=0|1        for this run, start over at the end of 80 bits (0) or\n"
+         "                    zoom on deeper (1; as the Deep setting, likewise)\n" +
          HostWindowUsage() +
          "  --view=FILE, --view FILE\n"
          "                    start the zoom from the view of a saved parameter file\n"
@@ -145,5 +156,6 @@ std::string SaverCommandLine::Usage() const {
 int SaverCommandLine::BeforeDisplay() {
   if (options_.Render) return kPlatformWithoutDisplay;
   if (options_.HasSide) SetRunSide(options_.Side);
+  if (options_.HasDeep) SetRunDeep(options_.Deep);
   return LoadStartView(options_.ViewFile);
 }

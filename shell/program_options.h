@@ -1,6 +1,6 @@
 // The program's own command-line options, read out of what the platform's
-// options leave: the side for this run, a saved view to start from, or a
-// picture of one to render instead of running the saver.
+// options leave: the side and the deep zoom for this run, a saved view to
+// start from, or a picture of one to render instead of running the saver.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ struct ProgramOptions {
   // of several counts.
   bool HasSide = false;
   int Side = 0;
+  // --deep=0 or --deep=1: the Deep setting for this run, likewise.
+  bool HasDeep = false;
+  bool Deep = false;
   // --view=FILE: the saver starts from the view of that parameter file
   // (an empty FILE: from the start picture, as without the option).
   std::string ViewFile;
@@ -33,8 +36,8 @@ struct ProgramOptions {
 };
 
 // The program's options for PlatformStart, read into `options`. Before the
-// display they take effect: a render asks for none, a --side is this run's
-// side setting, a --view file is read.
+// display they take effect: a render asks for none, --side and --deep are
+// this run's settings, a --view file is read.
 class SaverCommandLine final : public ProgramStart {
  public:
   explicit SaverCommandLine(ProgramOptions& options) : options_(options) { options_ = {}; }

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/deep_arithmetic.h"
 #include "core/palette.h"
 #include "core/render_picture.h"
+#include "export/deep_lines.h"
 #include "export/param_reader.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
@@ -131,7 +133,23 @@ int RenderSavedView(const RenderRequest& job) {
     return 2;
   }
   const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-  const int16_t limit = saved.Iterations;
+  const int32_t limit = saved.Iterations;
+  // A deep file is counted against one reference orbit at its centre.
+  DeepArithmetic deepArithmetic;
+  DeepView deep;
+  const bool isDeep = DeepViewOfFile(saved, deep);
+  // The deep arithmetic counts on its own grid of the picture's pixels; it
+  // has no finer grid for samples between them.
+  if (isDeep && job.Supersample > 1) {
+    std::fprintf(stderr, "quillfathom: %s: --supersample needs a view of at most 80 bits\n",
+                 job.File.c_str());
+    return 2;
+  }
+  if (isDeep) {
+    PixelGrid grid;
+    deepArithmetic.StartAt(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, limit,
+                           grid);
+  }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
   // One sample a pixel keeps the palette picture; more average to RGB.
   const int samples = job.Supersample ? job.Supersample : 1;
@@ -145,7 +163,8 @@ int RenderSavedView(const RenderRequest& job) {
   std::unique_ptr<PictureRows> rows;
   try {
     rows = std::make_unique<PictureRows>(
-        PictureJob{saved.View, saved.Width, saved.Height, w, h, limit, nullptr, samples});
+        PictureJob{saved.View, saved.Width, saved.Height, w, h, limit,
+                   isDeep ? &deepArithmetic : nullptr, samples});
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "quillfathom: cannot make the picture %s: no memory for %dx%d pixels\n",
                  out.c_str(), w, h);

@@ -11,6 +11,7 @@
 
 #include "config/size_setting.h"
 #include "core/render_picture.h"
+#include "export/deep_lines.h"
 #include "export/param_file.h"
 #include "export/view_on_screen.h"
 #include "platform/display.h"
@@ -64,6 +65,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   engine_ = std::make_unique<ZoomEngine>(ZoomEngine::EngineSetup{
       canvas.Width, screenWidth, screenHeight, HPALETTE{}, canvas.Height});
   ZoomEngine& e = *engine_;
+  e.DeepMode = DeepSetting();
   Attr.W = screenWidth;
   Attr.H = screenHeight;
   GetCursorPos(&StartCursor);
@@ -72,9 +74,15 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
 
   // A saved view takes the start picture's place: none is looked for.
   if (const SavedViewFile* saved = StartView()) {
-    e.StartFromView(
-        ViewForSize(saved->View, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
-        saved->Iterations);
+    if (DeepView deep; DeepViewOfFile(*saved, deep)) {
+      e.StartFromDeepView(
+          DeepViewForSize(deep, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
+          saved->Iterations);
+    } else {
+      e.StartFromView(
+          ViewForSize(saved->View, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
+          saved->Iterations);
+    }
     e.DrawPalette = BuildDrawPalette();
     return;
   }
@@ -128,7 +136,8 @@ void SaverWindow::PrepareWindow() {
     e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
     // The first image is the render's picture of the canvas's size.
     const int32_t w = e.CanvasWidth, h = e.CanvasHeight;
-    DrawPicture(e.CurrentCanvas, e.DrawPalette, {e.TargetView, w, h, w, h, e.MaxIterations});
+    DrawPicture(e.CurrentCanvas, e.DrawPalette,
+                {e.TargetView, w, h, w, h, e.MaxIterations, e.Deep()});
   } else {
     DrawStartPicture(screen);
   }

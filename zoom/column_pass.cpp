@@ -12,7 +12,7 @@ void ZoomEngine::CountColumn(int16_t column, bool tune) {
     const PixelGrid grid = Target();
     const PixelLine line{column, 2 * done, 0, 2, rows - done};
     const int32_t counted =
-        arithmetic_->CountLine(grid, line, MaxIterations, mayTune, counts_.data());
+        CountLine(grid, line, mayTune, counts_.data());
     for (int32_t k = 0; k < counted; ++k) {
       const int32_t count = counts_[static_cast<size_t>(k)];
       if (mayTune && count == MaxIterations) TuneIterations(column, 2 * (done + k), count);

@@ -52,6 +52,12 @@ void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
   }
 
   // The image has run out of detail (a single colour, say): the zoom cannot go on.
+  // A deep zoom starts over instead, unless it has just started (over):
+  // the first image would only come back.
+  if (Deep() && ZoomCount != FirstZoom.ZoomCount + 1) {
+    SpotMissing = true;
+    return;
+  }
   MessageBox(Owner, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
   ExitProgram(0);
 }

@@ -49,22 +49,37 @@ void ZoomEngine::StartZoom() {
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
   ShownView = TargetView;
 
+  SpotMissing = false;
   FindSpot(CurrentCanvas, Spot);
-
-  PixelGrid grid = Target();
-  arithmetic_->HalveView(grid, CanvasWidth, CanvasHeight, static_cast<int16_t>(Spot.x),
-                         static_cast<int16_t>(Spot.y));
-  TargetView = grid.View;
-  StepX = grid.StepX;
-  StepY = grid.StepY;
-  // A first view already that deep is zoomed into once anyway: starting
-  // over would only come back to it, for ever.
-  const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
-  if (!firstCycle && arithmetic_->TooFine(grid)) {
+  if (SpotMissing) {
     StartOver(*this);
     StartZoom();
     return;
   }
+
+  const PixelGrid shown = Target();
+  PixelGrid grid = shown;
+  const int16_t spotColumn = static_cast<int16_t>(Spot.x);
+  const int16_t spotRow = static_cast<int16_t>(Spot.y);
+  arithmetic_->HalveView(grid, CanvasWidth, CanvasHeight, spotColumn, spotRow);
+  if (arithmetic_->TooFine(grid)) {
+    // A first view already that deep is zoomed into once anyway: starting
+    // over would only come back to it, for ever. With DeepMode the deep
+    // arithmetic takes over instead, from the shown view halved exactly.
+    const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
+    if (DeepMode && arithmetic_ == &exact_) {
+      deep_.Enter(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow, MaxIterations, grid);
+      arithmetic_ = &deep_;
+      ShareCounts();
+    } else if (!firstCycle) {
+      StartOver(*this);
+      StartZoom();
+      return;
+    }
+  }
+  TargetView = grid.View;
+  StepX = grid.StepX;
+  StepY = grid.StepY;
 
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
   CountColumn(0, false);

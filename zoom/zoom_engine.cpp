@@ -2,6 +2,7 @@
 // of canvas pixels to the plane.
 #include "zoom/zoom_engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,17 @@ void ZoomEngine::SetFirstZoomState() {
   TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+  if (FirstZoom.Deep) {
+    arithmetic_ = &deep_;
+    PixelGrid grid;
+    deep_.StartAt(*FirstZoom.Deep, CanvasWidth, CanvasHeight, FirstZoom.Limit, grid);
+    ShareCounts();
+    StepX = grid.StepX;
+    StepY = grid.StepY;
+    return;
+  }
+  // A start-over leaves the deep arithmetic for the first view's own.
+  if (arithmetic_ == &deep_) arithmetic_ = &exact_;
   arithmetic_->Restart(GridOfView(TargetView, CanvasWidth, CanvasHeight));
 }
 
@@ -65,6 +77,19 @@ void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
   FirstZoom.Limit = limit < kLowestLimit ? kLowestLimit : limit > kTuningLimit ? kTuningLimit : limit;
   FirstZoom.ZoomCount = kScheduledCycles;
   SetFirstZoomState();
+}
+
+void ZoomEngine::StartFromDeepView(const DeepView& view, int32_t limit) {
+  const int32_t ceiling = DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY));
+  FirstZoom.View = NearestViewRect(view);
+  FirstZoom.Deep = view;
+  FirstZoom.Limit = std::clamp<int32_t>(limit, kLowestLimit, ceiling);
+  FirstZoom.ZoomCount = kScheduledCycles;
+  SetFirstZoomState();
+}
+
+int32_t ZoomEngine::TuningCeiling() const {
+  return arithmetic_ == &deep_ ? deep_.TuningCeiling() : kTuningLimit;
 }
 
 void ZoomEngine::PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width,

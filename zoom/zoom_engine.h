@@ -11,13 +11,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/deep_arithmetic.h"
 #include "core/escape_time.h"
 #include "core/exact_arithmetic.h"
 #include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
 #include "zoom/canvas_side.h"
+#include "zoom/count_pool.h"
 
 // The range tuning keeps the iteration limit in.
 constexpr int16_t kLowestLimit = 50;
@@ -39,6 +43,8 @@ struct FirstZoomState {
   ViewRect View{-4, 2, -3, 3};
   int32_t Limit = 50;
   int16_t ZoomCount = 0;  // cycles deemed done: kScheduledCycles means tuning
+  // A first view finer than 80 bits; View is then its nearest bounds.
+  std::optional<DeepView> Deep;
 };
 
 class ZoomEngine {
@@ -97,6 +103,12 @@ class ZoomEngine {
   // were done: the first cycle keeps that limit and tunes it. The first
   // image must show that view.
   void StartFromView(const ViewRect& view, int32_t limit);
+  // The same for a view finer than 80 bits: the zoom counts with the deep
+  // arithmetic from the first cycle on, the limit kept within kLowestLimit
+  // and the tuning's ceiling there.
+  void StartFromDeepView(const DeepView& view, int32_t limit);
+  // The deep arithmetic while the engine counts with it, else null.
+  const DeepArithmetic* Deep() const { return arithmetic_ == &deep_ ? &deep_ : nullptr; }
   // The view of a pixel rectangle of the canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
@@ -157,12 +169,30 @@ class ZoomEngine {
   HPALETTE DrawPalette{};
   // The window that owns the spot finder's message box; none by default.
   HWND Owner{};
+  // 1: where 80 bits end the zoom goes on with the deep arithmetic and
+  // starts over only at the end of its range; 0: it starts over there. The
+  // saver window sets it from the Deep setting.
+  BYTE DeepMode = 0;
+  // Set by FindSpot when a deep zoom's spot search found nothing: the zoom
+  // starts over instead of ending.
+  bool SpotMissing = false;
 
  private:
+  // The limit the tuning may reach: 1000, more in a deep view.
+  int32_t TuningCeiling() const;
+  // The arithmetic's counts under MaxIterations, shared out over the count
+  // pool while the deep arithmetic counts (shared_counts.cpp).
+  int32_t CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
+                    int32_t* counts);
+  void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t* counts);
+  // Makes the count pool, where there is more than one processor.
+  void ShareCounts();
   void Step(bool showFrame);
 
   ExactArithmetic exact_;
+  DeepArithmetic deep_;
   PlaneArithmetic* arithmetic_ = &exact_;
+  std::unique_ptr<CountPool> pool_;
   // Scratch of the passes, sized with the canvas: the counts of a column
   // or of a fill pass, and the fill pass's pixels to count.
   std::vector<int32_t> counts_;

@@ -68,6 +68,7 @@ void ZoomEngine::Step(bool showFrame) {
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
   std::copy(ColumnColors.begin(), ColumnColors.end(), PrevColumnColors.begin());
+  arithmetic_->WorkAhead();
   CountColumn(x, true);
 
   // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself
@@ -101,7 +102,7 @@ void ZoomEngine::Step(bool showFrame) {
     fill(left, below, p, PrevColumnColors[i + 1]);
   }
   if (pending > 0) {
-    arithmetic_->CountPixels(Target(), pending_.data(), pending, MaxIterations, counts_.data());
+    CountPixels(Target(), pending_.data(), pending, counts_.data());
     for (int32_t k = 0; k < pending; ++k) {
       const PixelAt& pixel = pending_[static_cast<size_t>(k)];
       put(pixel.Column, pixel.Row, ColorIndex(counts_[static_cast<size_t>(k)]));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/services/ansi_case.h"
+#include "platform/services/file_io.h"
 #include "platform/services/profile_store.h"
 #include "platform/services/services.h"
 #include "platform/services/xdg_paths.h"
@@ -59,15 +60,19 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // be read (errno says why); a missing file is empty.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool* marked = nullptr) {
   lines.clear();
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return errno == ENOENT || errno == ENOTDIR;
+  // Opened without waiting: a FIFO in its place must not hold the saver.
+  const HFILE file = _lopen(path.c_str(), OF_READ);
+  if (file == HFILE_ERROR) return errno == ENOENT || errno == ENOTDIR;
   std::string text;
   char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
+  UINT n;
+  errno = 0;
+  while ((n = _lread(file, buffer, sizeof buffer)) > 0 && n != static_cast<UINT>(-1)) {
+    text.append(buffer, n);
+  }
+  const bool failed = n == static_cast<UINT>(-1);
   const int why = errno;
-  std::fclose(file);
+  _lclose(file);
   if (failed) {
     errno = why != 0 ? why : EIO;
     return false;

@@ -36,6 +36,10 @@ for choice in "${choices[@]}"; do
   expect_status 0 "a run with $choice"
 done
 echo "settings entry, ${#choices[@]} sides taken by the program: ok"
+unset_arg=$(sed -n 's/.*<boolean id="deep".*arg-unset="\([^"]*\)".*/\1/p' "$xml")
+[[ $unset_arg == --deep=0 ]] || fail "the settings entry's deep box hands over \"$unset_arg\""
+run_saver 20 --headless "$unset_arg" --input="wait:2 key:A"
+expect_status 0 "a run with $unset_arg"
 
 # The optional saved view: a file chooser whose value takes the place of %.
 chooser=$(grep -o '<file [^>]*/>' "$xml") || fail "the settings entry has no file chooser"

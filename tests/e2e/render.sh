@@ -124,23 +124,12 @@ for option in --render --view; do
   grep -qF "hostile/fifo: cannot be opened: not an ordinary file" "$RUN_ERR" ||
     fail "$option with a FIFO: no refusal naming it"
 done
-# A wait in the kernel gives way to SIGTERM: the saver blocked opening a
-# FIFO where its settings file belongs ends the orderly way.
+# A FIFO where the settings file belongs is not waited on: the saver reads
+# the settings as absent and runs.
 mv "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini" "$E2E_HOME/QuilFath.ini"
 mkfifo "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
-"$QUILL_BIN" --headless --input="wait:100000 key:A" >"$E2E_HOME/run.out" 2>"$E2E_HOME/run.err" &
-pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ $(cat "/proc/$pid/wchan" 2>/dev/null) == *wait_for_partner* ]] && break
-  sleep 0.05
-done
-[[ $(cat "/proc/$pid/wchan" 2>/dev/null) == *wait_for_partner* ]] ||
-  fail "the saver does not wait on the FIFO ($(cat "/proc/$pid/wchan" 2>&1))"
-kill -TERM "$pid"
-RUN_STATUS=0
-timeout 5 tail --pid="$pid" -f /dev/null || fail "SIGTERM did not end a blocked open"
-wait "$pid" || RUN_STATUS=$?
-expect_status 0 "SIGTERM during a blocked open"
+run_saver 10 --headless --input="wait:10 key:A"
+expect_status 0 "a FIFO as the settings file"
 rm "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
 mv "$E2E_HOME/QuilFath.ini" "$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
 rm -r hostile

@@ -146,6 +146,15 @@ TEST(ParamText, EachDamageIsRefusedOnItsLine) {
       {"over 2^26 pixels", GoodText(9, "Width:= 335545"), 10, "size 335545x200 is over 2^26"},
       {"another fractal", GoodText(4, "Fractal:= Julia"), 4,
        "the fractal \"Julia\" cannot be rendered"},
+      {"deep lines in part", GoodText(15, "Span X:= 1.00000000000000000000e-30"), 19,
+       "\"Centre X\" missing at the end of the file"},
+      {"span without exponent", GoodText(15, "Span X:= 0.5"), 15,
+       "\"Span X\" is not a span above 0: \"0.5\""},
+      {"span of 0", GoodText(15, "Span Y:= 0.0e0"), 15, "is not a span above 0"},
+      {"centre with exponent", GoodText(15, "Centre X:= 1e-30"), 15,
+       "\"Centre X\" is not a number"},
+      {"limit past 16 bits without the deep lines", GoodText(11, "Iterations:= 40000"), 11,
+       "40000 is outside 2 ... 32767"},
       {"control characters shown", GoodText(5, "Low X:= 1\x01"), 5, "\"1\\x01\""},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,12 @@
 // The long runs go on for 150 cycles with F5 after every cycle start: past
 // the depth where 80 bits run out, so the zoom must start over (at least
 // twice) from the first image, and the files must go on matching the model
-// to the last digit across every start-over.
+// to the last digit across every start-over. The model is the zoom with the
+// Deep setting 0; each long run goes once more with the default, deep: up
+// to the cycle where the first starts over, its files are the same byte for
+// byte, and from there on each cycle's file carries the deep lines with
+// half the spans of the one before, until a deep spot search that fails
+// starts the zoom over.
 //
 // Environment: QUILL_BIN (the program), QUILL_START_BMP (the start picture);
 // QUILL_MODEL_CYCLES, when set, runs that many cycles instead of ten, for a
@@ -130,6 +135,7 @@ struct Outcome {
   std::vector<std::string> screen_mismatches;
   std::vector<int> start_overs;  // the cycles that began as a start-over
   std::vector<int> cycle_start_files;  // per cycle from 1: the file saved at its start
+  ProgramRun deep_run;  // a long run once more, with the deep zoom
 };
 
 void RunModel(const Config& config, const RgbPicture& picture, Outcome& outcome,
@@ -224,7 +230,11 @@ std::map<std::string, Outcome>& Outcomes() {
       o.cycle = (side - 1) / 2;
       o.save_steps = SaveSteps(c, side);
       o.run = StartProgram(program, start, c.side_setting, c.screen_width, c.screen_height,
-                           c.seed, o.save_steps);
+                           c.seed, o.save_steps, {"--deep=0"});
+      if (c.long_cycles > 0) {
+        o.deep_run = StartProgram(program, start, c.side_setting, c.screen_width,
+                                  c.screen_height, c.seed, o.save_steps);
+      }
     }
     const std::vector<Config>& configs = AllConfigs();
     std::vector<std::vector<ModelSave>> saves(configs.size());
@@ -242,6 +252,7 @@ std::map<std::string, Outcome>& Outcomes() {
     for (size_t i = 0; i < configs.size(); ++i) {
       Outcome& o = all[configs[i].name];
       FinishProgram(o.run, kRunSeconds);
+      if (configs[i].long_cycles > 0) FinishProgram(o.deep_run, kRunSeconds);
       o.expected_files = static_cast<int>(saves[i].size());
       for (int c = 0; c < kPhaseCombinations; ++c) {
         for (size_t f = 0; f < saves[i].size() && f < o.run.files.size(); ++f) {
@@ -315,6 +326,52 @@ TEST_P(ProgramAgainstModel, LongRunsStartOverWithTheFirstCycle) {
     EXPECT_EQ(o.run.files[static_cast<size_t>(file - 1)], o.run.files[0])
         << "the file saved as cycle " << cycle << " began";
   }
+}
+
+// The value after `label` in a file's text, up to its line end.
+std::string ValueOf(const std::string& file, const std::string& label) {
+  const size_t at = file.find("\r\n" + label);
+  if (at == std::string::npos) return {};
+  const size_t from = at + 2 + label.size();
+  return file.substr(from, file.find('\r', from) - from);
+}
+
+TEST_P(ProgramAgainstModel, LongRunsGoDeepWhereTheyWouldStartOver) {
+  const Config& c = GetParam();
+  if (c.long_cycles == 0) GTEST_SKIP() << "not a long run";
+  Outcome& o = Outcomes().at(c.name);
+  ASSERT_TRUE(o.model_error.empty()) << o.model_error;
+  ASSERT_FALSE(o.start_overs.empty());
+  EXPECT_EQ(o.deep_run.exit_status, 0) << o.deep_run.error << " (" << o.deep_run.home << ")";
+  ASSERT_EQ(o.deep_run.files.size(), o.run.files.size()) << o.deep_run.error;
+  // The saves before the cycle that starts over are the same.
+  const int end = o.cycle_start_files[static_cast<size_t>(o.start_overs.front() - 1)];
+  for (int f = 1; f < end; ++f) {
+    ASSERT_EQ(o.deep_run.files[static_cast<size_t>(f - 1)], o.run.files[static_cast<size_t>(f - 1)])
+        << "file " << f << " of " << end - 1 << " before the end of 80 bits";
+  }
+  long double span = 0;
+  int deep = 0;
+  for (size_t cycle = static_cast<size_t>(o.start_overs.front() - 1);
+       cycle < o.cycle_start_files.size(); ++cycle) {
+    const int f = o.cycle_start_files[cycle];
+    if (f <= 0) continue;
+    const std::string& file = o.deep_run.files[static_cast<size_t>(f - 1)];
+    const std::string text = ValueOf(file, "Span X:= ");
+    if (text.empty()) {
+      // A deep image without a spot starts over: that cycle shows the first.
+      EXPECT_EQ(file, o.deep_run.files[0]) << "no deep lines in the file of cycle " << cycle + 1;
+      break;
+    }
+    const long double now = std::strtold(text.c_str(), nullptr);
+    if (span > 0) {
+      EXPECT_EQ(now, span / 2) << "cycle " << cycle + 1;
+    }
+    span = now;
+    ++deep;
+  }
+  EXPECT_GT(deep, 10) << "deep cycles";
+  if (!HasFailure()) RemoveHome(o.deep_run);
 }
 
 // The toggles' starting values are one choice of the program's, so one and

@@ -124,7 +124,7 @@ TEST(StartOverFade, CrossFadesForASecondAndSavesAsBefore) {
   }
   script << "key:Escape";
   ProgramRun run = StartProgram(program, start, std::to_string(kSide), kWidth, kHeight, kSeed,
-                                {}, {"--input=" + script.str()});
+                                {}, {"--input=" + script.str(), "--deep=0"});
   ASSERT_TRUE(run.error.empty()) << run.error;
   FinishProgram(run, 120);
   ASSERT_EQ(run.exit_status, 0) << run.error;

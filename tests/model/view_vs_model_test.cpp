@@ -125,7 +125,7 @@ TEST(ViewAgainstModel, RunsFromSavedViewsFollowTheEngine) {
     saves.push_back(c * cycle400 - 1);
     saves.push_back(c * cycle400);
   }
-  ProgramRun source = StartProgram(program, start, "400", 800, 600, 5, saves);
+  ProgramRun source = StartProgram(program, start, "400", 800, 600, 5, saves, {"--deep=0"});
   ASSERT_TRUE(source.error.empty()) << source.error;
   FinishProgram(source, kRunSeconds);
   ASSERT_EQ(source.files.size(), saves.size()) << source.error;
@@ -161,7 +161,7 @@ TEST(ViewAgainstModel, RunsFromSavedViewsFollowTheEngine) {
     r.steps = Steps(r.side, r.cycles);
     // No start picture: the saved view takes its place.
     r.run = StartProgram(program, "", std::to_string(r.side), r.screen_width, r.screen_height,
-                         r.seed, r.steps, {"--view=" + path});
+                         r.seed, r.steps, {"--view=" + path, "--deep=0"});
     models.emplace_back(RunModel, std::ref(r));
   }
   for (auto& t : models) t.join();

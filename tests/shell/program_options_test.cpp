@@ -56,6 +56,25 @@ TEST(SideOption, ReadAsTheStoredSettingWouldBe) {
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 }
 
+TEST(DeepOption, ZeroOrOneOnly) {
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--deep=0", "/s"}, options, error)) << error;
+  EXPECT_TRUE(options.HasDeep);
+  EXPECT_FALSE(options.Deep);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  ASSERT_TRUE(Parse({"--deep=1"}, options, error)) << error;
+  EXPECT_TRUE(options.HasDeep);
+  EXPECT_TRUE(options.Deep);
+  ASSERT_TRUE(Parse({}, options, error)) << error;
+  EXPECT_FALSE(options.HasDeep);
+  for (const char* refused : {"--deep=2", "--deep=", "--deep=01", "--deep"}) {
+    EXPECT_FALSE(Parse({refused}, options, error)) << refused;
+  }
+  EXPECT_FALSE(Parse({"--deep=yes"}, options, error));
+  EXPECT_EQ(error, "bad --deep value \"yes\": expected 0 or 1");
+}
+
 // Each refusal names the first argument at fault, the program's and the
 // platform's alike, and the checks of the options together come last.
 TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {

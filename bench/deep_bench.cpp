@@ -1,0 +1,220 @@
+// The deep zoom's figures, one table per run, all on one core:
+//   - per-step time (mean, p99, max) of the real zoom at side 600 and 1000,
+//     started from saved views of three seeded paths at 1e-17, 1e-30,
+//     1e-100 and 1e-300, against the 80-bit engine's at 1e-15 on the same
+//     paths (a step is one refresh at 60 Hz: 16.7 ms);
+//   - the reference orbit of one cycle (the next cycle's, as the slices
+//     compute it) at each depth;
+//   - deep against exact per point-iteration, at the 80-bit view.
+// The views are the files in bench/deep_paths/ (F5 at cycle starts of
+// `quillfathom --headless --side=600 --seed=N`; seed 2 at 1e-300 from side
+// 400 and seed 3 at 1e-300 from side 800, since at side 600 their spot
+// searches fail before, at 1e-79 and 1e-189), or those of the folder given
+// as the first argument. The long double range is timed as well on views
+// at a boundary point of the set (z_5 = z_4, near -0.1011 + 0.9563i) at
+// 1e-300, 1e-1000 and 1e-3000; `--boundary` times those alone. Run on one
+// core (taskset -c 0) for the one-core figures; with more, the deep counts
+// are shared out over up to eight threads.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/deep_count.h"
+#include "core/render_picture.h"
+#include "export/deep_lines.h"
+#include "export/param_reader.h"
+#include "platform/services/services.h"
+#include "zoom/draw_palette.h"
+#include "zoom/engine_canvases.h"
+#include "tests/core/mpfr_reference.h"
+#include "zoom/zoom_engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kCycles = 3;
+constexpr const char* kDepths[] = {"1e-15", "1e-17", "1e-30", "1e-100", "1e-300"};
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Figures {
+  double Mean = 0, P99 = 0, Max = 0;
+  int32_t Limit = 0;
+};
+
+Figures Summary(std::vector<double> times) {
+  Figures f;
+  std::sort(times.begin(), times.end());
+  for (double t : times) f.Mean += t;
+  f.Mean /= static_cast<double>(times.size());
+  f.P99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  f.Max = times.back();
+  return f;
+}
+
+Figures TimedCycles(ZoomEngine& w);
+
+// The engine of one side started from `saved`, its first image counted at
+// every pixel into NextCanvas as --view draws it; then kCycles cycles of
+// steps, each timed.
+Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
+  SetScreenSize(side, side);
+  ZoomEngine w({side, side, side, BuildDrawPalette()});
+  MakeEngineCanvases(w);
+  w.DeepMode = 1;
+  UseSeedReadings(seed);
+  DeepView deep;
+  if (DeepViewOfFile(saved, deep)) {
+    w.StartFromDeepView(DeepViewForSize(deep, saved.Width, saved.Height, side, side),
+                        saved.Iterations);
+  } else {
+    w.StartFromView(ViewForSize(saved.View, saved.Width, saved.Height, side, side),
+                    saved.Iterations);
+  }
+  // The first image: every pixel counted, as the saver draws a saved view.
+  DrawTargetView(w, w.MaxIterations);
+
+  return TimedCycles(w);
+}
+
+Figures TimedCycles(ZoomEngine& w) {
+  const int16_t side = w.CanvasWidth;
+  std::vector<double> times;
+  const auto start = Clock::now();
+  w.StartZoom();
+  times.push_back(Ms(start, Clock::now()));
+  const int steps = kCycles * ((side - 1) / 2);
+  for (int i = 0; i < steps; ++i) {
+    const auto before = Clock::now();
+    w.ZoomStep();
+    times.push_back(Ms(before, Clock::now()));
+  }
+  Figures f = Summary(times);
+  f.Limit = w.MaxIterations;
+  ReleaseEngineCanvases(w);
+  DeleteDrawPalette(w.DrawPalette);
+  return f;
+}
+
+// The boundary point's view at `span`, on a side x side engine, from a limit
+// above the counts there (about 8 per decimal digit of depth).
+Figures StepsAtBoundaryPoint(long double span, int16_t side) {
+  SetScreenSize(side, side);
+  ZoomEngine w({side, side, side, BuildDrawPalette()});
+  MakeEngineCanvases(w);
+  w.DeepMode = 1;
+  UseSeedReadings(1);
+  const mpfr_prec_t bits = BitsForStep(span / (side - 1)) + 64;
+  DeepView view;
+  MisiurewiczPoint(-0.1011L, 0.9563L, 4, 1, bits, view.CentreX, view.CentreY);
+  view.CentreX.Add(0.37L * span);
+  view.CentreY.Add(-0.21L * span);
+  view.SpanX = view.SpanY = span;
+  w.StartFromDeepView(view, static_cast<int32_t>(1000 - 10 * std::log10(span)));
+  DrawTargetView(w, w.MaxIterations);
+  return TimedCycles(w);
+}
+
+// The next cycle's orbit, as the slices compute it, in one piece.
+double OrbitMs(const SavedViewFile& saved) {
+  DeepView view;
+  if (!DeepViewOfFile(saved, view)) return 0;
+  const long double step = std::min(view.SpanX, view.SpanY) / (saved.Width - 1);
+  ReferenceOrbit orbit;
+  const auto start = Clock::now();
+  orbit.Begin(view.CentreX, view.CentreY, BitsForStep(step / 2) + 2,
+              DeepArithmetic::OrbitLength(std::min(view.SpanX, view.SpanY) / 2, saved.Iterations),
+              view.SpanX, std::min(view.SpanX, view.SpanY) / 2);
+  orbit.Finish();
+  return Ms(start, Clock::now());
+}
+
+// Nanoseconds per iteration counted, exact against deep, over the pixels of
+// a 200 x 200 grid of the view under the file's limit.
+void PerIteration(const SavedViewFile& saved) {
+  constexpr int32_t kGrid = 200;
+  const ViewRect& v = saved.View;
+  const long double stepX = (v.XHigh - v.XLow) / (kGrid - 1);
+  const long double stepY = (v.YHigh - v.YLow) / (kGrid - 1);
+  const int16_t limit = static_cast<int16_t>(saved.Iterations);
+  int64_t iterations = 0;
+  auto start = Clock::now();
+  for (int32_t r = 0; r < kGrid; ++r) {
+    for (int32_t c = 0; c < kGrid; ++c) {
+      iterations += EscapeCountWithLimit({PixelRe(c, stepX, v), PixelIm(r, stepY, v)}, limit);
+    }
+  }
+  const double exact = Ms(start, Clock::now()) * 1e6 / static_cast<double>(iterations);
+  const DeepView deep = DeepFromView(v);
+  for (const bool longDeltas : {false, true}) {
+    // The same orbit with its table made for either delta type.
+    ReferenceOrbit orbit;
+    orbit.Begin(deep.CentreX, deep.CentreY, BitsForStep(std::min(stepX, stepY)), limit,
+                std::hypot(deep.SpanX, deep.SpanY) / 2,
+                longDeltas ? kSmallestDoubleSpan / 2 : deep.SpanX);
+    orbit.Finish();
+    DeepPixels pixels;
+    pixels.Set(deep, stepX, stepY, orbit);
+    int64_t deepIterations = 0;
+    start = Clock::now();
+    for (int32_t r = 0; r < kGrid; ++r) {
+      for (int32_t c = 0; c < kGrid; ++c) deepIterations += pixels.Count(c, r, limit);
+    }
+    const double ns = Ms(start, Clock::now()) * 1e6 / static_cast<double>(deepIterations);
+    std::printf("  per point-iteration: exact %.3f ns, deep (%s deltas) %.3f ns, ratio %.3f\n",
+                exact, longDeltas ? "long double" : "double", ns, ns / exact);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --boundary: the boundary point's views alone.
+  const bool boundaryOnly = argc > 1 && std::string(argv[1]) == "--boundary";
+  const std::filesystem::path folder = argc > 1 && !boundaryOnly
+                                           ? argv[1]
+                                           : std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("per step (ms): mean / p99 / max over the start and %d cycles; limit at the end\n",
+              kCycles);
+  for (uint32_t seed = 1; seed <= 3 && !boundaryOnly; ++seed) {
+    double reference[2] = {0, 0};
+    for (const char* depth : kDepths) {
+      const std::string name = "seed" + std::to_string(seed) + "_" + depth + ".TVR";
+      SavedViewFile saved;
+      std::string message;
+      if (!ReadParamFile((folder / name).string(), saved, message)) {
+        std::printf("%s: %s\n", name.c_str(), message.c_str());
+        continue;
+      }
+      std::printf("seed %u at %s (limit %d)\n", seed, depth, saved.Iterations);
+      const int16_t sides[] = {600, 1000};
+      for (int s = 0; s < 2; ++s) {
+        const Figures f = StepsFrom(saved, sides[s], seed);
+        if (reference[s] == 0) reference[s] = f.Mean;
+        std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d, mean %.2fx the 80-bit engine's\n",
+                    sides[s], f.Mean, f.P99, f.Max, f.Limit, f.Mean / reference[s]);
+      }
+      if (const double orbit = OrbitMs(saved); orbit > 0) {
+        std::printf("  reference orbit of the next cycle: %.2f ms\n", orbit);
+      } else {
+        PerIteration(saved);
+      }
+    }
+  }
+  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L}) {
+    std::printf("boundary point at %.0Le\n", span);
+    for (const int16_t side : {600, 1000}) {
+      const Figures f = StepsAtBoundaryPoint(span, side);
+      std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d\n", side, f.Mean, f.P99, f.Max,
+                  f.Limit);
+    }
+  }
+  return 0;
+}

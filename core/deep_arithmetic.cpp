@@ -1,0 +1,148 @@
+#include "core/deep_arithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kEndOf80BitsCeiling = 1000;
+// Limit the ceiling gains per halving past the end of 80 bits (some 56
+// halvings of the first view): at 1e-300 it is about 95000, well above the
+// limits of 4000 ... 20000 the tuning has been seen to choose there.
+constexpr int32_t kCeilingPerHalving = 100;
+constexpr int kEndOf80BitsHalvings = 56;
+constexpr int32_t kHighestCeiling = 1 << 30;
+
+long double HalfDiagonal(const DeepView& view) { return std::hypot(view.SpanX, view.SpanY) / 2; }
+
+}  // namespace
+
+long double DeepArithmetic::SmallerSpan(const DeepView& view) {
+  return std::min(view.SpanX, view.SpanY);
+}
+
+int32_t DeepArithmetic::Ceiling(long double span) {
+  const int halvings = -std::ilogb(span);
+  const int64_t ceiling =
+      kEndOf80BitsCeiling +
+      int64_t{kCeilingPerHalving} * std::max(0, halvings - kEndOf80BitsHalvings);
+  return static_cast<int32_t>(std::min<int64_t>(ceiling, kHighestCeiling));
+}
+
+int32_t DeepArithmetic::OrbitLength(long double span, int32_t limit) {
+  const int64_t wanted = 4 * int64_t{limit} + 1000;
+  return std::max(limit, static_cast<int32_t>(std::min<int64_t>(wanted, Ceiling(span))));
+}
+
+void DeepArithmetic::NoteLimit(int32_t limit) const {
+  int32_t seen = highestLimit_.load(std::memory_order_relaxed);
+  while (limit > seen && !highestLimit_.compare_exchange_weak(seen, limit)) {
+  }
+}
+
+void DeepArithmetic::Enter(const PixelGrid& shown, int16_t width, int16_t height,
+                           int16_t spotColumn, int16_t spotRow, int32_t limit,
+                           PixelGrid& grid) {
+  DeepView view = DeepFromView(shown.View);
+  DeepPixelRectToView(width, height, spotRow, spotColumn, width / 2, height / 2, view);
+  StartAt(view, width, height, limit, grid);
+  shown_ = DeepFromView(shown.View);
+}
+
+void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height,
+                             int32_t limit, PixelGrid& grid) {
+  highestLimit_.store(limit, std::memory_order_relaxed);
+  width_ = width;
+  height_ = height;
+  target_ = view;
+  shown_ = view;
+  stepX_ = target_.SpanX / (width_ - 1);
+  stepY_ = target_.SpanY / (height_ - 1);
+  // Nothing was computed ahead for a first view: its orbit now, for its own
+  // centre, with the bit the next view needs, so that it serves that view
+  // too and the first cycle start does not wait for a whole orbit. At the
+  // end of 80 bits that is some 120 bits and 1000 iterations, a fraction of
+  // a millisecond.
+  ReferenceOrbit& orbit = orbits_[current_];
+  const long double span = SmallerSpan(target_);
+  orbit.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_) / 2) + 2,
+              std::max(OrbitLength(span, limit), OrbitLength(span / 2, limit)),
+              HalfDiagonal(target_), span / 2);
+  orbit.Finish();
+  UseTarget(orbit, grid);
+  firstServesNext_ = true;
+}
+
+void DeepArithmetic::Restart(const PixelGrid& grid) {
+  PixelGrid ignored = grid;
+  StartAt(DeepFromView(grid.View), width_ ? width_ : 2, height_ ? height_ : 2,
+          highestLimit_.load(std::memory_order_relaxed), ignored);
+}
+
+void DeepArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
+                               int16_t spotColumn, int16_t spotRow) {
+  shown_ = target_;
+  width_ = width;
+  height_ = height;
+  DeepPixelRectToView(width, height, spotRow, spotColumn, width / 2, height / 2, target_);
+  stepX_ = target_.SpanX / (width_ - 1);
+  stepY_ = target_.SpanY / (height_ - 1);
+  if (!firstServesNext_) current_ = 1 - current_;
+  firstServesNext_ = false;
+  ReferenceOrbit& orbit = orbits_[current_];
+  // Only a cycle shorter than its slices leaves the orbit unfinished here.
+  orbit.Finish();
+  UseTarget(orbit, grid);
+  BeginNext();
+}
+
+bool DeepArithmetic::TooFine(const PixelGrid&) const {
+  return SmallerSpan(target_) < kSmallestDeepSpan;
+}
+
+void DeepArithmetic::UseTarget(ReferenceOrbit& orbit, PixelGrid& grid) {
+  pixels_.Set(target_, stepX_, stepY_, orbit);
+  grid = {NearestViewRect(target_), stepX_, stepY_};
+}
+
+// The next view lies inside the target and has half its steps: the orbit of
+// the target's centre at one more bit (and two in hand) serves it, for
+// deltas up to the target's half diagonal.
+void DeepArithmetic::BeginNext() {
+  ReferenceOrbit& next = orbits_[1 - current_];
+  const long double span = SmallerSpan(target_) / 2;
+  next.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_) / 2) + 2,
+             OrbitLength(span, highestLimit_.load(std::memory_order_relaxed)),
+             HalfDiagonal(target_), span);
+}
+
+void DeepArithmetic::WorkAhead() {
+  ReferenceOrbit& next = orbits_[1 - current_];
+  if (firstServesNext_ || !next.Started() || next.Ready()) return;
+  // Spread over three quarters of a cycle's steps, so that it is done well
+  // before the cycle ends.
+  const int32_t steps = std::max(1, (width_ - 1) / 2 * 3 / 4);
+  next.Advance(next.Length() / steps + 1);
+}
+
+int32_t DeepArithmetic::CountLine(const PixelGrid&, const PixelLine& line, int32_t limit,
+                                  bool stopAtLimit, int32_t* counts) const {
+  NoteLimit(limit);
+  for (int32_t k = 0; k < line.Count; ++k) {
+    counts[k] = pixels_.Count(line.Column + k * line.ColumnStep, line.Row + k * line.RowStep,
+                              limit);
+    if (stopAtLimit && counts[k] == limit) return k + 1;
+  }
+  return line.Count;
+}
+
+void DeepArithmetic::CountPixels(const PixelGrid&, const PixelAt* pixels, int32_t n,
+                                 int32_t limit, int32_t* counts) const {
+  NoteLimit(limit);
+  for (int32_t k = 0; k < n; ++k) counts[k] = pixels_.Count(pixels[k].Column, pixels[k].Row, limit);
+}
+
+ComplexPoint DeepArithmetic::PixelPoint(const PixelGrid& grid, int32_t column,
+                                        int32_t row) const {
+  return {PixelRe(column, grid.StepX, grid.View), PixelIm(row, grid.StepY, grid.View)};
+}

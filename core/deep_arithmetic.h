@@ -1,0 +1,77 @@
+// The plane arithmetic past the end of 80 bits: the view as a deep view (a
+// centre of any precision, long double spans), every pixel counted as a
+// delta from one reference orbit. The orbit a cycle counts against is
+// computed a slice per step (WorkAhead) during the cycle before, for the
+// centre of that cycle's view, which holds every view the next cycle can
+// choose: no step waits for a whole orbit. The grids it is handed carry
+// only the nearest long doubles of its own view; it counts by its own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/deep_count.h"
+#include "core/plane_arithmetic.h"
+
+class DeepArithmetic : public PlaneArithmetic {
+ public:
+  // The first deep cycle: `shown`, the grid of a width x height canvas,
+  // halved about the spot as HalveView does, but exactly; `grid` gets the
+  // new view's nearest bounds and steps. `limit` is the one in force.
+  void Enter(const PixelGrid& shown, int16_t width, int16_t height, int16_t spotColumn,
+             int16_t spotRow, int32_t limit, PixelGrid& grid);
+  // `view` on a width x height canvas, to be counted under `limit` (and
+  // what the tuning makes of it); `grid` as above.
+  void StartAt(const DeepView& view, int32_t width, int32_t height, int32_t limit,
+               PixelGrid& grid);
+
+  int32_t CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit,
+                    bool stopAtLimit, int32_t* counts) const override;
+  void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t limit,
+                   int32_t* counts) const override;
+  ComplexPoint PixelPoint(const PixelGrid& grid, int32_t column, int32_t row) const override;
+  // Takes up an 80-bit view as it is.
+  void Restart(const PixelGrid& grid) override;
+  void HalveView(PixelGrid& grid, int16_t width, int16_t height, int16_t spotColumn,
+                 int16_t spotRow) override;
+  // True once the spans are below what long double deltas can step.
+  bool TooFine(const PixelGrid& grid) const override;
+  void WorkAhead() override;
+
+  // The highest limit the tuning may set at a view of this span: 1000 at the
+  // end of 80 bits, growing with every halving, so that the counts near the
+  // set do not all reach it and the picture never turns uniform.
+  static int32_t Ceiling(long double span);
+  // The length of an orbit for views of this span whose limit has reached
+  // `limit` so far: the limit and a margin above it for the tuning, within
+  // the ceiling.
+  // Counts past an orbit's end rebase and go on, so this bounds memory and
+  // work, never the counts.
+  static int32_t OrbitLength(long double span, int32_t limit);
+  int32_t TuningCeiling() const { return Ceiling(SmallerSpan(target_)); }
+
+  const DeepView& Target() const { return target_; }  // the image being computed
+  const DeepView& Shown() const { return shown_; }    // the one before it
+
+ private:
+  static long double SmallerSpan(const DeepView& view);
+  void UseTarget(ReferenceOrbit& orbit, PixelGrid& grid);
+  void BeginNext();
+
+  // The highest limit counted under so far, for the next orbit's length.
+  // Counting may run on several threads; each only raises it.
+  mutable std::atomic<int32_t> highestLimit_{0};
+  void NoteLimit(int32_t limit) const;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  DeepView target_;
+  DeepView shown_;
+  long double stepX_ = 0;
+  long double stepY_ = 0;
+  ReferenceOrbit orbits_[2];
+  int current_ = 0;
+  // A first view's orbit serves the next view as well: no orbit is begun
+  // until then.
+  bool firstServesNext_ = false;
+  DeepPixels pixels_;
+};

@@ -1,0 +1,104 @@
+// The escape-time count of one pixel as a delta from the reference orbit:
+// z_n = Z_m + delta_m, delta_{m+1} = 2 Z_m delta_m + delta_m^2 + deltaC.
+// Bilinear steps skip whole runs of iterations while the delta is small;
+// the reference is rebased to its start whenever the pixel's own value
+// comes closer to 0 than its delta, or the reference ends. The count is
+// the one of the plain loop: z_1 = c, first test after one step, the escape
+// test (>= 4) before the limit test. Inline, allocation-free: the hot path.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+
+#include "core/deep_orbit.h"
+#include "core/deep_view.h"
+
+template <typename T>
+inline int32_t DeepEscapeCount(const OrbitTables<T>& orbit, T dcr, T dci, int32_t limit) {
+  const T* const zr = orbit.Zr;
+  const T* const zi = orbit.Zi;
+  const int32_t last = orbit.Last;
+  const BilinearTable<T>& table = *orbit.Bilinear;
+  const int levels = static_cast<int>(table.LevelStart.size());
+  T dr = dcr;
+  T di = dci;
+  int32_t m = 1;
+  int32_t n = 1;
+  for (;;) {
+    // The longest bilinear step that is valid here and stays below the limit.
+    if (m >= 1 && levels > 0) {
+      const int32_t offset = m - 1;
+      int top = offset == 0 ? levels - 1 : __builtin_ctz(static_cast<uint32_t>(offset));
+      if (top > levels - 1) top = levels - 1;
+      const T d2 = dr * dr + di * di;
+      for (int j = top; j >= 0; --j) {
+        const int32_t k = offset >> j;
+        if (k >= table.LevelCount[j]) continue;
+        const int32_t e = table.LevelStart[j] + k;
+        if (!(d2 < table.R2[e])) continue;
+        const int32_t length = int32_t{1} << j;
+        if (n + length > limit) continue;
+        const T ar = table.Ar[e], ai = table.Ai[e], br = table.Br[e], bi = table.Bi[e];
+        const T nr = ar * dr - ai * di + br * dcr - bi * dci;
+        const T ni = ar * di + ai * dr + br * dci + bi * dcr;
+        dr = nr;
+        di = ni;
+        m += length;
+        n += length;
+        break;
+      }
+    }
+    if (n >= limit) return limit;
+    // One perturbed iteration.
+    const T Zr = zr[m];
+    const T Zi = zi[m];
+    const T nr = 2 * (Zr * dr - Zi * di) + (dr - di) * (dr + di) + dcr;
+    const T ni = 2 * (Zr * di + Zi * dr) + 2 * dr * di + dci;
+    dr = nr;
+    di = ni;
+    ++m;
+    ++n;
+    const T r = zr[m] + dr;
+    const T i = zi[m] + di;
+    const T z2 = r * r + i * i;
+    if (z2 >= 4) return n;
+    if (n == limit) return n;
+    if (z2 < dr * dr + di * di || m == last) {
+      dr = r;
+      di = i;
+      m = 0;
+    }
+  }
+}
+
+// The pixels of one view counted against one finished orbit, in the delta
+// type the orbit's table was made for.
+class DeepPixels {
+ public:
+  void Set(const DeepView& view, long double stepX, long double stepY,
+           const ReferenceOrbit& orbit) {
+    longDeltas_ = orbit.LongDeltas();
+    frameD_ = FrameFor<double>(view, stepX, stepY, orbit.X(), orbit.Y());
+    frameL_ = FrameFor<long double>(view, stepX, stepY, orbit.X(), orbit.Y());
+    orbitD_ = orbit.Doubles();
+    orbitL_ = orbit.LongDoubles();
+  }
+  bool LongDeltas() const { return longDeltas_; }
+  int32_t Count(int32_t column, int32_t row, int32_t limit) const {
+    if (longDeltas_) return DeepEscapeCount(orbitL_, frameL_.Re(column), frameL_.Im(row), limit);
+    return DeepEscapeCount(orbitD_, frameD_.Re(column), frameD_.Im(row), limit);
+  }
+
+ private:
+  bool longDeltas_ = false;
+  DeltaFrame<double> frameD_{};
+  DeltaFrame<long double> frameL_{};
+  OrbitTables<double> orbitD_{};
+  OrbitTables<long double> orbitL_{};
+};
+
+// The orbit a whole view is counted against: at its centre, at the
+// precision and length it needs, finished.
+void OrbitForView(const DeepView& view, long double stepX, long double stepY, int32_t limit,
+                  ReferenceOrbit& orbit);

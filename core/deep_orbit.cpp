@@ -1,0 +1,120 @@
+#include "core/deep_orbit.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
+                           long double deltaBound, long double span, long double epsilon) {
+  epsilon_ = epsilon;
+  longDeltas_ = span < kSmallestDoubleSpan;
+  x_ = x;
+  y_ = y;
+  x_.SetBits(bits);
+  y_.SetBits(bits);
+  length_ = std::min(length, kLongestOrbit);
+  deltaBound_ = deltaBound;
+  for (BigReal* r : {&cr_, &ci_, &bzr_, &bzi_, &sr_, &si_, &t_}) mpfr_set_prec(r->get(), bits);
+  mpfr_set(cr_.get(), x_.get(), MPFR_RNDN);
+  mpfr_neg(ci_.get(), y_.get(), MPFR_RNDN);
+  mpfr_set_zero(bzr_.get(), 1);
+  mpfr_set_zero(bzi_.get(), 1);
+  zr_.clear();
+  zi_.clear();
+  zrD_.clear();
+  ziD_.clear();
+  // Most orbits escape long before their length.
+  zr_.reserve(std::min(length_, 1 << 16) + 1);
+  zi_.reserve(std::min(length_, 1 << 16) + 1);
+  zr_.push_back(0);
+  zi_.push_back(0);
+  bilinearD_.Clear();
+  bilinearL_.Clear();
+  phase_ = Phase::kOrbit;
+}
+
+bool ReferenceOrbit::Advance(int32_t iterations) {
+  if (phase_ == Phase::kOrbit) {
+    for (; iterations > 0; --iterations) {
+      const int32_t n = static_cast<int32_t>(zr_.size()) - 1;
+      const long double lr = zr_.back();
+      const long double li = zi_.back();
+      if (n >= length_ || lr * lr + li * li >= 4) {
+        phase_ = Phase::kTables;
+        break;
+      }
+      // z := z^2 + c from zr^2, zi^2 and zr zi.
+      mpfr_sqr(sr_.get(), bzr_.get(), MPFR_RNDN);
+      mpfr_sqr(si_.get(), bzi_.get(), MPFR_RNDN);
+      mpfr_mul(t_.get(), bzr_.get(), bzi_.get(), MPFR_RNDN);
+      mpfr_sub(bzr_.get(), sr_.get(), si_.get(), MPFR_RNDN);
+      mpfr_add(bzr_.get(), bzr_.get(), cr_.get(), MPFR_RNDN);
+      mpfr_mul_2ui(bzi_.get(), t_.get(), 1, MPFR_RNDN);
+      mpfr_add(bzi_.get(), bzi_.get(), ci_.get(), MPFR_RNDN);
+      zr_.push_back(mpfr_get_ld(bzr_.get(), MPFR_RNDN));
+      zi_.push_back(mpfr_get_ld(bzi_.get(), MPFR_RNDN));
+    }
+    if (phase_ == Phase::kOrbit) return false;
+    // The tables come in the same call: they cost a few flops per entry.
+    return Advance(0);
+  }
+  if (phase_ == Phase::kTables) {
+    if (longDeltas_) {
+      BuildTable(bilinearL_, zr_, zi_);
+    } else {
+      zrD_.assign(zr_.begin(), zr_.end());
+      ziD_.assign(zi_.begin(), zi_.end());
+      BuildTable(bilinearD_, zrD_, ziD_);
+    }
+    phase_ = Phase::kReady;
+  }
+  return phase_ == Phase::kReady;
+}
+
+template <typename T>
+void ReferenceOrbit::BuildTable(BilinearTable<T>& table, const std::vector<T>& zr,
+                                const std::vector<T>& zi) {
+  const int32_t last = static_cast<int32_t>(zr.size()) - 1;
+  // Level 0: m = 1 ... last - 2, so that no step lands on the last entry,
+  // which may have escaped; the final iterations are always done one by one.
+  const int32_t count0 = std::max(0, last - 2);
+  const T epsilon = static_cast<T>(epsilon_);
+  const T bound = static_cast<T>(deltaBound_);
+  table.LevelStart.push_back(0);
+  table.LevelCount.push_back(count0);
+  for (int32_t k = 0; k < count0; ++k) {
+    const int32_t m = k + 1;
+    // delta' = 2 Z delta + delta^2 + deltaC: the square is dropped while
+    // |delta| stays below epsilon |Z|.
+    table.Ar.push_back(2 * zr[m]);
+    table.Ai.push_back(2 * zi[m]);
+    table.Br.push_back(1);
+    table.Bi.push_back(0);
+    const T r = epsilon * std::sqrt(zr[m] * zr[m] + zi[m] * zi[m]);
+    table.R2.push_back(r * r);
+  }
+  for (int level = 1;; ++level) {
+    const int32_t below = table.LevelStart[level - 1];
+    const int32_t count = table.LevelCount[level - 1] / 2;
+    if (count == 0) break;
+    table.LevelStart.push_back(static_cast<int32_t>(table.Ar.size()));
+    table.LevelCount.push_back(count);
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t x = below + 2 * k;
+      const int32_t y = x + 1;
+      const T axr = table.Ar[x], axi = table.Ai[x], bxr = table.Br[x], bxi = table.Bi[x];
+      const T ayr = table.Ar[y], ayi = table.Ai[y], byr = table.Br[y], byi = table.Bi[y];
+      // Second after first: A = Ay Ax, B = Ay Bx + By.
+      table.Ar.push_back(ayr * axr - ayi * axi);
+      table.Ai.push_back(ayr * axi + ayi * axr);
+      table.Br.push_back(ayr * bxr - ayi * bxi + byr);
+      table.Bi.push_back(ayr * bxi + ayi * bxr + byi);
+      // Valid where the first is and where its result keeps the second valid.
+      const T absAx = std::sqrt(axr * axr + axi * axi);
+      const T absBx = std::sqrt(bxr * bxr + bxi * bxi);
+      const T ry = std::sqrt(table.R2[y]);
+      T r = std::min(std::sqrt(table.R2[x]), std::max(T(0), (ry - absBx * bound) / absAx));
+      if (!(r > 0)) r = 0;
+      table.R2.push_back(r * r);
+    }
+  }
+}

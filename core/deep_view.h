@@ -1,0 +1,63 @@
+// A view deeper than 80 bits can place: its centre at any precision, its
+// spans (high minus low) as long doubles, Y on the view's axis (growing with
+// the row, the negated imaginary part) like ViewRect's. Halving it about a
+// pixel rectangle follows the 80-bit rule's scales; pixels are counted as
+// deltas from a reference point near it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/deep_real.h"
+#include "core/escape_time.h"
+
+// Below this span they no longer fit a long double's.
+inline constexpr long double kSmallestDeepSpan = 1e-4890L;
+// Bits beyond -log2(step) that the reference orbit and the centre carry.
+inline constexpr int kGuardBits = 64;
+
+struct DeepView {
+  BigReal CentreX{64};
+  BigReal CentreY{64};
+  long double SpanX = 0;
+  long double SpanY = 0;
+};
+
+// The view of `view` exactly: the centre at the bounds' precision.
+DeepView DeepFromView(const ViewRect& view);
+// The nearest long doubles of the four bounds.
+ViewRect NearestViewRect(const DeepView& view);
+// The precision a view with this pixel step needs.
+mpfr_prec_t BitsForStep(long double step);
+// The centre's precision made enough for `step`.
+void KeepPrecision(DeepView& view, long double step);
+
+// PixelRectToViewOn's rectangle of a canvas that shows `source`: the centre
+// moves to the rectangle's, the spans scale by size / canvas size.
+void DeepPixelRectToView(int32_t canvasWidth, int32_t canvasHeight, int32_t centreRow,
+                         int32_t centreColumn, int32_t width, int32_t height, DeepView& view);
+
+// Where the pixels of a view lie from a reference point (x, y on the view's
+// axis): pixel (c, r) is deltaC = (c StepX + OffX) - (r StepY + OffY) i.
+template <typename T>
+struct DeltaFrame {
+  T OffX;
+  T OffY;
+  T StepX;
+  T StepY;
+  T Re(int32_t column) const { return static_cast<T>(column) * StepX + OffX; }
+  T Im(int32_t row) const { return -(static_cast<T>(row) * StepY + OffY); }
+};
+
+template <typename T>
+DeltaFrame<T> FrameFor(const DeepView& view, long double stepX, long double stepY,
+                       const BigReal& refX, const BigReal& refY) {
+  const long double offX = Difference(view.CentreX, refX) - view.SpanX / 2;
+  const long double offY = Difference(view.CentreY, refY) - view.SpanY / 2;
+  return {static_cast<T>(offX), static_cast<T>(offY), static_cast<T>(stepX),
+          static_cast<T>(stepY)};
+}
+
+// ViewForSize's rule for a deep view: another shape widens one span about
+// the centre, so that pixels keep their proportions.
+DeepView DeepViewForSize(const DeepView& view, int32_t fromWidth, int32_t fromHeight,
+                         int32_t toWidth, int32_t toHeight);

@@ -1,0 +1,81 @@
+// The deep counts against the full-precision loop of mpfr_reference.h, on
+// views at the boundary of the set from 1e-20 down to 1e-300, in both delta
+// types, with the reference at the view's centre and off it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/deep_count.h"
+#include "tests/core/mpfr_reference.h"
+
+namespace {
+
+constexpr int32_t kSide = 600;
+constexpr int32_t kSampleEvery = 25;
+
+struct Place {
+  const char* Name;
+  long double Re, Im;  // near a boundary point c with z_{k+p}(c) = z_k(c)
+  int K, P;
+  long double Span;
+  int32_t Limit;
+};
+
+DeepView ViewAt(const Place& place, mpfr_prec_t bits) {
+  DeepView view;
+  EXPECT_TRUE(MisiurewiczPoint(place.Re, place.Im, place.K, place.P, bits, view.CentreX,
+                               view.CentreY))
+      << place.Name;
+  // Off the point itself, so that the centre's orbit escapes like most.
+  view.CentreX.Add(0.37L * place.Span);
+  view.CentreY.Add(-0.21L * place.Span);
+  view.SpanX = view.SpanY = place.Span;
+  return view;
+}
+
+// The share of sampled pixels whose deep count is the reference's.
+double AgreementAt(const Place& place, bool* longDeltas = nullptr) {
+  const long double step = place.Span / (kSide - 1);
+  const mpfr_prec_t bits = BitsForStep(step);
+  const DeepView view = ViewAt(place, bits + 64);
+  ReferenceOrbit orbit;
+  orbit.Begin(view.CentreX, view.CentreY, bits, place.Limit, place.Span, place.Span);
+  orbit.Finish();
+  DeepPixels pixels;
+  pixels.Set(view, step, step, orbit);
+  if (longDeltas) *longDeltas = pixels.LongDeltas();
+  int same = 0, all = 0;
+  for (int32_t row = kSampleEvery / 2; row < kSide; row += kSampleEvery) {
+    for (int32_t column = kSampleEvery / 2; column < kSide; column += kSampleEvery) {
+      const int32_t deep = pixels.Count(column, row, place.Limit);
+      const int32_t truth = ReferenceCount(view, kSide, kSide, column, row, place.Limit, bits);
+      ++all;
+      if (deep == truth) ++same;
+
+    }
+  }
+  return static_cast<double>(same) / all;
+}
+
+class DeepCountTest : public ::testing::TestWithParam<Place> {};
+
+TEST_P(DeepCountTest, AgreesWithFullPrecision) {
+  bool longDeltas = false;
+  const double share = AgreementAt(GetParam(), &longDeltas);
+  std::printf("%s: %.4f equal\n", GetParam().Name, share);
+  EXPECT_GE(share, 0.995) << GetParam().Name;
+  EXPECT_EQ(longDeltas, GetParam().Span < kSmallestDoubleSpan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, DeepCountTest,
+    ::testing::Values(Place{"I_1em20", 0, 1, 2, 2, 1e-20L, 2000},
+                      Place{"Antenna_1em50", -0.1011L, 0.9563L, 4, 1, 1e-50L, 4000},
+                      Place{"RealAxis_1em100", -1.5437L, 0, 3, 1, 1e-100L, 4000},
+                      Place{"I_1em300", 0, 1, 2, 2, 1e-300L, 8000},
+                      Place{"Antenna_1em300", -0.1011L, 0.9563L, 4, 1, 1e-300L, 8000},
+                      Place{"I_1em1000", 0, 1, 2, 2, 1e-1000L, 8000}),
+    [](const auto& place) { return std::string(place.param.Name); });
+
+}  // namespace
