@@ -36,16 +36,6 @@ void CloseDisplayAtExit() {
   }
 }
 
-PlatformOptions::RenderRequest& Render() {
-  static PlatformOptions::RenderRequest request;
-  return request;
-}
-
-std::string& View() {
-  static std::string file;
-  return file;
-}
-
 // A start-up that finds something missing after the run was already asked
 // to end (a host that stops a saver it has just started destroys its window
 // at the same moment) ends as the request says, not with the fault.
@@ -53,19 +43,23 @@ std::string& View() {
 
 }  // namespace
 
-const PlatformOptions::RenderRequest& RenderRequested() { return Render(); }
-const std::string& ViewRequested() { return View(); }
-
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
-                  bool singleCopy, int (*beforeDisplay)()) {
+                  bool singleCopy, ProgramStart* program) {
   PlatformOptions options;
   std::string error;
-  if (!ParsePlatformOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options, error)) {
+  if (!ParsePlatformOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options, error,
+                            program)) {
     std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
     return 2;
   }
   if (options.Help) {
-    std::fputs(PlatformUsage(), stdout);
+    if (program) {
+      std::fputs(program->Usage().c_str(), stdout);
+    } else {
+      for (const char* lines : {PlatformRunUsage(), HostWindowUsage(), PlatformInfoUsage()}) {
+        std::fputs(lines, stdout);
+      }
+    }
     std::fputs(HostCommandUsage(), stdout);
     std::fflush(stdout);
     return 0;
@@ -85,21 +79,17 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
     return status;
   }
-  if (options.Render) {
-    Render() = options.RenderJob;
-    InstallTerminateSignals();
-    return kPlatformRender;
-  }
-  View() = options.ViewFile;
-  if (beforeDisplay) {
-    if (const int status = beforeDisplay(); status != kPlatformContinue) return status;
+  if (program) {
+    if (const int status = program->BeforeDisplay(); status == kPlatformWithoutDisplay) {
+      InstallTerminateSignals();
+      return kPlatformWithoutDisplay;
+    } else if (status != kPlatformContinue) {
+      return status;
+    }
   }
 
   SetCommandLineArguments(options.Arguments);
   if (options.HasSeed) UseSeedReadings(options.Seed);
-  // The key the Size dialog writes and the saver reads.
-  if (options.HasSide) OverrideProfileValue("Options", "Side", "QuilFath.ini", options.Side);
-  if (options.HasDeep) OverrideProfileValue("Options", "Deep", "QuilFath.ini", options.Deep);
 
   std::unique_ptr<DisplayBackend> display;
   // A second copy ends before it makes any window; opening the display for

@@ -20,28 +20,31 @@ void InstallTerminateSignals();
 
 // PlatformStart's answer when the program should go on running.
 constexpr int kPlatformContinue = -1;
-// Its answer for --render: no display is open, the signals are routed, and
-// RenderRequested() says what to render.
-constexpr int kPlatformRender = -2;
+// Its answer when the program goes on without any display: none is open,
+// no lock is taken, and the signals are routed.
+constexpr int kPlatformWithoutDisplay = -2;
 
-// Parses the platform options out of argv (the rest becomes
-// CommandLineArguments), answers --help and --version, checks the script,
-// opens the display backend (headless with --headless, else the one
+// The program's part of start-up: its options, its --help text, and a
+// step once every option is accepted and before any display opens, so that
+// the program can refuse its own input with no window shown. BeforeDisplay
+// returns kPlatformContinue, kPlatformWithoutDisplay or the exit status.
+class ProgramStart : public ProgramOptionReader {
+ public:
+  virtual int BeforeDisplay() = 0;
+
+ protected:
+  ~ProgramStart() = default;
+};
+
+// Parses the platform's options and `program`'s out of argv (the rest
+// becomes CommandLineArguments), answers --help and --version, checks the
+// script, opens the display backend (headless with --headless, else the one
 // `makeDisplay` makes; without one, headless), seeds the clock readings and
 // installs the SIGTERM/SIGINT/SIGHUP handlers. Returns kPlatformContinue,
-// kPlatformRender for --render (no display opened, no lock taken),
-// or the exit status main should return at once: 0 after --help or
-// --version, 2 for a refused option or script, 1 when no display opens.
-// A program that runs as one copy at a time (`singleCopy`) and finds
-// another copy running opens no display of its own: it is about to end.
-// The --render options of the command line, valid after kPlatformRender.
-const PlatformOptions::RenderRequest& RenderRequested();
-// The --view file of the command line (empty without one), valid once
-// PlatformStart has parsed the options.
-const std::string& ViewRequested();
-
-// `beforeDisplay`, when given, runs once the options are accepted and before
-// any display opens, so that the program can refuse its own input with no
-// window shown: it returns kPlatformContinue or the exit status.
+// kPlatformWithoutDisplay when the program asks for no display, or the exit
+// status main should return at once: 0 after --help or --version, 2 for a
+// refused option or script, 1 when no display opens. A program that runs as
+// one copy at a time (`singleCopy`) and finds another copy running opens no
+// display of its own: it is about to end.
 int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeDisplay)(),
-                  bool singleCopy = false, int (*beforeDisplay)() = nullptr);
+                  bool singleCopy = false, ProgramStart* program = nullptr);

@@ -1,17 +1,17 @@
-// quillfathom [platform options] [/c | /s]: the screen saver. The platform
-// takes its own options out first; the first remaining argument picks the
-// mode. The exit status is 0 however the saver ends. --render=FILE makes a
-// picture of a saved view instead, without any display;
-// --view=FILE starts the zoom from one.
+// quillfathom [options] [/c | /s]: the screen saver. The platform takes its
+// own options out and hands the rest to the program's (program_options.h);
+// the first remaining argument picks the mode. The exit status is 0 however
+// the saver ends. --render=FILE makes a picture of a saved view instead,
+// without any display; --view=FILE starts the zoom from one.
 #include "platform/desktop/desktop_display.h"
 #include "platform/display.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/services/services.h"
 #include "platform/startup.h"
 #include "resources/dialog_templates.h"
+#include "shell/program_options.h"
 #include "shell/render_mode.h"
 #include "shell/saver_app.h"
-#include "shell/start_view.h"
 
 namespace {
 
@@ -35,8 +35,10 @@ SaverApp App;
 int main(int argc, char** argv) {
   EnsureStandardStreams();
   InstallTerminateSignals();
-  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &LoadStartView);
-  if (started == kPlatformRender) return RenderSavedView(RenderRequested());
+  ProgramOptions options;
+  SaverCommandLine commandLine(options);
+  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &commandLine);
+  if (started == kPlatformWithoutDisplay) return RenderSavedView(options.RenderJob);
   if (started != kPlatformContinue) return started;
   RegisterDialogTemplates(ProgramDialogTemplates());
   App.Start("Quillfathom");

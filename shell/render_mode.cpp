@@ -113,7 +113,7 @@ class PictureFile {
 
 }  // namespace
 
-int RenderSavedView(const PlatformOptions::RenderRequest& job) {
+int RenderSavedView(const RenderRequest& job) {
   SavedViewFile saved;
   std::string message;
   if (!ReadParamFile(job.File, saved, message)) {

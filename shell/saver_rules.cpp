@@ -12,16 +12,16 @@ int16_t CanvasSide(int setting, int screenHeight) {
     side = screenHeight - 40;
     if (side > kLargestSide) side = kLargestSide;
   }
-  // Below 2 the zoom would divide by zero or worse; a full-screen setting
-  // on a screen of 41 lines or fewer ends up here too.
-  if (side < 2) side = kDefaultSide;
+  // Below the smallest side the zoom would divide by zero or worse; a
+  // full-screen setting on a screen of 41 lines or fewer ends up here too.
+  if (side < kSmallestSide) side = kDefaultSide;
   return static_cast<int16_t>(side);
 }
 
 int16_t HostWindowCanvasSide(int setting, int width, int height) {
   int shorter = width < height ? width : height;
   if (shorter > kLargestSide) shorter = kLargestSide;
-  if (shorter < 2) shorter = 2;
+  if (shorter < kSmallestSide) shorter = kSmallestSide;
   int side = setting == 0 ? shorter : CanvasSide(setting, height);
   if (side > shorter) side = shorter;
   return static_cast<int16_t>(side);
@@ -37,7 +37,7 @@ int16_t ScaledPerMille(int16_t side, int perMille) {
 
 CanvasSize CanvasForSetting(int setting, int screenWidth, int screenHeight) {
   // Canvas coordinates are 16-bit: a wider or taller screen gets a square.
-  const auto fits = [](int side) { return side >= 2 && side <= INT16_MAX; };
+  const auto fits = [](int side) { return side >= kSmallestSide && side <= INT16_MAX; };
   if (setting == kWholeScreenSide && fits(screenWidth) && fits(screenHeight)) {
     return {static_cast<int16_t>(screenWidth), static_cast<int16_t>(screenHeight)};
   }

@@ -9,16 +9,15 @@
 #include "config/size_setting.h"
 #include "platform/win_types.h"
 
-constexpr int kLargestSide = 1000;
-
 // The canvas side for the stored setting on a screen of `screenHeight`
 // lines: 0 means full screen (the height less 40), and nothing is larger
-// than 1000. The zoom divides by side - 1, so a side below 2 (which the
-// Size dialog never writes) counts as no setting at all.
+// than kLargestSide. A side below kSmallestSide (which the Size dialog
+// never writes) counts as no setting at all.
 int16_t CanvasSide(int setting, int screenHeight);
 // The side in a host's window of width x height: never more than its
 // shorter side, so that a preview pane or a small monitor shows the whole
-// picture; the full-screen setting is that shorter side. At least 2.
+// picture; the full-screen setting is that shorter side. At least
+// kSmallestSide.
 int16_t HostWindowCanvasSide(int setting, int width, int height);
 
 // The canvas for the stored setting on a screen of screenWidth x

@@ -51,7 +51,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   while (ShowCursor(FALSE) >= 0) {
   }
 
-  const int setting = GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
+  const int setting = SideSetting();
   const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
   // A host's window (a preview, a small monitor) shows the whole square.
@@ -65,7 +65,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   engine_ = std::make_unique<ZoomEngine>(ZoomEngine::EngineSetup{
       canvas.Width, screenWidth, screenHeight, HPALETTE{}, canvas.Height});
   ZoomEngine& e = *engine_;
-  e.DeepMode = GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
+  e.DeepMode = DeepSetting();
   Attr.W = screenWidth;
   Attr.H = screenHeight;
   GetCursorPos(&StartCursor);

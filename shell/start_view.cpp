@@ -16,8 +16,7 @@ std::optional<SavedViewFile>& Loaded() {
 
 }  // namespace
 
-int LoadStartView() {
-  const std::string& path = ViewRequested();
+int LoadStartView(const std::string& path) {
   if (path.empty()) return kPlatformContinue;
   SavedViewFile saved;
   std::string message;

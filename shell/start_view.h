@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "export/param_reader.h"
 #include "platform/device/gdi.h"
 
-// Reads the --view file, if any, for StartView. kPlatformContinue when
-// there is none or it reads; otherwise says why on stderr and gives status 2.
-int LoadStartView();
+// Reads the --view file `path` (none when empty) for StartView.
+// kPlatformContinue when there is none or it reads; otherwise says why on
+// stderr and gives status 2.
+int LoadStartView(const std::string& path);
 
 // The loaded view, or null when the saver starts from its start picture.
 const SavedViewFile* StartView();

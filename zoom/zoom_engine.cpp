@@ -9,13 +9,13 @@
 
 int16_t FirstSquareSide(int16_t width, int16_t height) {
   const int16_t shorter = width < height ? width : height;
-  if (width == height && width <= kLargestFirstSquare) return width;
-  return shorter < kLargestFirstSquare ? shorter : kLargestFirstSquare;
+  if (width == height && width <= kLargestSide) return width;
+  return shorter < kLargestSide ? shorter : kLargestSide;
 }
 
 ZoomEngine::ZoomEngine(const EngineSetup& setup) {
   const int16_t height = setup.Height ? setup.Height : setup.Side;
-  if (setup.Side < 2 || height < 2) {
+  if (setup.Side < kSmallestSide || height < kSmallestSide) {
     throw std::invalid_argument("a zoom canvas needs sides of 2 or more, not " +
                                 std::to_string(setup.Side) + " x " + std::to_string(height));
   }

@@ -20,6 +20,7 @@
 #include "core/exact_arithmetic.h"
 #include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
+#include "zoom/canvas_side.h"
 #include "zoom/count_pool.h"
 
 // The range tuning keeps the iteration limit in.
@@ -31,11 +32,10 @@ constexpr int16_t kScheduledCycles = 6;
 // The first view {-4, 2, -3, 3} is the view of a square canvas. On any other
 // canvas it belongs to the square of FirstSquareSide pixels in the canvas's
 // middle, and the canvas shows it widened about its centre at that
-// square's pixel step: the shorter side, but never more than 1000 pixels,
+// square's pixel step: the shorter side, but never more than kLargestSide,
 // as the start picture drawn on that square is never enlarged more than on
 // the largest square canvas (enlarged twofold, no pixel of it would differ
 // from both its neighbours, and the spot finder would find none).
-constexpr int16_t kLargestFirstSquare = 1000;
 int16_t FirstSquareSide(int16_t width, int16_t height);
 
 // Where the zoom starts, and starts over once 80 bits run out.
@@ -50,8 +50,8 @@ struct FirstZoomState {
 class ZoomEngine {
  public:
   // The canvas and the screen the engine runs on and the drawing palette.
-  // The canvas is Side x Side, or Side x Height with a Height; sides are 2
-  // or more, and the column buffers are sized by the canvas.
+  // The canvas is Side x Side, or Side x Height with a Height; sides are
+  // kSmallestSide or more, and the column buffers are sized by the canvas.
   struct EngineSetup {
     int16_t Side;
     int16_t ScreenWidth;
@@ -62,9 +62,10 @@ class ZoomEngine {
 
   // The sizes and the palette, and the first zoom state (first view, limit
   // 50, tuning on, no cycle yet, the whole canvas shown). On a canvas that
-  // is not a square of up to 1000 pixels the first view is widened about
+  // is not a square of up to kLargestSide the first view is widened about
   // its centre (FirstSquareSide), so that pixels stay square. The canvases are
-  // the caller's business. Throws std::invalid_argument for a side below 2.
+  // the caller's business. Throws std::invalid_argument for a side below
+  // kSmallestSide.
   explicit ZoomEngine(const EngineSetup& setup);
   ZoomEngine(const ZoomEngine&) = delete;
   ZoomEngine& operator=(const ZoomEngine&) = delete;

@@ -17,28 +17,13 @@ constexpr long long kLargestHeadlessScreen = 1LL << 26;
 
 std::string Shown(const char* text) { return ShownArgument(text); }
 
-// A leading "~/" is the home folder, as a shell would have made it: a host
-// that hands over a file chooser's path leaves it to us.
-std::string HomeExpanded(const char* path) {
-  const char* home = std::getenv("HOME");
-  if (path[0] != '~' || path[1] != '/' || !home || !*home) return path;
-  std::string expanded = home;
-  if (expanded.back() == '/') expanded.pop_back();
-  return expanded + (path + 1);
-}
-
 bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 bool ParseScreen(const char* text, PlatformOptions& options) {
-  const char* x = std::strchr(text, 'x');
-  if (!x) return false;
-  const std::string width(text, x);
   uint64_t w, h;
-  if (!ParseNumber(width.c_str(), kLargestScreenSide, w) || !ParseNumber(x + 1, kLargestScreenSide, h)) {
-    return false;
-  }
+  if (!ParseWidthByHeight(text, kLargestScreenSide, w, h)) return false;
   if (w < 1 || h < 1) return false;
   options.HasScreenSize = true;
   options.ScreenWidth = static_cast<int>(w);
@@ -60,98 +45,31 @@ bool ParseWindowId(const char* text, unsigned long& id) {
   return true;
 }
 
-constexpr unsigned long long kMostThreads = 1024;
-constexpr unsigned long long kMostSamplesPerSide = 8;
-
-// WxH for a render: each side up to 2^26 (the picture's own limit is checked
-// with the file, where its size is known).
-bool ParseRenderSize(const char* text, PlatformOptions::RenderRequest& job) {
-  const char* x = std::strchr(text, 'x');
-  if (!x) return false;
-  const std::string width(text, x);
-  uint64_t w, h;
-  if (!ParseNumber(width.c_str(), 1ull << 26, w) || !ParseNumber(x + 1, 1ull << 26, h)) return false;
-  job.Width = static_cast<int64_t>(w);
-  job.Height = static_cast<int64_t>(h);
-  return true;
-}
-
-// The render options; false with `error` set for a bad value. Not one of
-// them: `used` stays false.
-bool ParseRenderOption(const char* a, PlatformOptions& options, bool& used, std::string& error) {
-  PlatformOptions::RenderRequest& job = options.RenderJob;
-  used = true;
-  if (StartsWith(a, "--render=")) {
-    options.Render = true;
-    job.File = HomeExpanded(a + 9);
-    if (job.File.empty()) error = "--render needs a parameter file";
-  } else if (StartsWith(a, "--size=")) {
-    if (!ParseRenderSize(a + 7, job) || job.Width == 0 || job.Height == 0) {
-      error = "bad --size value \"" + Shown(a + 7) + "\": expected WxH, each 1 to 67108864";
-    }
-  } else if (StartsWith(a, "--out=")) {
-    job.Out = HomeExpanded(a + 6);
-    if (job.Out.empty()) error = "--out needs a file name";
-  } else if (StartsWith(a, "--threads=")) {
-    uint64_t n = 0;
-    if (!ParseNumber(a + 10, kMostThreads, n) || n == 0) {
-      error = "bad --threads value \"" + Shown(a + 10) + "\": expected 1 to 1024";
-    }
-    job.Threads = static_cast<int>(n);
-  } else if (StartsWith(a, "--supersample=")) {
-    uint64_t n = 0;
-    if (!ParseNumber(a + 14, kMostSamplesPerSide, n) || n == 0) {
-      error = "bad --supersample value \"" + Shown(a + 14) + "\": expected 1 to 8";
-    }
-    job.Supersample = static_cast<int>(n);
-  } else {
-    used = false;
-  }
-  return error.empty();
-}
-
-// A side setting as the INI file could hold it: a whole number, signed or
-// not; its meaning (0 full screen, the limits) is the saver's.
-bool ParseSide(const char* text) {
-  if (*text == '+' || *text == '-') ++text;
-  uint64_t ignored;
-  return ParseNumber(text, UINT32_MAX, ignored);
-}
-
 }  // namespace
 
-const char* PlatformUsage() {
-  return "Usage: quillfathom [OPTION]... [/C | /S]\n"
-         "An endless zoom into the Mandelbrot set, as a screen saver.\n"
-         "\n"
-         "  /C, -C            show the settings instead of running the saver\n"
-         "  --headless        run without a display, on an in-memory screen\n"
+const char* PlatformRunUsage() {
+  return "  --headless        run without a display, on an in-memory screen\n"
          "  --screen=WxH      the screen size (on a display: a window of that size)\n"
          "  --seed=N          the clock reads N, N+1, ... when the zoom targets are drawn\n"
          "  --input=SCRIPT    scripted input: events separated by blanks:\n"
          "                    wait:N key:NAME alt:NAME move:X,Y lclick rclick mclick\n"
-         "                    click:ID shot:PATH\n"
-         "  --side=N          the picture's side for this run (0 full screen, -1 the\n"
-         "                    whole screen; as the Side setting, which is neither\n"
-         "                    read nor written)\n"
-         "  --deep=0|1        for this run, start over at the end of 80 bits (0) or\n"
-         "                    zoom on deeper (1; as the Deep setting, likewise)\n"
-         "  --window-id=ID, --window-id ID, -window-id ID\n"
+         "                    click:ID shot:PATH\n";
+}
+
+const char* HostWindowUsage() {
+  return "  --window-id=ID, --window-id ID, -window-id ID\n"
          "                    draw into that X window (also XSCREENSAVER_WINDOW)\n"
-         "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n"
-         "  --view=FILE, --view FILE\n"
-         "                    start the zoom from the view of a saved parameter file\n"
-         "  --render=FILE     write a PNG picture of a saved parameter file and exit\n"
-         "  --size=WxH        with --render: the picture's size (default: the file's)\n"
-         "  --out=PATH        with --render: the picture (default: FILE's name, .png)\n"
-         "  --threads=N       with --render: threads to count with (default: all)\n"
-         "  --supersample=N   with --render: N x N samples per pixel, 1 to 8 (default 1)\n"
-         "  --help            show this help and exit\n"
+         "  --root, -root     draw into the root window (XScreenSaver's virtual root)\n";
+}
+
+const char* PlatformInfoUsage() {
+  return "  --help            show this help and exit\n"
          "  --version         show the module description and version and exit\n";
 }
 
 bool ParsePlatformOptions(int argc, const char* const* argv, const char* environmentWindow,
-                          PlatformOptions& options, std::string& error) {
+                          PlatformOptions& options, std::string& error,
+                          ProgramOptionReader* program) {
   options = PlatformOptions{};
   bool explicitWindow = false;
   for (int i = 1; i < argc; ++i) {
@@ -175,31 +93,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       }
       options.HasSeed = true;
       options.Seed = static_cast<uint32_t>(seed);
-    } else if (StartsWith(a, "--view=") || std::strcmp(a, "--view") == 0) {
-      // Empty is no saved view: a settings app may hand over its file
-      // chooser's argument with nothing chosen.
-      const bool separate = a[6] == '\0';
-      if (separate && i + 1 >= argc) {
-        error = "--view needs a parameter file";
-        return false;
-      }
-      options.ViewFile = HomeExpanded(separate ? argv[++i] : a + 7);
     } else if (StartsWith(a, "--input=")) {
       options.InputScript = a + 8;
-    } else if (StartsWith(a, "--side=")) {
-      if (!ParseSide(a + 7)) {
-        error = "bad --side value \"" + Shown(a + 7) + "\": expected a whole number";
-        return false;
-      }
-      options.HasSide = true;
-      options.Side = a + 7;
-    } else if (StartsWith(a, "--deep=")) {
-      if (std::strcmp(a + 7, "0") != 0 && std::strcmp(a + 7, "1") != 0) {
-        error = "bad --deep value \"" + Shown(a + 7) + "\": expected 0 or 1";
-        return false;
-      }
-      options.HasDeep = true;
-      options.Deep = a + 7;
     } else if (StartsWith(a, "--window-id=") || std::strcmp(a, "--window-id") == 0 ||
                std::strcmp(a, "-window-id") == 0) {
       const bool separate = std::strchr(a, '=') == nullptr;
@@ -219,8 +114,10 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Root = true;
       options.HasWindowId = false;
       explicitWindow = true;
-    } else if (bool used; !ParseRenderOption(a, options, used, error) || used) {
-      if (!error.empty()) return false;
+    } else if (const auto answer = program ? program->Take(argc, argv, i, error)
+                                           : ProgramOptionReader::NotMine;
+               answer != ProgramOptionReader::NotMine) {
+      if (answer == ProgramOptionReader::Refused) return false;
     } else if (StartsWith(a, "--")) {
       error = "unknown option \"" + Shown(a) + "\" (try --help)";
       return false;
@@ -228,15 +125,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Arguments.emplace_back(a);
     }
   }
-  const PlatformOptions::RenderRequest& job = options.RenderJob;
-  if (!options.Render && (job.Width || !job.Out.empty() || job.Threads || job.Supersample)) {
-    error = "--size, --out, --threads and --supersample go with --render=FILE";
-    return false;
-  }
-  if (options.Render && !options.ViewFile.empty()) {
-    error = "--view and --render do not go together";
-    return false;
-  }
+  if (program && !program->Finish(error)) return false;
   if (!explicitWindow && environmentWindow && *environmentWindow) {
     if (!ParseWindowId(environmentWindow, options.WindowId)) {
       error = "bad window id \"" + Shown(environmentWindow) + "\" in XSCREENSAVER_WINDOW";

@@ -1,5 +1,6 @@
 // The platform's own command-line options, taken out of argv wherever they
-// stand, so that the program sees only its own arguments afterwards.
+// stand; every other argument is handed to the program's own options first,
+// and what they do not take either is left for the program in order.
 #pragma once
 
 #include <cstdint>
@@ -23,39 +24,42 @@ struct PlatformOptions {
   bool HasWindowId = false;
   unsigned long WindowId = 0;
   bool Root = false;
-  // --side=N: the side setting for this run instead of the INI file's.
-  bool HasSide = false;
-  std::string Side;
-  // --deep=0 or --deep=1: the Deep setting for this run, likewise.
-  bool HasDeep = false;
-  std::string Deep;
   bool Help = false;
   bool Version = false;
-  // --render=FILE with --size=WxH, --out=PATH, --threads=N, --supersample=N:
-  // a picture of a saved view instead of the saver. Width and height 0: the
-  // file's size; threads 0: every processor; supersample 0: one sample.
-  struct RenderRequest {
-    std::string File;
-    int64_t Width = 0, Height = 0;
-    std::string Out;
-    int Threads = 0;
-    int Supersample = 0;
-  };
-  bool Render = false;
-  RenderRequest RenderJob;
-  // --view=FILE: the saver starts from the view of that parameter file
-  // (an empty FILE: from the start picture, as without the option).
-  std::string ViewFile;
-  // What is left of argv after argv[0] and the platform options, in order.
+  // What is left of argv after argv[0] and every option, in order.
   std::vector<std::string> Arguments;
 };
 
-// Takes the platform options out of argv. `environmentWindow` is the value
-// of XSCREENSAVER_WINDOW (or null); an explicit --window-id or --root wins
-// over it. False with `error` set (one line, no newline) for an unknown
-// "--" argument or a malformed value; the script is only checked later.
-bool ParsePlatformOptions(int argc, const char* const* argv, const char* environmentWindow,
-                          PlatformOptions& options, std::string& error);
+// The program's options, which the platform does not know: each argument
+// that is not the platform's goes to Take before it counts as unknown (a
+// "--" argument) or as one of the program's arguments.
+class ProgramOptionReader {
+ public:
+  enum Answer { NotMine, Taken, Refused };
+  // argv[i] is not a platform option. Taken may have used the arguments
+  // after it too, moving `i` to the last one used; Refused sets `error`.
+  virtual Answer Take(int argc, const char* const* argv, int& i, std::string& error) = 0;
+  // Once every argument is read: the checks of the options together.
+  virtual bool Finish(std::string& error) = 0;
+  // The whole text --help prints.
+  virtual std::string Usage() const = 0;
 
-// The lines --help prints.
-const char* PlatformUsage();
+ protected:
+  ~ProgramOptionReader() = default;
+};
+
+// Takes the platform options out of argv, and `program`'s (when given).
+// `environmentWindow` is the value of XSCREENSAVER_WINDOW (or null); an
+// explicit --window-id or --root wins over it. False with `error` set (one
+// line, no newline) for an unknown "--" argument or a malformed value; the
+// script is only checked later.
+bool ParsePlatformOptions(int argc, const char* const* argv, const char* environmentWindow,
+                          PlatformOptions& options, std::string& error,
+                          ProgramOptionReader* program = nullptr);
+
+// The --help lines of the platform's options, in the groups a program's
+// help puts its own lines between: how the saver runs (--headless,
+// --screen, --seed, --input), the host's window, and --help and --version.
+const char* PlatformRunUsage();
+const char* HostWindowUsage();
+const char* PlatformInfoUsage();

@@ -12,3 +12,9 @@ bool ParseNumber(std::string_view text, uint64_t limit, uint64_t& value) {
   }
   return true;
 }
+
+bool ParseWidthByHeight(std::string_view text, uint64_t limit, uint64_t& width, uint64_t& height) {
+  const size_t x = text.find('x');
+  return x != std::string_view::npos && ParseNumber(text.substr(0, x), limit, width) &&
+         ParseNumber(text.substr(x + 1), limit, height);
+}

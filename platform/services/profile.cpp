@@ -142,33 +142,13 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines,
   return ReplaceProfileText(path, text);
 }
 
-struct Override {
-  std::string Section, Key, Path, Value;
-};
-std::vector<Override>& Overrides() {
-  static std::vector<Override> overrides;
-  return overrides;
-}
-
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
 }  // namespace
 
-void OverrideProfileValue(const char* section, const char* key, const char* fileName,
-                          const std::string& value) {
-  Overrides().push_back({section, key, ProfilePath(fileName), value});
-}
-
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                          const char* fileName) {
   if (!section || !key) return defaultValue;
-  for (const Override& o : Overrides()) {
-    if (SameAnsiText(o.Section, section) && SameAnsiText(o.Key, key) &&
-        o.Path == ProfilePath(fileName)) {
-      int result = defaultValue;
-      return LeadingInteger(Trimmed(o.Value), result) ? result : defaultValue;
-    }
-  }
   std::vector<std::string> lines;
   if (!ReadLines(ProfilePath(fileName), lines)) return defaultValue;
   const size_t header = FindSection(lines, section);

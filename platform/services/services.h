@@ -60,11 +60,6 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* fileName);
 // Where a profile of that name is kept (an absolute name is kept as it is).
 std::string ProfilePath(const char* fileName);
-// For the rest of the run GetPrivateProfileInt answers `value` for this key
-// (read as the file's own text would be) without reading the file; writes
-// still go to the file. The command line's --side=N.
-void OverrideProfileValue(const char* section, const char* key, const char* fileName,
-                          const std::string& value);
 
 // ---- directories and files ----
 // The system directory, made when first needed; no trailing separator.

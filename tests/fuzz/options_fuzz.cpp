@@ -1,13 +1,15 @@
 // Any command line (arguments split at NUL bytes; the first piece is the
-// XSCREENSAVER_WINDOW value, absent when empty) through the option parser:
-// a refusal is one line, and what is accepted lies within the options'
-// ranges, with no "--" argument left for the program.
+// XSCREENSAVER_WINDOW value, absent when empty) through the platform's
+// option parser and the program's: a refusal is one line, and what is
+// accepted lies within the options' ranges, with no "--" argument left
+// for the program.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/services/options.h"
+#include "shell/program_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> pieces(1);
@@ -23,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* environmentWindow = pieces[0].empty() ? nullptr : pieces[0].c_str();
 
   PlatformOptions options;
+  ProgramOptions program;
+  SaverCommandLine commandLine(program);
   std::string error;
   if (!ParsePlatformOptions(static_cast<int>(argv.size()), argv.data(), environmentWindow, options,
-                            error)) {
+                            error, &commandLine)) {
     if (error.empty() || error.find_first_of("\r\n") != std::string::npos) std::abort();
     return 0;
   }
@@ -37,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options.Arguments.size() >= argv.size()) std::abort();
   for (const std::string& argument : options.Arguments) {
     if (argument.rfind("--", 0) == 0) std::abort();
+  }
+  const RenderRequest& job = program.RenderJob;
+  if (program.Render ? (job.File.empty() || !program.ViewFile.empty() || job.Threads > 1024 ||
+                        job.Supersample > 8 || (job.Width == 0) != (job.Height == 0))
+                     : (job.Width || job.Threads || job.Supersample || !job.Out.empty())) {
+    std::abort();
   }
   return 0;
 }

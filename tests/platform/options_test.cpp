@@ -1,6 +1,7 @@
 // The platform options: taken out wherever they stand, the rest kept in
-// order; every malformed or unknown "--" argument refused. Also the
-// start-up answers to --help, --version and a bad script.
+// order; every malformed or unknown "--" argument refused (the program's
+// own, without a program to take them, among them). Also the start-up
+// answers to --help, --version and a bad script.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -24,8 +25,6 @@ struct OptionCase {
   unsigned long WindowId = 0;
   bool Root = false;
   std::vector<std::string> Rest = {};
-  const char* Side = nullptr;
-  const char* Deep = nullptr;
 };
 
 const OptionCase kCases[] = {
@@ -42,9 +41,6 @@ const OptionCase kCases[] = {
     // The forms XScreenSaver 6 passes.
     {{"--root", "/s"}, "0x2a", true, false, 0, 0, -1, 0, true, {"/s"}},
     {{"--window-id", "0x1e00007"}, nullptr, true, false, 0, 0, -1, 0x1e00007},
-    {{"--side=800", "--root"}, nullptr, true, false, 0, 0, -1, 0, true, {}, "800"},
-    {{"--side=0"}, nullptr, true, false, 0, 0, -1, 0, false, {}, "0"},
-    {{"--side=-5"}, nullptr, true, false, 0, 0, -1, 0, false, {}, "-5"},
     {{"-x", "-"}, nullptr, true, false, 0, 0, -1, 0, false, {"-x", "-"}},
     {{"--unknown"}, nullptr, false},
     {{"--"}, nullptr, false},
@@ -64,14 +60,8 @@ const OptionCase kCases[] = {
     {{"-window-id"}, nullptr, false},
     {{"--window-id"}, nullptr, false},
     {{"--window-id", "--root"}, nullptr, false},
-    {{"--side="}, nullptr, false},
-    {{"--side=12ab"}, nullptr, false},
-    {{"--side"}, nullptr, false},
-    {{"--deep=0", "/s"}, nullptr, true, false, 0, 0, -1, 0, false, {"/s"}, nullptr, "0"},
-    {{"--deep=1"}, nullptr, true, false, 0, 0, -1, 0, false, {}, nullptr, "1"},
-    {{"--deep=2"}, nullptr, false},
-    {{"--deep="}, nullptr, false},
-    {{"--deep"}, nullptr, false},
+    {{"--side=800"}, nullptr, false},
+    {{"--view=v.TVR"}, nullptr, false},
     {{}, "garbage", false},
     // A line break inside the argument must not split the refusal.
     {{"--bogus\nsecond line"}, nullptr, false},
@@ -116,10 +106,6 @@ TEST(OptionsTest, TableOfCommandLines) {
     EXPECT_EQ(options.WindowId, c.WindowId) << Show(c);
     EXPECT_EQ(options.Root, c.Root) << Show(c);
     EXPECT_EQ(options.Arguments, c.Rest) << Show(c);
-    EXPECT_EQ(options.HasSide, c.Side != nullptr) << Show(c);
-    EXPECT_EQ(options.Side, c.Side ? c.Side : "") << Show(c);
-    EXPECT_EQ(options.HasDeep, c.Deep != nullptr) << Show(c);
-    EXPECT_EQ(options.Deep, c.Deep ? c.Deep : "") << Show(c);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "config/size_setting.h"
 #include "core/palette.h"
 #include "platform/device/gdi_inspect.h"
 #include "platform/platform_state.h"
@@ -133,6 +134,15 @@ TEST_F(SaverWindowTest, SideSettingReachesTheCanvas) {
     EXPECT_EQ(w->Engine().CanvasHeight, c.side);
     w->Teardown(true);
   }
+}
+
+TEST_F(SaverWindowTest, TheRunsOwnSideWinsOverTheStoredOne) {
+  scratch_.SetSide("1000");
+  SetRunSide(400);
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  SetRunSide(std::nullopt);
+  EXPECT_EQ(w->Engine().CanvasWidth, 400);
+  w->Teardown(true);
 }
 
 TEST_F(SaverWindowTest, StartPictureSearchOrder) {

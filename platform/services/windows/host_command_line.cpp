@@ -10,20 +10,9 @@ namespace {
 
 uint64_t settingsOwner = 0;
 
-// The program takes a path's folder at its last '/'; Windows takes either
-// separator, and its users write '\\'.
-void WithForwardSlashes(std::string& path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-}
-
 }  // namespace
 
 int ApplyHostCommandLine(PlatformOptions& options, std::string& error) {
-  WithForwardSlashes(options.RenderJob.File);
-  WithForwardSlashes(options.RenderJob.Out);
-  WithForwardSlashes(options.ViewFile);
   HostCommand command;
   if (!ParseHostCommand(options.Arguments, command, error)) return 2;
   switch (command.What) {

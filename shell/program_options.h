@@ -1,0 +1,51 @@
+// The program's own command-line options, read out of what the platform's
+// options leave: the side and the deep zoom for this run, a saved view to
+// start from, or a picture of one to render instead of running the saver.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/startup.h"
+
+// --render=FILE with --size=WxH, --out=PATH, --threads=N, --supersample=N.
+// Width and height 0: the file's size; threads 0: every processor;
+// supersample 0: one sample.
+struct RenderRequest {
+  std::string File;
+  int64_t Width = 0, Height = 0;
+  std::string Out;
+  int Threads = 0;
+  int Supersample = 0;
+};
+
+struct ProgramOptions {
+  // --side=N: the side setting for this run instead of the INI file's, as
+  // the INI file would give it (saturated to the range of int); the last
+  // of several counts.
+  bool HasSide = false;
+  int Side = 0;
+  // --deep=0 or --deep=1: the Deep setting for this run, likewise.
+  bool HasDeep = false;
+  bool Deep = false;
+  // --view=FILE: the saver starts from the view of that parameter file
+  // (an empty FILE: from the start picture, as without the option).
+  std::string ViewFile;
+  bool Render = false;
+  RenderRequest RenderJob;
+};
+
+// The program's options for PlatformStart, read into `options`. Before the
+// display they take effect: a render asks for none, --side and --deep are
+// this run's settings, a --view file is read.
+class SaverCommandLine final : public ProgramStart {
+ public:
+  explicit SaverCommandLine(ProgramOptions& options) : options_(options) { options_ = {}; }
+  Answer Take(int argc, const char* const* argv, int& i, std::string& error) override;
+  bool Finish(std::string& error) override;
+  std::string Usage() const override;
+  int BeforeDisplay() override;
+
+ private:
+  ProgramOptions& options_;
+};

@@ -1,0 +1,203 @@
+// The program's options among the platform's: --side, --view and the
+// render options taken out wherever they stand, refused when malformed,
+// the render options without --render or beside --view, the refusals in
+// the order of the command line, and a render start opens no display.
+#include "shell/program_options.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/framework/cursor.h"
+#include "platform/services/options.h"
+#include "platform/services/services.h"
+
+namespace {
+
+// The platform's options and the program's of one command line.
+struct Parsed : PlatformOptions, ProgramOptions {};
+
+bool Parse(std::vector<const char*> args, Parsed& options, std::string& error) {
+  args.insert(args.begin(), "quillfathom");
+  ProgramOptions& program = options;
+  SaverCommandLine commandLine(program);
+  return ParsePlatformOptions(static_cast<int>(args.size()), args.data(), nullptr, options, error,
+                              &commandLine);
+}
+
+TEST(SideOption, ReadAsTheStoredSettingWouldBe) {
+  struct Case {
+    std::vector<const char*> Argv;
+    int Side;
+  };
+  const Case cases[] = {
+      {{"--side=800", "--root", "/s"}, 800},
+      {{"--side=0"}, 0},
+      {{"--side=-5"}, -5},
+      {{"--side=+007"}, 7},
+      {{"--side=4294967295"}, INT_MAX},
+      {{"--side=-4294967295"}, INT_MIN},
+      {{"--side=400", "--side=1000"}, 1000},
+  };
+  for (const Case& c : cases) {
+    Parsed options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.Argv, options, error)) << c.Argv[0] << " " << error;
+    EXPECT_TRUE(options.HasSide) << c.Argv[0];
+    EXPECT_EQ(options.Side, c.Side) << c.Argv[0];
+  }
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--root", "/s"}, options, error));
+  EXPECT_FALSE(options.HasSide);
+  EXPECT_TRUE(options.Root);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+}
+
+TEST(DeepOption, ZeroOrOneOnly) {
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--deep=0", "/s"}, options, error)) << error;
+  EXPECT_TRUE(options.HasDeep);
+  EXPECT_FALSE(options.Deep);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  ASSERT_TRUE(Parse({"--deep=1"}, options, error)) << error;
+  EXPECT_TRUE(options.HasDeep);
+  EXPECT_TRUE(options.Deep);
+  ASSERT_TRUE(Parse({}, options, error)) << error;
+  EXPECT_FALSE(options.HasDeep);
+  for (const char* refused : {"--deep=2", "--deep=", "--deep=01", "--deep"}) {
+    EXPECT_FALSE(Parse({refused}, options, error)) << refused;
+  }
+  EXPECT_FALSE(Parse({"--deep=yes"}, options, error));
+  EXPECT_EQ(error, "bad --deep value \"yes\": expected 0 or 1");
+}
+
+// Each refusal names the first argument at fault, the program's and the
+// platform's alike, and the checks of the options together come last.
+TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {
+  struct Case {
+    std::vector<const char*> Argv;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {{"--side=", "--seed=x"}, "bad --side value \"\": expected a whole number"},
+      {{"--seed=x", "--side=12ab"}, "bad --seed value \"x\": expected 0 to 4294967295"},
+      {{"--side"}, "unknown option \"--side\" (try --help)"},
+      {{"--side=1\n2"}, "bad --side value \"1\\x0A2\": expected a whole number"},
+      {{"--size=20x20", "--screen=0x1"},
+       "bad --screen value \"0x1\": expected WxH, each 1 to 16384"},
+      {{"--size=20x20", "--headless", "--screen=8193x8192"},
+       "--size, --out, --threads and --supersample go with --render=FILE"},
+      {{"--render=v.TVR", "--view=w.TVR"}, "--view and --render do not go together"},
+      {{"--threads=0", "--bogus"}, "bad --threads value \"0\": expected 1 to 1024"},
+      {{"--view"}, "--view needs a parameter file"},
+  };
+  for (const Case& c : cases) {
+    Parsed options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.Argv, options, error)) << c.Argv[0];
+    EXPECT_EQ(error, c.Error) << c.Argv[0];
+  }
+}
+
+TEST(RenderOptions, TakenOutWhereverTheyStand) {
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
+                     "--supersample=8"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.Render);
+  EXPECT_EQ(options.RenderJob.File, "a b.TVR");
+  EXPECT_EQ(options.RenderJob.Width, 3840);
+  EXPECT_EQ(options.RenderJob.Height, 2160);
+  EXPECT_EQ(options.RenderJob.Out, "x.png");
+  EXPECT_EQ(options.RenderJob.Threads, 3);
+  EXPECT_EQ(options.RenderJob.Supersample, 8);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+
+  ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "saved views/v.TVR");
+  EXPECT_FALSE(options.Render);
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  // An empty chooser's argument: no saved view.
+  ASSERT_TRUE(Parse({"--view="}, options, error)) << error;
+  EXPECT_TRUE(options.ViewFile.empty());
+
+  ASSERT_TRUE(Parse({"--render=v.TVR"}, options, error));
+  EXPECT_EQ(options.RenderJob.Width, 0);  // the file's own size
+  EXPECT_EQ(options.RenderJob.Threads, 0);  // every processor
+}
+
+TEST(RenderOptions, TheFileApartAndTheHomeFolder) {
+  // As a settings app hands a file chooser's choice over: apart, with ~/.
+  const char* home = std::getenv("HOME");
+  const std::string previousHome = home ? home : "";
+  setenv("HOME", "/home/someone/", 1);
+  Parsed options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--root", "--view", "~/.local/share/quillfathom/QFath01.TVR", "/s"}, options,
+                    error))
+      << error;
+  EXPECT_EQ(options.ViewFile, "/home/someone/.local/share/quillfathom/QFath01.TVR");
+  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+  ASSERT_TRUE(Parse({"--render=~/v.TVR", "--out=~/pictures/v.png"}, options, error)) << error;
+  EXPECT_EQ(options.RenderJob.File, "/home/someone/v.TVR");
+  EXPECT_EQ(options.RenderJob.Out, "/home/someone/pictures/v.png");
+  // Only a leading ~/ is the home folder.
+  ASSERT_TRUE(Parse({"--view=~other/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~other/v.TVR");
+  ASSERT_TRUE(Parse({"--view=a/~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "a/~/v.TVR");
+  unsetenv("HOME");
+  ASSERT_TRUE(Parse({"--view=~/v.TVR"}, options, error)) << error;
+  EXPECT_EQ(options.ViewFile, "~/v.TVR");
+  if (home) setenv("HOME", previousHome.c_str(), 1);
+  EXPECT_FALSE(Parse({"--view"}, options, error));
+}
+
+TEST(RenderOptions, Refusals) {
+  const std::vector<std::vector<const char*>> refused = {
+      {"--render="},
+      {"--render=v.TVR", "--size=0x5"},
+      {"--render=v.TVR", "--size=5x"},
+      {"--render=v.TVR", "--size=67108865x1"},
+      {"--render=v.TVR", "--threads=0"},
+      {"--render=v.TVR", "--threads=1025"},
+      {"--render=v.TVR", "--out="},
+      {"--render=v.TVR", "--supersample=0"},
+      {"--render=v.TVR", "--supersample=9"},
+      {"--size=20x20"},
+      {"--supersample=1"},
+      {"--threads=2", "--headless"},
+      {"--view=v.TVR", "--render=v.TVR"},
+  };
+  for (const auto& args : refused) {
+    Parsed options;
+    std::string error;
+    EXPECT_FALSE(Parse(args, options, error)) << args.back();
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(error.empty()) << args.back();
+  }
+}
+
+TEST(RenderOptions, ARenderStartOpensNoDisplay) {
+  // Other cases of this binary may have made a screen already: what counts
+  // is that this start neither makes nor changes one.
+  DisplayBackend* const display = CurrentDisplay();
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const char* argv[] = {"quillfathom", "--render=v.TVR", "--threads=2", nullptr};
+  ProgramOptions options;
+  SaverCommandLine commandLine(options);
+  EXPECT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr, false, &commandLine),
+            kPlatformWithoutDisplay);
+  EXPECT_EQ(options.RenderJob.File, "v.TVR");
+  EXPECT_EQ(options.RenderJob.Threads, 2);
+  EXPECT_EQ(CurrentDisplay(), display);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+}
+
+}  // namespace
