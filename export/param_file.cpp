@@ -8,6 +8,7 @@
 
 #include "export/real_format.h"
 #include "platform/services/runtime_error.h"
+#include "platform/services/services.h"
 #include "platform/services/text_file.h"
 
 namespace {
@@ -132,4 +133,14 @@ void WriteParamFile(const std::string& path, const ParamRecord& record) {
   for (const char* line : kTrailerLines) file.Line(line);
   file.LastLine(kHomePage);
   file.Close();
+}
+
+// The count of file names is wider than the names need, so that it cannot
+// wrap round to negative numbers.
+std::string FirstFreeParamFile() {
+  std::string path;
+  for (long n = 1;; ++n) {
+    path = GetSystemDirectory() + "/QFath" + (n < 10 ? "0" : "") + std::to_string(n) + ".TVR";
+    if (FindFirst(path, FA_ARCHIVE) != 0) return path;
+  }
 }

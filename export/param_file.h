@@ -17,3 +17,7 @@ constexpr uint16_t kParamFileErrorSegment = 0x0004;
 // any failure ends the program with the run-time error report, and what
 // reached the disk before it stays there.
 void WriteParamFile(const std::string& path, const ParamRecord& record);
+
+// QFathNN.TVR of the system directory with the first number that has no
+// ordinary file of its name.
+std::string FirstFreeParamFile();

@@ -1,18 +1,7 @@
-// The record and the file name of a saved view. The count of file names is
-// wider than the names need, so that it cannot wrap round to negative
-// numbers.
+// The record of a saved view, from the zoom state.
 #include "export/view_on_screen.h"
 
 #include "export/deep_lines.h"
-#include "platform/services/services.h"
-
-std::string FirstFreeParamFile() {
-  std::string path;
-  for (long n = 1;; ++n) {
-    path = GetSystemDirectory() + "/QFath" + (n < 10 ? "0" : "") + std::to_string(n) + ".TVR";
-    if (FindFirst(path, FA_ARCHIVE) != 0) return path;
-  }
-}
 
 ParamRecord ViewOnScreen(const ZoomEngine& engine) {
   const RECT& source = engine.SourceRect;

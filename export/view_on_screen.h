@@ -1,7 +1,7 @@
 // What F5 saves, taken from the zoom state and only read there: the part of
-// the plane on the screen as a parameter record, and the first free name of
-// the system directory for it. The saver window's SaveView writes the
-// record there (WriteParamFile) and prints the file's path.
+// the plane on the screen as a parameter record. The saver window's SaveView
+// writes it under the first free name (FirstFreeParamFile, WriteParamFile)
+// and prints the file's path.
 #pragma once
 
 #include <string>
@@ -13,7 +13,3 @@
 // the iteration limit, in the viewer's orientation (imaginary part, lower
 // bound first).
 ParamRecord ViewOnScreen(const ZoomEngine& engine);
-
-// QFathNN.TVR of the system directory with the first number that has no
-// ordinary file of its name.
-std::string FirstFreeParamFile();

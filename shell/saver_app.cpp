@@ -8,6 +8,7 @@
 #include "platform/framework/messages.h"
 #include "platform/services/ansi_case.h"
 #include "platform/services/services.h"
+#include "shell/saver_rules.h"
 #include "shell/saver_window.h"
 
 bool ConfigurationRequested(const std::vector<std::string>& arguments) {
@@ -27,7 +28,7 @@ bool ConfigurationRequested(const std::vector<std::string>& arguments) {
 
 bool EndsSaver(const MSG& msg) {
   return msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
-         (msg.message == WM_KEYDOWN && msg.wParam != VK_F5);
+         (msg.message == WM_KEYDOWN && !SavesView(msg.wParam));
 }
 
 void SaverApp::MakeMainWindow() {

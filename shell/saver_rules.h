@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "config/size_setting.h"
+#include "platform/framework/messages.h"
 #include "platform/win_types.h"
 
 // The canvas side for the stored setting on a screen of `screenHeight`
@@ -40,6 +41,9 @@ Placement StartPicturePlacement(int16_t canvasWidth, int16_t canvasHeight);
 // side * perMille / 1000 rounded to the nearest integer, a half to the even
 // neighbour (side >= 0).
 int16_t ScaledPerMille(int16_t side, int perMille);
+
+// The key that saves the view on the screen; every other key ends the saver.
+inline bool SavesView(WPARAM key) { return key == VK_F5; }
 
 // True when `now` lies more than 5 pixels from `start` along either axis,
 // in the 16-bit arithmetic of screen coordinates.

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* kStartPictureName = "Start.bmp";
-// Code page 1252: 0xB4 is the acute accent the message has always shown.
+// Code page 1252: 0xB4 is the acute accent of "window´s".
 constexpr const char* kStartPictureMissing =
     "Start.bmp was not found in window\xB4s system-directory";
 constexpr const char* kStartPictureMissingCaption = "File not found!";
@@ -234,7 +234,7 @@ void SaverWindow::Teardown(bool releaseObject) {
 }
 
 void SaverWindow::SaveView(Message& message) {
-  if (message.WParam != VK_F5) return;
+  if (!SavesView(message.WParam)) return;
   MessageBeep(0);
   ZoomEngine& e = *engine_;
 
