@@ -33,8 +33,8 @@ ViewRect ViewForSize(const ViewRect& view, int32_t fromWidth, int32_t fromHeight
 
 PixelGrid SampleGrid(const PixelGrid& pixels, int32_t n) {
   if (n == 1) return pixels;
-  // Sample column n x + i lies (2i + 1 - n) / 2n of a step right of x.
-  const long double shift = static_cast<long double>(1 - n) / (2 * n);
+  // Sample column n x + i lies SampleOffset(i, n) of a step right of x.
+  const long double shift = SampleOffset(0, n);
   PixelGrid samples = pixels;
   samples.View.XLow += shift * pixels.StepX;
   samples.View.YLow += shift * pixels.StepY;
