@@ -152,12 +152,12 @@ void PerIteration(const SavedViewFile& saved) {
   }
   const double exact = Ms(start, Clock::now()) * 1e6 / static_cast<double>(iterations);
   const DeepView deep = DeepFromView(v);
-  for (const bool longDeltas : {false, true}) {
-    // The same orbit with its table made for either delta type.
+  for (const bool linearStart : {false, true}) {
+    // The same orbit with its table made for either start.
     ReferenceOrbit orbit;
     orbit.Begin(deep.CentreX, deep.CentreY, BitsForStep(std::min(stepX, stepY)), limit,
                 std::hypot(deep.SpanX, deep.SpanY) / 2,
-                longDeltas ? kSmallestDoubleSpan / 2 : deep.SpanX);
+                linearStart ? kSmallestDoubleSpan / 2 : deep.SpanX);
     orbit.Finish();
     DeepPixels pixels;
     pixels.Set(deep, stepX, stepY, orbit);
@@ -167,8 +167,8 @@ void PerIteration(const SavedViewFile& saved) {
       for (int32_t c = 0; c < kGrid; ++c) deepIterations += pixels.Count(c, r, limit);
     }
     const double ns = Ms(start, Clock::now()) * 1e6 / static_cast<double>(deepIterations);
-    std::printf("  per point-iteration: exact %.3f ns, deep (%s deltas) %.3f ns, ratio %.3f\n",
-                exact, longDeltas ? "long double" : "double", ns, ns / exact);
+    std::printf("  per point-iteration: exact %.3f ns, deep (%s) %.3f ns, ratio %.3f\n",
+                exact, linearStart ? "linear start" : "double deltas", ns, ns / exact);
   }
 }
 

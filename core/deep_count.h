@@ -7,24 +7,24 @@
 // test (>= 4) before the limit test. Inline, allocation-free: the hot path.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 
 #include "core/deep_orbit.h"
 #include "core/deep_view.h"
 
+// DeepEscapeFrom goes on from iteration n with delta (dr, di) against Z_n, no
+// escape or rebase due before it; DeepEscapeCount starts at z_1 = c.
 template <typename T>
-inline int32_t DeepEscapeCount(const OrbitTables<T>& orbit, T dcr, T dci, int32_t limit) {
+inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T di, int32_t n,
+                              int32_t limit) {
   const T* const zr = orbit.Zr;
   const T* const zi = orbit.Zi;
   const int32_t last = orbit.Last;
   const BilinearTable<T>& table = *orbit.Bilinear;
   const int levels = static_cast<int>(table.LevelStart.size());
-  T dr = dcr;
-  T di = dci;
-  int32_t m = 1;
-  int32_t n = 1;
+  int32_t m = n;
   for (;;) {
     // The longest bilinear step that is valid here and stays below the limit.
     if (m >= 1 && levels > 0) {
@@ -72,30 +72,68 @@ inline int32_t DeepEscapeCount(const OrbitTables<T>& orbit, T dcr, T dci, int32_
   }
 }
 
-// The pixels of one view counted against one finished orbit, in the delta
-// type the orbit's table was made for.
+template <typename T>
+inline int32_t DeepEscapeCount(const OrbitTables<T>& orbit, T dcr, T dci, int32_t limit) {
+  return DeepEscapeFrom(orbit, dcr, dci, dcr, dci, 1, limit);
+}
+
+// A pixel of a view finer than a double's range: the linear start's jump
+// to the last iteration n whose delta B_n deltaC is still below
+// kLinearReach, in long doubles, then the double loop from there with the
+// deltaC a double keeps of it.
+inline int32_t LinearStartCount(const OrbitTables<double>& orbit, const LinearStart& start,
+                                long double dcr, long double dci, int32_t limit) {
+  const long double size = std::max(std::fabs(dcr), std::fabs(dci));
+  int32_t n = start.Usable;
+  if (size > 0) {
+    // The first entry whose reach is too far, from 2 on: B_1 deltaC is the
+    // pixel's own deltaC, far below the reach.
+    const long double* const reach = start.Reach.data();
+    const long double most = kLinearReach / size;
+    int32_t low = 2, high = start.Usable + 1;
+    while (low < high) {
+      const int32_t mid = low + (high - low) / 2;
+      if (reach[mid] > most) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    n = low - 1;
+  }
+  if (n >= limit) return limit;
+  const long double br = start.Br[n], bi = start.Bi[n];
+  return DeepEscapeFrom(orbit, static_cast<double>(dcr), static_cast<double>(dci),
+                        static_cast<double>(br * dcr - bi * dci),
+                        static_cast<double>(br * dci + bi * dcr), n, limit);
+}
+
+// The pixels of one view counted against one finished orbit: in doubles,
+// after the linear start where the orbit's view is that fine.
 class DeepPixels {
  public:
   void Set(const DeepView& view, long double stepX, long double stepY,
            const ReferenceOrbit& orbit) {
-    longDeltas_ = orbit.LongDeltas();
+    linearStarts_ = orbit.LinearStarts();
     frameD_ = FrameFor<double>(view, stepX, stepY, orbit.X(), orbit.Y());
     frameL_ = FrameFor<long double>(view, stepX, stepY, orbit.X(), orbit.Y());
-    orbitD_ = orbit.Doubles();
-    orbitL_ = orbit.LongDoubles();
+    orbit_ = orbit.Doubles();
+    start_ = &orbit.Start();
   }
-  bool LongDeltas() const { return longDeltas_; }
+  bool LinearStarts() const { return linearStarts_; }
   int32_t Count(int32_t column, int32_t row, int32_t limit) const {
-    if (longDeltas_) return DeepEscapeCount(orbitL_, frameL_.Re(column), frameL_.Im(row), limit);
-    return DeepEscapeCount(orbitD_, frameD_.Re(column), frameD_.Im(row), limit);
+    if (linearStarts_) {
+      return LinearStartCount(orbit_, *start_, frameL_.Re(column), frameL_.Im(row), limit);
+    }
+    return DeepEscapeCount(orbit_, frameD_.Re(column), frameD_.Im(row), limit);
   }
 
  private:
-  bool longDeltas_ = false;
+  bool linearStarts_ = false;
   DeltaFrame<double> frameD_{};
   DeltaFrame<long double> frameL_{};
-  OrbitTables<double> orbitD_{};
-  OrbitTables<long double> orbitL_{};
+  OrbitTables<double> orbit_{};
+  const LinearStart* start_ = nullptr;
 };
 
 // The orbit a whole view is counted against: at its centre, at the

@@ -3,10 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The long double table of a fine view as doubles. A radius below a double's
+// range makes its step unused; so does an infinite A, whose radius is then
+// far below it. A B beyond a double's range only ever multiplies a deltaC
+// that has dropped out of a double (to 0, or far below the step's result):
+// it becomes 0 rather than an infinity that would turn the product into NaN.
+void KeepAsDoubles(const BilinearTable<long double>& from, BilinearTable<double>& to) {
+  const size_t n = from.Ar.size();
+  to.Clear();
+  to.LevelStart = from.LevelStart;
+  to.LevelCount = from.LevelCount;
+  to.Ar.resize(n);
+  to.Ai.resize(n);
+  to.Br.resize(n);
+  to.Bi.resize(n);
+  to.R2.resize(n);
+  auto finiteOr0 = [](long double x) {
+    const double d = static_cast<double>(x);
+    return std::isfinite(d) ? d : 0.0;
+  };
+  for (size_t e = 0; e < n; ++e) {
+    const double ar = static_cast<double>(from.Ar[e]);
+    const double ai = static_cast<double>(from.Ai[e]);
+    const bool usable = std::isfinite(ar) && std::isfinite(ai);
+    to.Ar[e] = usable ? ar : 0.0;
+    to.Ai[e] = usable ? ai : 0.0;
+    to.Br[e] = finiteOr0(from.Br[e]);
+    to.Bi[e] = finiteOr0(from.Bi[e]);
+    to.R2[e] = usable ? static_cast<double>(from.R2[e]) : 0.0;
+  }
+}
+
+// Z this close to 0 ends the linear start: a delta of kLinearReach is then
+// no longer negligible beside it.
+constexpr long double kSmallestLinearZ = 0x1p-400L;
+// Past this the derivative is left to grow no further: no pixel of a view
+// within a long double's range jumps that far.
+constexpr long double kLargestDerivative = 0x1p16000L;
+
+}  // namespace
+
 void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
                            long double deltaBound, long double span, long double epsilon) {
   epsilon_ = epsilon;
-  longDeltas_ = span < kSmallestDoubleSpan;
+  linearStarts_ = span < kSmallestDoubleSpan;
   x_ = x;
   y_ = y;
   x_.SetBits(bits);
@@ -29,6 +71,10 @@ void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits,
   zi_.push_back(0);
   bilinearD_.Clear();
   bilinearL_.Clear();
+  start_.Br.clear();
+  start_.Bi.clear();
+  start_.Reach.clear();
+  start_.Usable = 0;
   phase_ = Phase::kOrbit;
 }
 
@@ -58,16 +104,46 @@ bool ReferenceOrbit::Advance(int32_t iterations) {
     return Advance(0);
   }
   if (phase_ == Phase::kTables) {
-    if (longDeltas_) {
+    zrD_.assign(zr_.begin(), zr_.end());
+    ziD_.assign(zi_.begin(), zi_.end());
+    if (linearStarts_) {
       BuildTable(bilinearL_, zr_, zi_);
+      KeepAsDoubles(bilinearL_, bilinearD_);
+      bilinearL_.Clear();
+      BuildLinearStart();
     } else {
-      zrD_.assign(zr_.begin(), zr_.end());
-      ziD_.assign(zi_.begin(), zi_.end());
       BuildTable(bilinearD_, zrD_, ziD_);
     }
     phase_ = Phase::kReady;
   }
   return phase_ == Phase::kReady;
+}
+
+void ReferenceOrbit::BuildLinearStart() {
+  const int32_t last = static_cast<int32_t>(zr_.size()) - 1;
+  start_.Br.assign(static_cast<size_t>(last) + 1, 0);
+  start_.Bi.assign(static_cast<size_t>(last) + 1, 0);
+  start_.Reach.assign(static_cast<size_t>(last) + 1, 0);
+  start_.Usable = std::max(1, last - 1);
+  long double br = 1, bi = 0, reach = 1;
+  for (int32_t n = 1; n <= last; ++n) {
+    start_.Br[n] = br;
+    start_.Bi[n] = bi;
+    reach = std::max(reach, std::max(std::fabs(br), std::fabs(bi)));
+    start_.Reach[n] = reach;
+    const long double zr = zr_[n], zi = zi_[n];
+    if (n < start_.Usable && std::max(std::fabs(zr), std::fabs(zi)) < kSmallestLinearZ) {
+      start_.Usable = n;
+    }
+    if (reach < kLargestDerivative) {
+      const long double nr = 2 * (zr * br - zi * bi) + 1;
+      bi = 2 * (zr * bi + zi * br);
+      br = nr;
+    } else {
+      br = bi = 0;
+      reach = INFINITY;
+    }
+  }
 }
 
 template <typename T>

@@ -46,10 +46,32 @@ inline constexpr long double kBilinearEpsilon = 0x1p-48L;
 // bytes per iteration with its table).
 inline constexpr int32_t kLongestOrbit = 1 << 21;
 
-// Pixels of views finer than this count in long doubles: below it the
-// deltas, their squares and the bilinear coefficients (up to about 1/span)
-// no longer fit a double's exponent.
+// Pixels of views finer than this no longer fit a double's exponent from
+// the first iteration on: their deltas, their squares and the bilinear
+// coefficients (up to about 1/span) would underflow or overflow. Such a
+// pixel starts with one linear jump in long doubles (LinearStart) to where
+// its delta has grown into a double's range, and counts in doubles from
+// there.
 inline constexpr long double kSmallestDoubleSpan = 1e-290L;
+
+// A delta this small still follows delta' = 2 Z delta + deltaC to far below
+// a double's precision (its square is 2^-500 of it), while its square stays
+// a normal double; the view's deltaC (under 1e-290) is by then below 2^-400
+// of it and drops out of what a double holds.
+inline constexpr long double kLinearReach = 0x1p-500L;
+
+// The linear start of a view finer than kSmallestDoubleSpan: while a delta
+// is below kLinearReach, delta_n = B_n deltaC exactly to a double's
+// precision, with B_1 = 1, B_{n+1} = 2 Z_n B_n + 1 (the orbit's derivative
+// with respect to c). Reach[n] is the largest max(|Re B_k|, |Im B_k|) for
+// k <= n, so that the last n a pixel's delta stays below kLinearReach is
+// found by bisection. The jump never goes past Usable: the entry before
+// the orbit's last, and before any Z so near 0 that the square of a delta
+// could matter (or a rebase come) there.
+struct LinearStart {
+  std::vector<long double> Br, Bi, Reach;
+  int32_t Usable = 0;
+};
 
 class ReferenceOrbit {
  public:
@@ -76,30 +98,33 @@ class ReferenceOrbit {
   const BigReal& Y() const { return y_; }
   mpfr_prec_t Bits() const { return x_.Bits(); }
   int32_t Length() const { return length_; }
-  // Whether the pixels count in long doubles against this orbit.
-  bool LongDeltas() const { return longDeltas_; }
+  // Whether the pixels counted against this orbit begin with the linear
+  // start (views finer than kSmallestDoubleSpan).
+  bool LinearStarts() const { return linearStarts_; }
   OrbitTables<double> Doubles() const {
-    return {zrD_.data(), ziD_.data(), static_cast<int32_t>(zr_.size()) - 1, &bilinearD_};
+    return {zrD_.data(), ziD_.data(), static_cast<int32_t>(zrD_.size()) - 1, &bilinearD_};
   }
-  OrbitTables<long double> LongDoubles() const {
-    return {zr_.data(), zi_.data(), static_cast<int32_t>(zr_.size()) - 1, &bilinearL_};
-  }
+  const LinearStart& Start() const { return start_; }
 
  private:
   enum class Phase { kIdle, kOrbit, kTables, kReady };
   template <typename T>
   void BuildTable(BilinearTable<T>& table, const std::vector<T>& zr, const std::vector<T>& zi);
+  void BuildLinearStart();
 
   Phase phase_ = Phase::kIdle;
   BigReal x_, y_;
   int32_t length_ = 0;
   long double deltaBound_ = 0;
   long double epsilon_ = kBilinearEpsilon;
-  bool longDeltas_ = false;
+  bool linearStarts_ = false;
   // The iteration's working values.
   BigReal cr_, ci_, bzr_, bzi_, sr_, si_, t_;
   std::vector<long double> zr_, zi_;
   std::vector<double> zrD_, ziD_;
   BilinearTable<double> bilinearD_;
+  // A fine view's table, made in long doubles (its radii depend on
+  // deltaC bounds below a double's range) and then kept as doubles.
   BilinearTable<long double> bilinearL_;
+  LinearStart start_;
 };

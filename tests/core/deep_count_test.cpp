@@ -1,6 +1,6 @@
 // The deep counts against the full-precision loop of mpfr_reference.h, on
-// views at the boundary of the set from 1e-20 down to 1e-300, in both delta
-// types, with the reference at the view's centre and off it.
+// views at the boundary of the set from 1e-20 down to 1e-1000, with and
+// without the linear start, with the reference at the view's centre and off it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +35,7 @@ DeepView ViewAt(const Place& place, mpfr_prec_t bits) {
 }
 
 // The share of sampled pixels whose deep count is the reference's.
-double AgreementAt(const Place& place, bool* longDeltas = nullptr) {
+double AgreementAt(const Place& place, bool* linearStarts = nullptr) {
   const long double step = place.Span / (kSide - 1);
   const mpfr_prec_t bits = BitsForStep(step);
   const DeepView view = ViewAt(place, bits + 64);
@@ -44,7 +44,7 @@ double AgreementAt(const Place& place, bool* longDeltas = nullptr) {
   orbit.Finish();
   DeepPixels pixels;
   pixels.Set(view, step, step, orbit);
-  if (longDeltas) *longDeltas = pixels.LongDeltas();
+  if (linearStarts) *linearStarts = pixels.LinearStarts();
   int same = 0, all = 0;
   for (int32_t row = kSampleEvery / 2; row < kSide; row += kSampleEvery) {
     for (int32_t column = kSampleEvery / 2; column < kSide; column += kSampleEvery) {
@@ -67,11 +67,11 @@ TEST_P(DeepCountTest, AgreesWithFullPrecision) {
   // down to 1e-300 there, and here on every build with GMP.
   if (GetParam().Span < 1e-500L) GTEST_SKIP() << "the reference is too slow with mini-gmp";
 #endif
-  bool longDeltas = false;
-  const double share = AgreementAt(GetParam(), &longDeltas);
+  bool linearStarts = false;
+  const double share = AgreementAt(GetParam(), &linearStarts);
   std::printf("%s: %.4f equal\n", GetParam().Name, share);
   EXPECT_GE(share, 0.995) << GetParam().Name;
-  EXPECT_EQ(longDeltas, GetParam().Span < kSmallestDoubleSpan);
+  EXPECT_EQ(linearStarts, GetParam().Span < kSmallestDoubleSpan);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // The zoom past the end of 80 bits, on views of real seeded paths saved at
-// 1e-20 ... 1e-300 (the last in long double deltas): every count the column passes make is the count of the
-// full-precision loop (tests/core/mpfr_reference.h) at the engine's view;
+// 1e-20 ... 1e-300 (the last with the linear start): every count the column
+// passes make is the count of the full-precision loop (tests/core/mpfr_reference.h) at the engine's view;
 // F5 saves a file that brings that view back; a spot search that fails in
 // a deep cycle starts the zoom over instead of ending it.
 #include <gtest/gtest.h>
