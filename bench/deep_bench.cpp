@@ -12,9 +12,9 @@
 // searches fail before, at 1e-79 and 1e-189), or those of the folder given
 // as the first argument. The long double range is timed as well on views
 // at a boundary point of the set (z_5 = z_4, near -0.1011 + 0.9563i) at
-// 1e-300, 1e-1000 and 1e-3000; `--boundary` times those alone. Run on one
-// core (taskset -c 0) for the one-core figures; with more, the deep counts
-// are shared out over up to eight threads.
+// 1e-300, 1e-1000, 1e-3000 and 1e-4800; `--boundary` times those alone.
+// Run on one core (taskset -c 0) for the one-core figures; with more, the
+// deep counts are shared out over up to eight threads.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L}) {
+  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L, 1e-4800L}) {
     std::printf("boundary point at %.0Le\n", span);
     for (const int16_t side : {600, 1000}) {
       const Figures f = StepsAtBoundaryPoint(span, side);
