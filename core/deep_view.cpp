@@ -77,3 +77,10 @@ DeepView DeepViewForSize(const DeepView& view, int32_t fromWidth, int32_t fromHe
   if (tall > wide) result.SpanY *= static_cast<long double>(tall) / wide;
   return result;
 }
+
+DeepView DeepSampleView(const DeepView& view, int32_t width, int32_t height, int32_t n) {
+  DeepView samples = view;
+  samples.SpanX *= static_cast<long double>(int64_t{n} * width - 1) / (int64_t{n} * (width - 1));
+  samples.SpanY *= static_cast<long double>(int64_t{n} * height - 1) / (int64_t{n} * (height - 1));
+  return samples;
+}

@@ -57,6 +57,11 @@ DeltaFrame<T> FrameFor(const DeepView& view, long double stepX, long double step
           static_cast<T>(stepY)};
 }
 
+// The view of the n x n samples per pixel (SampleGrid's) of a width x
+// height picture of `view`, as a picture of n width x n height: the same
+// centre, each span (n size - 1) / (n (size - 1)) of the pixels'.
+DeepView DeepSampleView(const DeepView& view, int32_t width, int32_t height, int32_t n);
+
 // ViewForSize's rule for a deep view: another shape widens one span about
 // the centre, so that pixels keep their proportions.
 DeepView DeepViewForSize(const DeepView& view, int32_t fromWidth, int32_t fromHeight,

@@ -134,25 +134,20 @@ int RenderSavedView(const RenderRequest& job) {
   }
   const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
   const int32_t limit = saved.Iterations;
-  // A deep file is counted against one reference orbit at its centre.
+  // One sample a pixel keeps the palette picture; more average to RGB.
+  const int samples = job.Supersample ? job.Supersample : 1;
+  // A deep file is counted against one reference orbit at its centre, on
+  // the grid of the picture's samples (its pixels, with one a pixel).
   DeepArithmetic deepArithmetic;
   DeepView deep;
   const bool isDeep = DeepViewOfFile(saved, deep);
-  // The deep arithmetic counts on its own grid of the picture's pixels; it
-  // has no finer grid for samples between them.
-  if (isDeep && job.Supersample > 1) {
-    std::fprintf(stderr, "quillfathom: %s: --supersample needs a view of at most 80 bits\n",
-                 job.File.c_str());
-    return 2;
-  }
   if (isDeep) {
     PixelGrid grid;
-    deepArithmetic.StartAt(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, limit,
-                           grid);
+    deepArithmetic.StartAt(
+        DeepSampleView(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, samples),
+        samples * w, samples * h, limit, grid);
   }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
-  // One sample a pixel keeps the palette picture; more average to RGB.
-  const int samples = job.Supersample ? job.Supersample : 1;
 
   PictureFile picture(out);
   if (!picture.Open(message)) {

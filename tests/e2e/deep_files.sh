@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Past the end of 80 bits the zoom goes on: with F5 after every cycle start,
 # the files from there on carry the deep lines, each span half the one
-# before, until the run's end. The last of them renders, and --view of it
-# saves it again byte for byte with F5 at once; --deep=0 starts over there.
+# before, until the run's end. The last of them renders (also with
+# samples), and --view of it saves it again byte for byte with F5 at once;
+# --deep=0 starts over there.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -42,7 +43,12 @@ cp "$last" deep.TVR
 run_saver 120 --render=deep.TVR
 expect_status 0 "rendering a deep view"
 expect_png deep.png
-echo "a deep view renders: ok"
+run_saver 120 --render=deep.TVR --supersample=2 --out=deep2.png
+expect_status 0 "rendering a deep view with 2x2 samples"
+expect_png deep2.png
+# Colour type 2: RGB, the samples' mean, where one sample a pixel keeps 3.
+[[ $(od -An -tu1 -j25 -N1 deep2.png | tr -d ' ') == 2 ]] || fail "deep2.png is not RGB"
+echo "a deep view renders, also with samples: ok"
 
 rm -f "$SYSTEM_DIR"/QFath*.TVR
 run_saver 60 --headless --side=200 --screen=200x200 --view=deep.TVR --input="key:F5 wait:150 key:F5 key:A"
