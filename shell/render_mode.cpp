@@ -18,8 +18,7 @@
 #include "core/deep_arithmetic.h"
 #include "core/palette.h"
 #include "core/render_picture.h"
-#include "export/deep_lines.h"
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
 #include "platform/services/services.h"
@@ -114,9 +113,9 @@ class PictureFile {
 }  // namespace
 
 int RenderSavedView(const RenderRequest& job) {
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
-  if (!ReadParamFile(job.File, saved, message)) {
+  if (!SavedViewFiles().Read(job.File, saved, message)) {
     std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
     return 2;
   }
@@ -136,8 +135,7 @@ int RenderSavedView(const RenderRequest& job) {
   const int32_t limit = saved.Iterations;
   // A deep file is counted against one reference orbit at its centre.
   DeepArithmetic deepArithmetic;
-  DeepView deep;
-  const bool isDeep = DeepViewOfFile(saved, deep);
+  const bool isDeep = saved.Deep.has_value();
   // The deep arithmetic counts on its own grid of the picture's pixels; it
   // has no finer grid for samples between them.
   if (isDeep && job.Supersample > 1) {
@@ -147,8 +145,8 @@ int RenderSavedView(const RenderRequest& job) {
   }
   if (isDeep) {
     PixelGrid grid;
-    deepArithmetic.StartAt(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, limit,
-                           grid);
+    deepArithmetic.StartAt(DeepViewForSize(*saved.Deep, saved.Width, saved.Height, w, h), w, h,
+                           limit, grid);
   }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
   // One sample a pixel keeps the palette picture; more average to RGB.
