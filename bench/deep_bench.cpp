@@ -25,8 +25,7 @@
 
 #include "core/deep_count.h"
 #include "core/render_picture.h"
-#include "export/deep_lines.h"
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
@@ -63,15 +62,14 @@ Figures TimedCycles(ZoomEngine& w);
 // The engine of one side started from `saved`, its first image counted at
 // every pixel into NextCanvas as --view draws it; then kCycles cycles of
 // steps, each timed.
-Figures StepsFrom(const SavedViewFile& saved, int16_t side, uint32_t seed) {
+Figures StepsFrom(const SavedView& saved, int16_t side, uint32_t seed) {
   SetScreenSize(side, side);
   ZoomEngine w({side, side, side, BuildDrawPalette()});
   MakeEngineCanvases(w);
   w.DeepMode = 1;
   UseSeedReadings(seed);
-  DeepView deep;
-  if (DeepViewOfFile(saved, deep)) {
-    w.StartFromDeepView(DeepViewForSize(deep, saved.Width, saved.Height, side, side),
+  if (saved.Deep) {
+    w.StartFromDeepView(DeepViewForSize(*saved.Deep, saved.Width, saved.Height, side, side),
                         saved.Iterations);
   } else {
     w.StartFromView(ViewForSize(saved.View, saved.Width, saved.Height, side, side),
@@ -122,9 +120,9 @@ Figures StepsAtBoundaryPoint(long double span, int16_t side) {
 }
 
 // The next cycle's orbit, as the slices compute it, in one piece.
-double OrbitMs(const SavedViewFile& saved) {
-  DeepView view;
-  if (!DeepViewOfFile(saved, view)) return 0;
+double OrbitMs(const SavedView& saved) {
+  if (!saved.Deep) return 0;
+  const DeepView& view = *saved.Deep;
   const long double step = std::min(view.SpanX, view.SpanY) / (saved.Width - 1);
   ReferenceOrbit orbit;
   const auto start = Clock::now();
@@ -137,7 +135,7 @@ double OrbitMs(const SavedViewFile& saved) {
 
 // Nanoseconds per iteration counted, exact against deep, over the pixels of
 // a 200 x 200 grid of the view under the file's limit.
-void PerIteration(const SavedViewFile& saved) {
+void PerIteration(const SavedView& saved) {
   constexpr int32_t kGrid = 200;
   const ViewRect& v = saved.View;
   const long double stepX = (v.XHigh - v.XLow) / (kGrid - 1);
@@ -187,9 +185,9 @@ int main(int argc, char** argv) {
     double reference[2] = {0, 0};
     for (const char* depth : kDepths) {
       const std::string name = "seed" + std::to_string(seed) + "_" + depth + ".TVR";
-      SavedViewFile saved;
+      SavedView saved;
       std::string message;
-      if (!ReadParamFile((folder / name).string(), saved, message)) {
+      if (!SavedViewFiles().Read((folder / name).string(), saved, message)) {
         std::printf("%s: %s\n", name.c_str(), message.c_str());
         continue;
       }

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "core/deep_count.h"
-#include "export/deep_lines.h"
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "tests/core/mpfr_reference.h"
 
 namespace {
@@ -33,11 +32,10 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    SavedViewFile saved;
+    SavedView saved;
     std::string message;
-    DeepView view;
-    if (!ReadParamFile(path.string(), saved, message) || !DeepViewOfFile(saved, view)) continue;
-    view = DeepViewForSize(view, saved.Width, saved.Height, kSide, kSide);
+    if (!SavedViewFiles().Read(path.string(), saved, message) || !saved.Deep) continue;
+    const DeepView view = DeepViewForSize(*saved.Deep, saved.Width, saved.Height, kSide, kSide);
     const int32_t limit = saved.Iterations;
     const long double step = view.SpanX / (kSide - 1);
     const mpfr_prec_t bits = BitsForStep(step);

@@ -1,11 +1,15 @@
-// The parameter file writer. Every line is written and then the file's I/O
-// result is tested, so a failure ends the program at the line it happened
-// in; lines whose condition does not hold are left out entirely.
+// The parameter file writer, and the parameter file as the program's format
+// of saved views. Every line is written and then the file's I/O result is
+// tested, so a failure ends the program at the line it happened in; lines
+// whose condition does not hold are left out entirely.
 #include "export/param_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "export/param_reader.h"
 #include "export/real_format.h"
 #include "platform/services/runtime_error.h"
 #include "platform/services/services.h"
@@ -135,12 +139,61 @@ void WriteParamFile(const std::string& path, const ParamRecord& record) {
   file.Close();
 }
 
-// The count of file names is wider than the names need, so that it cannot
-// wrap round to negative numbers.
-std::string FirstFreeParamFile() {
-  std::string path;
-  for (long n = 1;; ++n) {
-    path = GetSystemDirectory() + "/QFath" + (n < 10 ? "0" : "") + std::to_string(n) + ".TVR";
-    if (FindFirst(path, FA_ARCHIVE) != 0) return path;
+namespace {
+
+// Decimals that place a value within a thousandth of `step`.
+int DecimalsFor(long double step) {
+  return std::max(1, static_cast<int>(std::ceil(3 - std::log10(std::fabs(step)))));
+}
+
+// The record of `view`: the default picture with its bounds, size and
+// limit, coloured by periods, and a deep view's centre placed within a
+// thousandth of a pixel step.
+ParamRecord RecordOfView(const SavedView& view) {
+  ParamRecord record = DefaultParams;
+  // The engine's Y is the negated imaginary part; the viewer wants the
+  // imaginary part itself, lower bound first.
+  record.View = {view.View.XLow, view.View.XHigh, -view.View.YHigh, -view.View.YLow};
+  record.Width = view.Width;
+  record.Height = view.Height;
+  record.ColoringMethod = 2;
+  record.BandWidth = 2;
+  record.Iterations = view.Iterations;
+  if (const std::optional<DeepView>& deep = view.Deep) {
+    record.CentreX = deep->CentreX.Decimal(DecimalsFor(deep->SpanX / (view.Width - 1)));
+    BigReal imaginary = deep->CentreY;
+    mpfr_neg(imaginary.get(), imaginary.get(), MPFR_RNDN);
+    record.CentreY = imaginary.Decimal(DecimalsFor(deep->SpanY / (view.Height - 1)));
+    record.SpanX = deep->SpanX;
+    record.SpanY = deep->SpanY;
   }
+  return record;
+}
+
+class ParamFiles final : public SavedViewFormat {
+ public:
+  void Write(const std::string& path, const SavedView& view) const override {
+    WriteParamFile(path, RecordOfView(view));
+  }
+
+  bool Read(const std::string& path, SavedView& view, std::string& message) const override {
+    return ReadParamFile(path, view, message);
+  }
+
+  // The count of file names is wider than the names need, so that it
+  // cannot wrap round to negative numbers.
+  std::string FirstFreePath() const override {
+    std::string path;
+    for (long n = 1;; ++n) {
+      path = GetSystemDirectory() + "/QFath" + (n < 10 ? "0" : "") + std::to_string(n) + ".TVR";
+      if (FindFirst(path, FA_ARCHIVE) != 0) return path;
+    }
+  }
+};
+
+}  // namespace
+
+const SavedViewFormat& SavedViewFiles() {
+  static const ParamFiles files;
+  return files;
 }

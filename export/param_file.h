@@ -1,11 +1,14 @@
-// Writing a ParamRecord as a Tessavire parameter file: code page 1252 text,
-// CR LF after every line but the last.
+// The parameter file of the Tessavire viewer as a saved view's format:
+// code page 1252 text, CR LF after every line but the last, a ParamRecord's
+// lines, and for a deep view four more (its centre and spans). Files are
+// named QFathNN.TVR in the system directory.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "export/param_record.h"
+#include "export/saved_view.h"
 
 // Where the run-time error report of a failed parameter file points: this
 // segment, and as offset the number of the check that failed (0 the create,
@@ -17,7 +20,3 @@ constexpr uint16_t kParamFileErrorSegment = 0x0004;
 // any failure ends the program with the run-time error report, and what
 // reached the disk before it stays there.
 void WriteParamFile(const std::string& path, const ParamRecord& record);
-
-// QFathNN.TVR of the system directory with the first number that has no
-// ordinary file of its name.
-std::string FirstFreeParamFile();

@@ -5,6 +5,7 @@
 // which rounds the decimal text correctly to the nearest 80-bit value.
 #include "export/param_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -148,7 +149,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 class Reader {
  public:
-  Reader(SavedViewFile& saved, ParamReadError& error) : saved_(saved), error_(error) {}
+  Reader(SavedView& saved, ParamReadError& error) : saved_(saved), error_(error) {}
 
   bool Parse(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
@@ -180,12 +181,11 @@ class Reader {
     }
     // A deep view's bounds are only the nearest 18-decimal numbers, which
     // may be equal; its limit may exceed 16 bits.
-    if (deepSeen == 0) {
-      if (boundsLine_ != 0) return Fail(boundsLine_, boundsProblem_);
-      if (saved_.Iterations > kLargestShallowLimit) {
-        return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(saved_.Iterations) +
-                                         " is outside 2 ... 32767");
-      }
+    if (deepSeen != 0) return TakeDeepView();
+    if (boundsLine_ != 0) return Fail(boundsLine_, boundsProblem_);
+    if (saved_.Iterations > kLargestShallowLimit) {
+      return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(saved_.Iterations) +
+                                       " is outside 2 ... 32767");
     }
     return true;
   }
@@ -197,6 +197,24 @@ class Reader {
     return false;
   }
   bool Fail(std::string what) { return Fail(line_, std::move(what)); }
+
+  // The centre at the precision the finer of the two pixel steps needs.
+  bool TakeDeepView() {
+    const long double step = std::min(spanX_ / (saved_.Width - 1), spanY_ / (saved_.Height - 1));
+    const mpfr_prec_t bits = BitsForStep(step) + kGuardBits;
+    DeepView& view = saved_.Deep.emplace();
+    view.CentreX = BigReal(0, bits);
+    view.CentreY = BigReal(0, bits);
+    if (!view.CentreX.Parse(centreX_)) {
+      return Fail(centreXLine_, "\"Centre X\" is not a number: " + Shown(centreX_));
+    }
+    if (!view.CentreY.Parse(centreY_)) {
+      return Fail(centreYLine_, "\"Centre Y\" is not a number: " + Shown(centreY_));
+    }
+    view.SpanX = spanX_;
+    view.SpanY = spanY_;
+    return true;
+  }
 
   // Lines without ":=" (the empty line, the trailer, parameter lines) say
   // nothing a render needs.
@@ -278,10 +296,12 @@ class Reader {
     if (name == "Centre X" || name == "Centre Y") {
       if (!IsDecimal(value)) return Fail(Shown(name) + " is not a number: " + Shown(value));
       if (name == "Centre X") {
-        saved_.CentreX = value;
+        centreX_ = value;
+        centreXLine_ = line_;
       } else {
         // The file's Y is the imaginary part, the engine's its negation.
-        std::string& y = saved_.CentreY;
+        centreYLine_ = line_;
+        std::string& y = centreY_;
         y.clear();
         if (value[0] == '-') {
           y.append(value.substr(1));
@@ -293,14 +313,14 @@ class Reader {
       return true;
     }
     if (name == "Span X" || name == "Span Y") {
-      long double& span = name == "Span X" ? saved_.SpanX : saved_.SpanY;
+      long double& span = name == "Span X" ? spanX_ : spanY_;
       if (ParseSpan(value, span)) return true;
       return Fail(Shown(name) + " is not a span above 0: " + Shown(value));
     }
     return true;
   }
 
-  SavedViewFile& saved_;
+  SavedView& saved_;
   ParamReadError& error_;
   bool seen_[kLabelCount] = {};
   int line_ = 1;
@@ -311,26 +331,23 @@ class Reader {
   int boundsLine_ = 0;
   std::string boundsProblem_;
   int iterationsLine_ = 0;
+  // The deep lines: the centre's decimals (Y on the engine's axis) and
+  // where they stand, the spans.
+  std::string centreX_, centreY_;
+  int centreXLine_ = 0, centreYLine_ = 0;
+  long double spanX_ = 0, spanY_ = 0;
 };
 
 }  // namespace
 
-std::string PictureSizeProblem(int64_t width, int64_t height) {
-  const std::string size = "size " + std::to_string(width) + "x" + std::to_string(height);
-  if (width <= 0 || height <= 0) return size + " has no pixels";
-  if (width < 2 || height < 2) return size + ": each side needs at least 2 pixels";
-  if (width > kLargestPicture / height) return size + " is over 2^26 pixels";
-  return {};
-}
-
-bool ParseParamText(std::string_view text, SavedViewFile& saved, ParamReadError& error) {
-  SavedViewFile read{};
+bool ParseParamText(std::string_view text, SavedView& saved, ParamReadError& error) {
+  SavedView read;
   if (!Reader(read, error).Parse(text)) return false;
-  saved = read;
+  saved = std::move(read);
   return true;
 }
 
-bool ReadParamFile(const std::string& path, SavedViewFile& saved, std::string& message) {
+bool ReadParamFile(const std::string& path, SavedView& saved, std::string& message) {
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) {
     message = path + ": cannot be opened: " + OpenErrorText(errno);

@@ -27,8 +27,8 @@ struct ParamRecord {
   // X bounds are real parts, Y bounds imaginary parts, lower bound first
   // (not the negated imaginary part of the window's views).
   ViewRect View;
-  int16_t Width;
-  int16_t Height;
+  int32_t Width;
+  int32_t Height;
   int16_t ColoringMethod;  // index into ColoringMethodNames, 1 ... 5
   char PaletteName[64];
   int32_t Color1;

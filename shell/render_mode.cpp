@@ -18,8 +18,7 @@
 #include "core/deep_arithmetic.h"
 #include "core/palette.h"
 #include "core/render_picture.h"
-#include "export/deep_lines.h"
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
 #include "platform/services/services.h"
@@ -114,9 +113,9 @@ class PictureFile {
 }  // namespace
 
 int RenderSavedView(const RenderRequest& job) {
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
-  if (!ReadParamFile(job.File, saved, message)) {
+  if (!SavedViewFiles().Read(job.File, saved, message)) {
     std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
     return 2;
   }
@@ -139,12 +138,12 @@ int RenderSavedView(const RenderRequest& job) {
   // A deep file is counted against one reference orbit at its centre, on
   // the grid of the picture's samples (its pixels, with one a pixel).
   DeepArithmetic deepArithmetic;
-  DeepView deep;
-  const bool isDeep = DeepViewOfFile(saved, deep);
+  const bool isDeep = saved.Deep.has_value();
   if (isDeep) {
     PixelGrid grid;
     deepArithmetic.StartAt(
-        DeepSampleView(DeepViewForSize(deep, saved.Width, saved.Height, w, h), w, h, samples),
+        DeepSampleView(DeepViewForSize(*saved.Deep, saved.Width, saved.Height, w, h), w, h,
+                       samples),
         samples * w, samples * h, limit, grid);
   }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;

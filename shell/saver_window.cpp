@@ -11,8 +11,7 @@
 
 #include "config/size_setting.h"
 #include "core/render_picture.h"
-#include "export/deep_lines.h"
-#include "export/param_file.h"
+#include "export/saved_view.h"
 #include "export/view_on_screen.h"
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
@@ -73,10 +72,10 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
   Attr.Y = 0;
 
   // A saved view takes the start picture's place: none is looked for.
-  if (const SavedViewFile* saved = StartView()) {
-    if (DeepView deep; DeepViewOfFile(*saved, deep)) {
+  if (const SavedView* saved = StartView()) {
+    if (saved->Deep) {
       e.StartFromDeepView(
-          DeepViewForSize(deep, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
+          DeepViewForSize(*saved->Deep, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
           saved->Iterations);
     } else {
       e.StartFromView(
@@ -238,8 +237,9 @@ void SaverWindow::SaveView(Message& message) {
   MessageBeep(0);
   ZoomEngine& e = *engine_;
 
-  const std::string path = FirstFreeParamFile();
-  WriteParamFile(path, ViewOnScreen(e));
+  const SavedViewFormat& files = SavedViewFiles();
+  const std::string path = files.FirstFreePath();
+  files.Write(path, ViewOnScreen(e));
 
   const HDC screen = GetDC(HWND{});
   const HPALETTE displaced = SelectPalette(screen, e.DrawPalette, FALSE);

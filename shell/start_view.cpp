@@ -9,8 +9,8 @@
 
 namespace {
 
-std::optional<SavedViewFile>& Loaded() {
-  static std::optional<SavedViewFile> view;
+std::optional<SavedView>& Loaded() {
+  static std::optional<SavedView> view;
   return view;
 }
 
@@ -18,14 +18,14 @@ std::optional<SavedViewFile>& Loaded() {
 
 int LoadStartView(const std::string& path) {
   if (path.empty()) return kPlatformContinue;
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
-  if (!ReadParamFile(path, saved, message)) {
+  if (!SavedViewFiles().Read(path, saved, message)) {
     std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
     return 2;
   }
-  Loaded() = saved;
+  Loaded() = std::move(saved);
   return kPlatformContinue;
 }
 
-const SavedViewFile* StartView() { return Loaded() ? &*Loaded() : nullptr; }
+const SavedView* StartView() { return Loaded() ? &*Loaded() : nullptr; }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "platform/device/gdi.h"
 
 // Reads the --view file `path` (none when empty) for StartView.
@@ -14,4 +14,4 @@
 int LoadStartView(const std::string& path);
 
 // The loaded view, or null when the saver starts from its start picture.
-const SavedViewFile* StartView();
+const SavedView* StartView();

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <regex>
 
-#include "export/deep_lines.h"
 #include "export/param_file.h"
+#include "export/param_reader.h"
 #include "tests/export/param_file_fixture.h"
 #include "tests/support/whole_file.h"
 
@@ -35,17 +35,9 @@ TEST_F(DeepFile, WrittenReadAndPlacedAgain) {
   for (const long double span : {3.0e-20L, 1.2345678901234567890123e-150L, 7.5e-2000L}) {
     const DeepView view = ViewAt(span);
     const long double stepX = view.SpanX / 799, stepY = view.SpanY / 599;
-    ParamRecord record = DefaultParams;
-    const ViewRect bounds = NearestViewRect(view);
-    record.View = {bounds.XLow, bounds.XHigh, -bounds.YHigh, -bounds.YLow};
-    record.Width = 800;
-    record.Height = 600;
-    record.Iterations = 123456;
-    record.ColoringMethod = 2;
-    record.BandWidth = 2;
-    SetDeepLines(record, view, stepX, stepY);
+    const SavedView written{NearestViewRect(view), view, 800, 600, 123456};
     const std::string path = PathOf("QFath01.TVR");
-    WriteParamFile(path, record);
+    SavedViewFiles().Write(path, written);
 
     const std::string text = ReadWholeFile(path);
     const std::regex deepLines(
@@ -55,12 +47,12 @@ TEST_F(DeepFile, WrittenReadAndPlacedAgain) {
         "Generated with");
     EXPECT_TRUE(std::regex_search(text, deepLines)) << text;
 
-    SavedViewFile saved;
+    SavedView saved;
     std::string message;
-    ASSERT_TRUE(ReadParamFile(path, saved, message)) << message;
+    ASSERT_TRUE(SavedViewFiles().Read(path, saved, message)) << message;
     EXPECT_EQ(saved.Iterations, 123456);
-    DeepView back;
-    ASSERT_TRUE(DeepViewOfFile(saved, back));
+    ASSERT_TRUE(saved.Deep);
+    const DeepView& back = *saved.Deep;
     EXPECT_EQ(back.SpanX, view.SpanX);
     EXPECT_EQ(back.SpanY, view.SpanY);
     EXPECT_LT(std::fabs(Difference(back.CentreX, view.CentreX)), stepX / 1000);
@@ -72,11 +64,10 @@ TEST_F(DeepFile, AFileWithoutTheDeepLinesHasNoDeepView) {
   const std::string path = PathOf("QFath01.TVR");
   WriteParamFile(path, DefaultParams);
   EXPECT_EQ(ReadWholeFile(path).find("Centre"), std::string::npos);
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
   ASSERT_TRUE(ReadParamFile(path, saved, message)) << message;
-  DeepView view;
-  EXPECT_FALSE(DeepViewOfFile(saved, view));
+  EXPECT_FALSE(saved.Deep);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ ParamRecord SavedRecord(ViewRect view, int16_t width, int16_t height, int16_t li
 TEST_F(ParamReader, WrittenFileComesBackWithTheSignRuleUndone) {
   const std::string path = PathOf("QFath01.TVR");
   WriteParamFile(path, SavedRecord({-1.5L, -0.5L, 0.25L, 1.25L}, 640, 480, 1000));
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
   ASSERT_TRUE(ReadParamFile(path, saved, message)) << message;
   EXPECT_EQ(saved.View.XLow, -1.5L);
@@ -54,7 +54,7 @@ TEST_F(ParamReader, SavedNumbersReadBackToTheirOwnText) {
     const long double high = low + std::ldexp(1.0L + unit(random) * 0.1L, -scale(random));
     const std::string path = PathOf("QFath01.TVR");
     WriteParamFile(path, SavedRecord({low, high, low, high}, 600, 600, 50));
-    SavedViewFile saved;
+    SavedView saved;
     std::string message;
     const std::string lowText = FormatFixedReal(low), highText = FormatFixedReal(high);
     if (lowText == highText) continue;  // too narrow for 18 decimals: refused, rightly
@@ -93,7 +93,7 @@ TEST(ParamText, LineEndsAndTrailingBlanksAreAllTheSame) {
   std::string blanks;
   for (int i = 0; i < kGoodLineCount; ++i) blanks += std::string(kGoodLines[i]) + " \t \r\n";
   for (const std::string& text : {GoodText(), GoodText(0, "", "\n"), blanks}) {
-    SavedViewFile saved;
+    SavedView saved;
     ParamReadError error;
     ASSERT_TRUE(ParseParamText(text, saved, error)) << error.Line << ": " << error.What;
     EXPECT_EQ(saved.View.XLow, -0.75L);
@@ -158,7 +158,7 @@ TEST(ParamText, EachDamageIsRefusedOnItsLine) {
       {"control characters shown", GoodText(5, "Low X:= 1\x01"), 5, "\"1\\x01\""},
   };
   for (const auto& c : cases) {
-    SavedViewFile saved;
+    SavedView saved;
     ParamReadError error;
     const bool read = ParseParamText(c.text, saved, error);
     if (!c.what) {
@@ -181,7 +181,7 @@ TEST(PictureSize, LimitsOfTheSize) {
 }
 
 TEST_F(ParamReader, MissingFileAndFolderSayWhy) {
-  SavedViewFile saved;
+  SavedView saved;
   std::string message;
   EXPECT_FALSE(ReadParamFile(PathOf("none.TVR"), saved, message));
   EXPECT_EQ(message, PathOf("none.TVR") + ": cannot be opened: No such file or directory");
@@ -205,7 +205,7 @@ TEST_F(ParamReader, SixtyFourKibibytesAtMost) {
   for (const size_t size : {size_t{65536}, size_t{65537}, size_t{81919}, size_t{81920}}) {
     const std::string path = PathOf("big.TVR");
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
-    SavedViewFile saved;
+    SavedView saved;
     std::string message;
     EXPECT_FALSE(ReadParamFile(path, saved, message));
     const bool refusedForSize = message.find("larger than 64 KiB") != std::string::npos;

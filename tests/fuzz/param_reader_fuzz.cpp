@@ -9,7 +9,7 @@
 #include "export/param_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SavedViewFile saved;
+  SavedView saved;
   ParamReadError error;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!ParseParamText(text, saved, error)) {

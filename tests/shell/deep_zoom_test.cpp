@@ -8,12 +8,12 @@
 #include <cmath>
 #include <string>
 
-#include "export/deep_lines.h"
-#include "export/param_reader.h"
+#include "export/saved_view.h"
 #include "export/view_on_screen.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
 #include "tests/core/mpfr_reference.h"
+#include "tests/support/temp_folder.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
 #include "zoom/zoom_engine.h"
@@ -22,10 +22,10 @@ namespace {
 
 constexpr int16_t kSide = 200;
 
-SavedViewFile PathView(const std::string& name) {
-  SavedViewFile saved;
+SavedView PathView(const std::string& name) {
+  SavedView saved;
   std::string message;
-  EXPECT_TRUE(ReadParamFile(std::string(QUILL_DEEP_VIEWS) + "/" + name, saved, message))
+  EXPECT_TRUE(SavedViewFiles().Read(std::string(QUILL_DEEP_VIEWS) + "/" + name, saved, message))
       << message;
   return saved;
 }
@@ -41,11 +41,11 @@ class DeepZoom : public ::testing::Test {
 
   // An engine at `saved`'s view, its first image drawn, the first cycle begun.
   struct Engine {
-    Engine(const SavedViewFile& saved, HPALETTE palette) : e({kSide, kSide, kSide, palette}) {
+    Engine(const SavedView& saved, HPALETTE palette) : e({kSide, kSide, kSide, palette}) {
       MakeEngineCanvases(e);
       e.DeepMode = 1;
-      DeepView view;
-      EXPECT_TRUE(DeepViewOfFile(saved, view));
+      EXPECT_TRUE(saved.Deep);
+      const DeepView view = saved.Deep.value_or(DeepView{});
       e.StartFromDeepView(DeepViewForSize(view, saved.Width, saved.Height, kSide, kSide),
                           saved.Iterations);
       DrawTargetView(e, e.MaxIterations);
@@ -93,17 +93,14 @@ TEST_F(DeepZoom, SavedViewComesBackWithinAThousandthOfAStep) {
   ZoomEngine& e = engine.e;
   // Half a cycle on: the screen shows part of the shown image.
   for (int step = 0; step < kSide / 4; ++step) e.ZoomStep();
-  const ParamRecord record = ViewOnScreen(e);
-  ASSERT_FALSE(record.CentreX.empty());
-  SavedViewFile saved{};
-  saved.CentreX = record.CentreX;
-  saved.CentreY = record.CentreY[0] == '-' ? record.CentreY.substr(1) : "-" + record.CentreY;
-  saved.SpanX = record.SpanX;
-  saved.SpanY = record.SpanY;
-  saved.Width = record.Width;
-  saved.Height = record.Height;
-  DeepView back;
-  ASSERT_TRUE(DeepViewOfFile(saved, back));
+  const TempFolder folder("quill-deep-zoom");
+  const std::string path = folder.File("QFath01.TVR");
+  SavedViewFiles().Write(path, ViewOnScreen(e));
+  SavedView saved;
+  std::string message;
+  ASSERT_TRUE(SavedViewFiles().Read(path, saved, message)) << message;
+  ASSERT_TRUE(saved.Deep);
+  const DeepView& back = *saved.Deep;
   // The screen's view: the shown view narrowed to SourceRect.
   DeepView screen = e.Deep()->Shown();
   const RECT& s = e.SourceRect;
@@ -148,8 +145,9 @@ TEST_F(DeepZoom, TheEndOfTheLongDoubleRangeStartsOver) {
   } e({kSide, kSide, kSide, palette_});
   MakeEngineCanvases(e);
   e.DeepMode = 1;
-  DeepView view;
-  ASSERT_TRUE(DeepViewOfFile(PathView("seed1_1e-20.TVR"), view));
+  const SavedView saved = PathView("seed1_1e-20.TVR");
+  ASSERT_TRUE(saved.Deep);
+  DeepView view = *saved.Deep;
   view.SpanX = view.SpanY = 3 * kSmallestDeepSpan;
   e.StartFromDeepView(view, 100);
   DrawTargetView(e, e.MaxIterations);
