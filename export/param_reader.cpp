@@ -180,8 +180,12 @@ class Reader {
       }
     }
     // A deep view's bounds are only the nearest 18-decimal numbers, which
-    // may be equal; its limit may exceed 16 bits.
-    if (deepSeen != 0) return TakeDeepView();
+    // may be equal but never the wrong way round; its limit may exceed 16
+    // bits.
+    if (deepSeen != 0) {
+      if (reversedLine_ != 0) return Fail(reversedLine_, reversedProblem_);
+      return TakeDeepView();
+    }
     if (boundsLine_ != 0) return Fail(boundsLine_, boundsProblem_);
     if (saved_.Iterations > kLargestShallowLimit) {
       return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(saved_.Iterations) +
@@ -262,6 +266,10 @@ class Reader {
         boundsLine_ = line_;
         boundsProblem_ = std::string(x ? "Low X" : "Low Y") + " is not below " + Shown(name);
       }
+      if (high < low && reversedLine_ == 0) {
+        reversedLine_ = line_;
+        reversedProblem_ = std::string(x ? "Low X" : "Low Y") + " is above " + Shown(name);
+      }
       // The file holds imaginary parts, lower first; the engine's Y is their
       // negation, top row first, so the bounds change places.
       if (x) {
@@ -330,6 +338,8 @@ class Reader {
   // that the file has no deep lines.
   int boundsLine_ = 0;
   std::string boundsProblem_;
+  int reversedLine_ = 0;
+  std::string reversedProblem_;
   int iterationsLine_ = 0;
   // The deep lines: the centre's decimals (Y on the engine's axis) and
   // where they stand, the spans.

@@ -89,6 +89,15 @@ std::string GoodText(int number = 0, const char* replacement = "", const char* e
   return text;
 }
 
+// `text` with the deep lines after its BandWidth line.
+std::string WithDeepLines(std::string text) {
+  const std::string after = "BandWidth:= 2";
+  text.insert(text.find(after) + after.size(),
+              "\r\nCentre X:= -0.25\r\nCentre Y:= 0.0\r\nSpan X:= 1.00000000000000000000e-30"
+              "\r\nSpan Y:= 1.00000000000000000000e-30");
+  return text;
+}
+
 TEST(ParamText, LineEndsAndTrailingBlanksAreAllTheSame) {
   std::string blanks;
   for (int i = 0; i < kGoodLineCount; ++i) blanks += std::string(kGoodLines[i]) + " \t \r\n";
@@ -156,13 +165,18 @@ TEST(ParamText, EachDamageIsRefusedOnItsLine) {
       {"limit past 16 bits without the deep lines", GoodText(11, "Iterations:= 40000"), 11,
        "40000 is outside 2 ... 32767"},
       {"control characters shown", GoodText(5, "Low X:= 1\x01"), 5, "\"1\\x01\""},
+      {"deep, low equals high", WithDeepLines(GoodText(6, "High X:= -0.750000000000000000")), 0,
+       nullptr},
+      {"deep, low above high", WithDeepLines(GoodText(8, "High Y:= -0.6")), 8,
+       "Low Y is above \"High Y\""},
   };
   for (const auto& c : cases) {
     SavedView saved;
     ParamReadError error;
     const bool read = ParseParamText(c.text, saved, error);
     if (!c.what) {
-      // 10^71 is a number; the view is then refused only if it is empty.
+      // 10^71 is a number; the view is then refused only if it is empty. A
+      // deep view's bounds may be equal.
       EXPECT_TRUE(read) << c.name << ": " << error.What;
       continue;
     }

@@ -18,9 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
+  // A deep view's bounds may be equal (its nearest 18-decimal numbers); it
+  // is drawn from its spans.
   const ViewRect& v = saved.View;
-  if (!(v.XLow < v.XHigh) || !(v.YLow < v.YHigh) || !std::isfinite(v.XHigh - v.XLow) ||
-      !std::isfinite(v.YHigh - v.YLow)) {
+  const bool ordered = saved.Deep ? v.XLow <= v.XHigh && v.YLow <= v.YHigh
+                                  : v.XLow < v.XHigh && v.YLow < v.YHigh;
+  if (!ordered || !std::isfinite(v.XHigh - v.XLow) || !std::isfinite(v.YHigh - v.YLow)) {
+    std::abort();
+  }
+  if (saved.Deep && !(saved.Deep->SpanX > 0 && saved.Deep->SpanY > 0 &&
+                      std::isfinite(saved.Deep->SpanX) && std::isfinite(saved.Deep->SpanY))) {
     std::abort();
   }
   if (saved.Iterations < 2 || !PictureSizeProblem(saved.Width, saved.Height).empty()) {
