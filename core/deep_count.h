@@ -26,28 +26,34 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
   const int levels = static_cast<int>(table.LevelStart.size());
   int32_t m = n;
   for (;;) {
-    // The longest bilinear step that is valid here and stays below the limit.
-    if (m >= 1 && levels > 0) {
+    // Bilinear steps, each the longest that is valid here and stays below
+    // the limit, one after another: a step that lands on an aligned entry
+    // leaves the next as long or longer. None is valid where level 0's is
+    // not: a longer step's radius is never above that of its first half.
+    while (m >= 1 && m - 1 < (levels > 0 ? table.LevelCount[0] : 0)) {
       const int32_t offset = m - 1;
+      const T d2 = dr * dr + di * di;
+      if (!(d2 < table.R2[offset])) break;
       int top = offset == 0 ? levels - 1 : __builtin_ctz(static_cast<uint32_t>(offset));
       if (top > levels - 1) top = levels - 1;
-      const T d2 = dr * dr + di * di;
+      int32_t length = 0;
       for (int j = top; j >= 0; --j) {
         const int32_t k = offset >> j;
         if (k >= table.LevelCount[j]) continue;
         const int32_t e = table.LevelStart[j] + k;
         if (!(d2 < table.R2[e])) continue;
-        const int32_t length = int32_t{1} << j;
-        if (n + length > limit) continue;
+        if (n + (int32_t{1} << j) > limit) continue;
         const T ar = table.Ar[e], ai = table.Ai[e], br = table.Br[e], bi = table.Bi[e];
         const T nr = ar * dr - ai * di + br * dcr - bi * dci;
         const T ni = ar * di + ai * dr + br * dci + bi * dcr;
         dr = nr;
         di = ni;
-        m += length;
-        n += length;
+        length = int32_t{1} << j;
         break;
       }
+      if (length == 0) break;
+      m += length;
+      n += length;
     }
     if (n >= limit) return limit;
     // One perturbed iteration.
