@@ -97,7 +97,8 @@ bool ZoomEngine::SpotByChance(HDC canvas, POINT& spot) {
 }
 
 void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
-  // The first image of a deep view is drawn whole, without a peak.
+  // An image with no peak noted (the first of a deep view, drawn whole) is
+  // searched at random, as the 80-bit zoom's are.
   const bool found = Deep() && Peak.Count >= 0
                          ? NearestToPeak(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak, spot)
                          : SpotByChance(canvas, spot);
