@@ -7,10 +7,8 @@
 //     compute it) at each depth;
 //   - deep against exact per point-iteration, at the 80-bit view.
 // The views are the files in bench/deep_paths/ (F5 at cycle starts of
-// `quillfathom --headless --side=600 --seed=N`; seed 2 at 1e-300 from side
-// 400 and seed 3 at 1e-300 from side 800, since at side 600 their spot
-// searches fail before, at 1e-79 and 1e-189), or those of the folder given
-// as the first argument. The long double range is timed as well on views
+// `quillfathom --headless --side=600 --seed=N`, the cycle nearest each
+// depth), or those of the folder given as the first argument. The long double range is timed as well on views
 // at a boundary point of the set (z_5 = z_4, near -0.1011 + 0.9563i) at
 // 1e-300, 1e-1000, 1e-3000 and 1e-4800; `--boundary` times those alone.
 // Run on one core (taskset -c 0) for the one-core figures; with more, the

@@ -2,6 +2,16 @@
 // the counts change fastest, near the boundary of the set. The centre is
 // tried first; then random points of the central half, so that every
 // neighbour read stays on the canvas.
+//
+// A deep zoom goes on for thousands of cycles, and random one-pixel bands
+// lead it astray: they also lie in smooth areas far from the set (relative
+// to the view), where the bands widen twofold per cycle until none is left
+// and the search fails. There the target is the band pixel nearest the
+// highest count of the image (CountPeak), which lies nearest the set, so
+// that every image keeps the set's boundary and its detail in the middle.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/services/services.h"
 #include "zoom/zoom_engine.h"
 
@@ -25,14 +35,48 @@ bool IsUniform(HPALETTE palette, HDC canvas, int16_t x, int16_t y) {
          a == EntryAt(palette, canvas, x, static_cast<int16_t>(y - 1));
 }
 
+// The qualifying pixel nearest `peak` within the central half: square rings
+// around it, until one holds a candidate and the rings have gone past the
+// nearest so far, or have left the central half.
+bool NearestToPeak(HPALETTE palette, HDC canvas, int16_t width, int16_t height,
+                   const CountPeak& peak, POINT& spot) {
+  const int left = width / 4;
+  const int right = width / 4 + width / 2 - 1;
+  const int top = height / 4;
+  const int bottom = height / 4 + height / 2 - 1;
+  const int px = peak.Column;
+  const int py = peak.Row;
+  const int farthest = std::max({px - left, right - px, py - top, bottom - py});
+  int nearest = INT32_MAX;  // squared distance of the best so far
+  for (int r = 0; r <= farthest && r * r <= nearest; ++r) {
+    for (int y = std::max(top, py - r); y <= std::min(bottom, py + r); ++y) {
+      // Inner rows of the ring hold only its two ends.
+      const bool edgeRow = y == py - r || y == py + r;
+      const int step = edgeRow || r == 0 ? 1 : 2 * r;
+      for (int x = px - r; x <= px + r; x += step) {
+        const int distance = (x - px) * (x - px) + (y - py) * (y - py);
+        if (x < left || x > right || distance >= nearest) continue;
+        const int16_t x16 = static_cast<int16_t>(x);
+        const int16_t y16 = static_cast<int16_t>(y);
+        if (!IsUniform(palette, canvas, x16, y16)) {
+          spot = {x16, y16};
+          nearest = distance;
+        }
+      }
+    }
+  }
+  return nearest != INT32_MAX;
+}
+
 }  // namespace
 
-void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
+// The centre if it qualifies, else random points of the central half.
+bool ZoomEngine::SpotByChance(HDC canvas, POINT& spot) {
   const int16_t centreX = static_cast<int16_t>(CanvasWidth / 2);
   const int16_t centreY = static_cast<int16_t>(CanvasHeight / 2);
   if (!IsUniform(DrawPalette, canvas, centreX, centreY)) {
     spot = {centreX, centreY};
-    return;
+    return true;
   }
 
   int16_t tries = 0;
@@ -45,11 +89,20 @@ void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
                                            CanvasHeight / 4);
     if (!IsUniform(DrawPalette, canvas, x, y)) {
       spot = {x, y};
-      return;
+      return true;
     }
     ++tries;
-    if (tries == kMaxRandomTries) break;
+    if (tries == kMaxRandomTries) return false;
   }
+}
+
+void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
+  // An image with no peak noted (the first of a deep view, drawn whole) is
+  // searched at random, as the 80-bit zoom's are.
+  const bool found = Deep() && Peak.Count >= 0
+                         ? NearestToPeak(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak, spot)
+                         : SpotByChance(canvas, spot);
+  if (found) return;
 
   // The image has run out of detail (a single colour, say): the zoom cannot go on.
   // A deep zoom starts over instead, unless it has just started (over):

@@ -56,6 +56,8 @@ void ZoomEngine::StartZoom() {
     StartZoom();
     return;
   }
+  // The new image's column passes note their own peak.
+  Peak = {};
 
   const PixelGrid shown = Target();
   PixelGrid grid = shown;

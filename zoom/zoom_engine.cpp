@@ -58,6 +58,8 @@ void ZoomEngine::SetFirstZoomState() {
   TargetView = FirstZoom.View;
   ShownView = TargetView;
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
+  // The first image is drawn whole, not by the column passes.
+  Peak = {};
   if (FirstZoom.Deep) {
     arithmetic_ = &deep_;
     PixelGrid grid;

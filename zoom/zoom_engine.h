@@ -21,6 +21,7 @@
 #include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
 #include "zoom/canvas_side.h"
+#include "zoom/count_peak.h"
 #include "zoom/count_pool.h"
 
 // The range tuning keeps the iteration limit in.
@@ -82,7 +83,9 @@ class ZoomEngine {
   // A pixel of `canvas` that is not inside a uniform area: the centre if it
   // qualifies, else a random one of the central half. Writes `spot` only
   // when one is found; ends the program after 1600 failed random points,
-  // its message box owned by Owner.
+  // its message box owned by Owner. In a deep view whose counts noted a
+  // Peak it is instead the qualifying pixel of the central half nearest
+  // the Peak, and a deep zoom without one starts over.
   virtual void FindSpot(HDC canvas, POINT& spot);
   // Begins a zoom cycle: promotes NextCanvas, sets the limit, picks the
   // spot, halves TargetView around it, computes column 0, pre-fills
@@ -176,8 +179,14 @@ class ZoomEngine {
   // Set by FindSpot when a deep zoom's spot search found nothing: the zoom
   // starts over instead of ending.
   bool SpotMissing = false;
+  // The highest count the deep column passes of the image being computed
+  // found in its central half; cleared at each cycle's start.
+  CountPeak Peak{};
 
  private:
+  // FindSpot's search without a Peak: the centre, then up to 1600 random
+  // points; false when none qualifies.
+  bool SpotByChance(HDC canvas, POINT& spot);
   // The limit the tuning may reach: 1000, more in a deep view.
   int32_t TuningCeiling() const;
   // The arithmetic's counts under MaxIterations, shared out over the count
