@@ -1,18 +1,19 @@
 // The deep zoom's figures, one table per run, all on one core:
 //   - per-step time (mean, p99, max) of the real zoom at side 600 and 1000,
 //     started from saved views of three seeded paths at 1e-17, 1e-30,
-//     1e-100 and 1e-300, against the 80-bit engine's at 1e-15 on the same
-//     paths (a step is one refresh at 60 Hz: 16.7 ms);
+//     1e-100, 1e-300 and 1e-1000, against the 80-bit engine's at 1e-15 on
+//     the same paths (a step is one refresh at 60 Hz: 16.7 ms);
 //   - the reference orbit of one cycle (the next cycle's, as the slices
 //     compute it) at each depth;
 //   - deep against exact per point-iteration, at the 80-bit view.
 // The views are the files in bench/deep_paths/ (F5 at cycle starts of
-// `quillfathom --headless --side=600 --seed=N`, the cycle nearest each
-// depth), or those of the folder given as the first argument. The long double range is timed as well on views
-// at a boundary point of the set (z_5 = z_4, near -0.1011 + 0.9563i) at
-// 1e-300, 1e-1000, 1e-3000 and 1e-4800; `--boundary` times those alone.
-// Run on one core (taskset -c 0) for the one-core figures; with more, the
-// deep counts are shared out over up to eight threads.
+// `quillfathom --headless --side=600 --seed=N`, the first cycle at or below
+// each depth), or those of the folder given as the first argument. The
+// long double range is timed as well on views at a boundary point of the
+// set (z_5 = z_4, near -0.1011 + 0.9563i) at 1e-300, 1e-1000, 1e-3000 and
+// 1e-4800; `--boundary` times those alone. Run on one core (taskset -c 0)
+// for the one-core figures; with more, the deep counts are shared out over
+// up to eight threads.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,7 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kCycles = 3;
-constexpr const char* kDepths[] = {"1e-15", "1e-17", "1e-30", "1e-100", "1e-300"};
+constexpr const char* kDepths[] = {"1e-15", "1e-17", "1e-30", "1e-100", "1e-300", "1e-1000"};
 
 double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
