@@ -18,26 +18,10 @@ expect_status 0 "$cycles cycles with F5 after each"
 last=$(printf '%s/QFath%02d.TVR' "$SYSTEM_DIR" "$cycles")
 [[ -s $last ]] || fail "no $last"
 
-span_of() { sed -n 's/^Span X:= \([^\r]*\)\r$/\1/p' "$1"; }
-deep=0
-previous=""
-for ((k = 1; k <= cycles; k++)); do
-  file=$(printf '%s/QFath%02d.TVR' "$SYSTEM_DIR" "$k")
-  span=$(span_of "$file")
-  if [[ -z $span ]]; then
-    ((deep == 0)) || fail "cycle $k has no deep lines after $deep that had: a start-over"
-    continue
-  fi
-  ((++deep))
-  if [[ -n $previous ]]; then
-    awk -v a="$previous" -v b="$span" 'BEGIN { exit !(b / a > 0.4999999 && b / a < 0.5000001) }' ||
-      fail "cycle $k: span $span is not half of $previous"
-  fi
-  previous=$span
-done
-((deep >= 20)) || fail "only $deep deep cycles of $cycles"
+walk_deep_spans "$cycles"
+((DEEP_CYCLES >= 20)) || fail "only $DEEP_CYCLES deep cycles of $cycles"
 grep -q '^Centre X:= -\?[0-9]*\.[0-9]\{20,\}'$'\r''$' "$last" || fail "no Centre X line in $last"
-echo "$deep deep cycles, each span half the last: ok"
+echo "$DEEP_CYCLES deep cycles, each span half the last: ok"
 
 cp "$last" deep.TVR
 run_saver 120 --render=deep.TVR

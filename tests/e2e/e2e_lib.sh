@@ -12,6 +12,11 @@
 #                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
+#   span_of FILE              its "Span X" value; empty without the deep lines
+#   walk_deep_spans N         over QFath01 ... N in the system directory: from
+#                             the first with the deep lines on, every one has
+#                             them and half the span before; DEEP_CYCLES and
+#                             LAST_SPAN say how many and where it ended
 #   wait_for_lock FILE PID    waits (10 s at most) until PID holds a lock on
 #                             FILE, as /proc/locks shows it; false at once
 #                             when PID ends first
@@ -81,6 +86,29 @@ run_saver() {
 
 expect_status() {
   [[ $RUN_STATUS == "$1" ]] || fail "$2: exit status $RUN_STATUS, not $1"
+}
+
+span_of() { sed -n 's/^Span X:= \([^\r]*\)\r$/\1/p' "$1"; }
+
+walk_deep_spans() {
+  DEEP_CYCLES=0
+  LAST_SPAN=""
+  local k file span
+  for ((k = 1; k <= $1; k++)); do
+    file=$(printf '%s/QFath%02d.TVR' "$SYSTEM_DIR" "$k")
+    [[ -s $file ]] || fail "no file of cycle $k"
+    span=$(span_of "$file")
+    if [[ -z $span ]]; then
+      ((DEEP_CYCLES == 0)) || fail "cycle $k has no deep lines after $DEEP_CYCLES that had: a start-over"
+      continue
+    fi
+    ((++DEEP_CYCLES))
+    if [[ -n $LAST_SPAN ]]; then
+      awk -v a="$LAST_SPAN" -v b="$span" 'BEGIN { exit !(b / a > 0.4999999 && b / a < 0.5000001) }' ||
+        fail "cycle $k: span $span is not half of $LAST_SPAN"
+    fi
+    LAST_SPAN=$span
+  done
 }
 
 expect_png() {
