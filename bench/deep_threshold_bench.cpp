@@ -1,7 +1,9 @@
 // How the bilinear steps' threshold was chosen: for each saved view of the
 // seeded paths, the deep counts of a 100 x 100 sample of a 600 x 600
 // picture under thresholds from 2^-16 to 2^-56 (and none), against the
-// full-precision loop: pixels that differ, and the counting time.
+// full-precision loop: pixels that differ, and the counting time. Views
+// finer than kFinestView are left out: the full-precision loop over their
+// thousands of bits and tens of thousands of iterations takes hours.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,6 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int32_t kSide = 600;
 constexpr int32_t kEvery = 6;
+constexpr long double kFinestView = 1e-400L;
 
 }  // namespace
 
@@ -31,10 +34,12 @@ int main(int argc, char** argv) {
     if (entry.path().extension() == ".TVR") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   for (const auto& path : files) {
     SavedView saved;
     std::string message;
     if (!SavedViewFiles().Read(path.string(), saved, message) || !saved.Deep) continue;
+    if (saved.Deep->SpanX < kFinestView) continue;
     const DeepView view = DeepViewForSize(*saved.Deep, saved.Width, saved.Height, kSide, kSide);
     const int32_t limit = saved.Iterations;
     const long double step = view.SpanX / (kSide - 1);

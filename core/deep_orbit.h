@@ -36,9 +36,10 @@ struct OrbitTables {
 
 // The relative error a bilinear step may bring. Measured against the
 // full-precision loop on saved views of the seeded paths (bench/
-// deep_threshold_bench): 2^-32 moves up to 0.8% of the counts, 2^-40 up to
-// 0.2%, 2^-48 no more than no bilinear steps at all (0.04%), for some 10%
-// more time than 2^-40 and a third to a quarter of the time without them.
+// deep_threshold_bench): 2^-32 moves up to 0.7% of the counts, 2^-40 up to
+// 0.22%, 2^-48 at most two pixels in 10000 more than no bilinear steps at
+// all (0.09% at most), for some 15% more time than 2^-40 and, from 1e-100
+// on, a sixth to a tenth of the time without them.
 inline constexpr long double kBilinearEpsilon = 0x1p-48L;
 
 // The longest orbit kept: pixels that go on past its end rebase to its start
