@@ -24,13 +24,14 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
   const int32_t last = orbit.Last;
   const BilinearTable<T>& table = *orbit.Bilinear;
   const int levels = static_cast<int>(table.LevelStart.size());
+  const int32_t firstLevel = levels > 0 ? table.LevelCount[0] : 0;
   int32_t m = n;
   for (;;) {
     // Bilinear steps, each the longest that is valid here and stays below
     // the limit, one after another: a step that lands on an aligned entry
     // leaves the next as long or longer. None is valid where level 0's is
     // not: a longer step's radius is never above that of its first half.
-    while (m >= 1 && m - 1 < (levels > 0 ? table.LevelCount[0] : 0)) {
+    while (m >= 1 && m - 1 < firstLevel) {
       const int32_t offset = m - 1;
       const T d2 = dr * dr + di * di;
       if (!(d2 < table.R2[offset])) break;

@@ -1,6 +1,7 @@
 // The reference orbit of the deep zoom: one point of the plane iterated at
-// whatever precision the view needs, kept as long doubles and doubles for
-// the per-pixel deltas, with its table of bilinear steps. Computed a slice
+// whatever precision the view needs, kept as long doubles (for its tables
+// and the linear start) and as doubles for the per-pixel deltas, with its
+// table of bilinear steps. Computed a slice
 // at a time, so that a zoom step never waits for a whole orbit: the owner
 // begins the orbit for a coming view and advances it a little per step.
 #pragma once

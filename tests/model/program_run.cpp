@@ -58,11 +58,11 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
   run.home = folder.Path();
   const fs::path home(run.home);
   std::error_code ec;
-  for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "work", "shots"}) {
+  for (const char* sub : {"config/quillfathom", "data", "runtime", "share", "cwd", "shots"}) {
     fs::create_directories(home / sub, ec);
   }
   fs::permissions(home / "runtime", fs::perms::owner_all, ec);
-  if (!start_picture.empty()) fs::copy_file(start_picture, home / "work" / "Start.bmp", ec);
+  if (!start_picture.empty()) fs::copy_file(start_picture, home / "cwd" / "Start.bmp", ec);
   if (ec) {
     run.error = "cannot copy the start picture " + start_picture + ": " + ec.message();
     return run;
@@ -100,7 +100,7 @@ ProgramRun StartProgram(const std::string& program, const std::string& start_pic
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const std::string work = (home / "work").string();
+  const std::string work = (home / "cwd").string();
   const std::string out = (home / "run.out").string(), err = (home / "run.err").string();
 
   run.pid = fork();

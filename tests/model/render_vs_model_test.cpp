@@ -157,7 +157,7 @@ TEST(RenderAgainstModel, SavedViewsRenderPixelForPixel) {
 
     for (size_t i = 0; i < run.files.size(); ++i) {
       const std::string name = "QFath0" + std::to_string(i + 1) + ".TVR";
-      const std::string folder = run.home + "/work";
+      const std::string folder = run.home + "/cwd";
       std::ofstream(folder + "/" + name, std::ios::binary) << run.files[i];
       const SavedView f = ReadSavedView(run.files[i]);
       ASSERT_EQ(f.width, side);

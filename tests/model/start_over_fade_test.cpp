@@ -133,7 +133,7 @@ TEST(StartOverFade, CrossFadesForASecondAndSavesAsBefore) {
   std::vector<std::vector<int>> shots;
   for (int i = 0; i <= kBefore + kAfter; ++i) {
     RgbImage shot;
-    const std::string path = run.home + "/work/" + shotAt(".", i);
+    const std::string path = run.home + "/cwd/" + shotAt(".", i);
     ASSERT_TRUE(ReadPng(path, shot) && shot.width == kWidth && shot.height == kHeight) << path;
     shots.push_back(ShotCanvas(shot));
   }
