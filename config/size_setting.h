@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "zoom/canvas_side.h"
+#include "core/canvas_side.h"
 
 inline constexpr const char* kSideSection = "Options";
 inline constexpr const char* kSideKey = "Side";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/canvas_side.h"
 #include "zoom/zoom_engine.h"
 
 int16_t CanvasSide(int setting, int screenHeight) {

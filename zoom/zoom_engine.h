@@ -20,7 +20,7 @@
 #include "core/exact_arithmetic.h"
 #include "core/plane_arithmetic.h"
 #include "platform/device/gdi.h"
-#include "zoom/canvas_side.h"
+#include "core/canvas_side.h"
 #include "zoom/count_peak.h"
 #include "zoom/count_pool.h"
 
