@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The render's speed: a 3840x2160 picture of a view the saver saved, at the
 # file's own limit, against XaoS rendering the same view, size and limit to
-# one picture with the same number of threads; then the scaling from one
-# thread to every processor. Each figure is the best of RUNS runs (default
-# 3), whole processes timed from start to written picture.
+# one picture; then the scaling from one thread to every processor. Each
+# figure is the best of RUNS runs (default 3), whole processes timed from
+# start to written picture.
 #
 #   bench/render_vs_xaos.sh BUILD_DIR [THREADS]
 #
-# Goals: at most 0.5 of XaoS's time; all processors at least 0.8 x their
-# count faster than one thread. XaoS missing: its part is skipped, said so.
+# XaoS renders an image on one thread whatever its -threads says, so two
+# ratios are given: per core (our one thread against its one) and per
+# machine (our THREADS threads against its one). Ours counts every pixel;
+# XaoS estimates most of them from the frame before, even in a still.
+# Goals: per machine at most 0.5 of XaoS's time; all processors at least
+# 0.8 x their count faster than one thread. XaoS missing: its part is
+# skipped, said so.
 set -euo pipefail
 build=${1:?usage: render_vs_xaos.sh BUILD_DIR [THREADS]}
 build=$(cd "$build" && pwd)
@@ -56,6 +61,14 @@ ours=$(best "$program" --render="$file" --size=$size --threads="$threads" --out=
 echo "quillfathom, $size, $threads threads: $ours s"
 echo "  its summary of the last run: $(tail -1 "$work/last.err")"
 
+one=$(best "$program" --render="$file" --size=$size --threads=1 --out=one.png)
+cmp -s ours.png one.png || echo "WARNING: one thread and $threads threads gave different pictures"
+echo "quillfathom, $size, 1 thread: $one s"
+echo "  its summary of the last run: $(tail -1 "$work/last.err")"
+scaling=$(calc "$one / $ours")
+echo "scaling 1 -> $threads threads: $(printf '%.2f' "$scaling") x" \
+  "(goal >= $(printf '%.1f' "$(calc "0.8 * $threads")") x)"
+
 if command -v xaos >/dev/null; then
   # XaoS takes the centre and the spans; its vertical coordinate grows
   # downwards, as the saver's own views do: the negated imaginary part.
@@ -72,17 +85,11 @@ if command -v xaos >/dev/null; then
 (usleep 1000000)
 XAF
   theirs=$(QT_QPA_PLATFORM=offscreen best xaos -render view.xaf -size $size -basename xaos \
-    -renderimage 256 -renderframerate 1 -threads "$threads")
-  echo "xaos, $size, $threads threads: $theirs s"
-  echo "quillfathom / xaos: $(printf '%.3f' "$(calc "$ours / $theirs")") (goal <= 0.5)"
+    -renderimage 256 -renderframerate 1 -threads 1)
+  echo "xaos, $size, its one thread: $theirs s"
+  echo "quillfathom / xaos per core (1 thread each): $(printf '%.3f' "$(calc "$one / $theirs")")"
+  echo "quillfathom / xaos per machine ($threads threads against 1):" \
+    "$(printf '%.3f' "$(calc "$ours / $theirs")") (goal <= 0.5)"
 else
   echo "xaos is not installed: the comparison is skipped"
 fi
-
-one=$(best "$program" --render="$file" --size=$size --threads=1 --out=one.png)
-cmp -s ours.png one.png || echo "WARNING: one thread and $threads threads gave different pictures"
-echo "quillfathom, $size, 1 thread: $one s"
-echo "  its summary of the last run: $(tail -1 "$work/last.err")"
-scaling=$(calc "$one / $ours")
-echo "scaling 1 -> $threads threads: $(printf '%.2f' "$scaling") x" \
-  "(goal >= $(printf '%.1f' "$(calc "0.8 * $threads")") x)"

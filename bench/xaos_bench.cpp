@@ -1,9 +1,10 @@
 // CPU per twofold zoom against XaoS. One cycle of the saver at side 600 on
 // a 600 x 600 headless screen, limit 658, the new image 1.46e-3 wide: its
 // 299 steps, frames included, and the start of the next cycle. XaoS zooms
-// the same view from 2.92e-3 to 1.46e-3 over 300 frames at 600 x 600 with
-// the same limit, one thread, rendering offscreen with its PNG writing
-// preloaded away. XaoS's figure is also given net of a run that renders
+// the same view from 2.92e-3 to 1.46e-3 wide over 300 frames at 600 x 600
+// with the same limit, one thread, rendering offscreen with its PNG writing
+// preloaded away. XaoS's `view` and `morphview` take the whole width and
+// height, not the half of them. XaoS's figure is also given net of a run that renders
 // only the first frame, which takes out its start-up (and that frame).
 // The same cycle counting one point at a time is shown beside it. Skipped
 // with a message when xaos is not installed.
@@ -144,6 +145,7 @@ double XaosSeconds(const fs::path& folder, const std::string& script) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A XaoS view of the whole `width` (and as high) about the centre.
 std::string XaosView(long double width) {
   char text[128];
   snprintf(text, sizeof text, "%.17Lg %.17Lg %.6Lg %.6Lg", kCentreRe, kCentreIm, width, width);
@@ -158,9 +160,9 @@ void BM_TwofoldZoomAgainstXaos(benchmark::State& state) {
   }
   const fs::path folder = pattern;
   const std::string head = "(initstate)\n(formula 'mandel)\n(maxiter " + std::to_string(kLimit) +
-                           ")\n(view " + XaosView(4 * kHalfShownWidth) + ")\n";
+                           ")\n(view " + XaosView(2 * kHalfShownWidth) + ")\n";
   const std::string zoom =
-      head + "(morphview " + XaosView(2 * kHalfShownWidth) + ")\n(usleep 10000000)\n";
+      head + "(morphview " + XaosView(kHalfShownWidth) + ")\n(usleep 10000000)\n";
   const std::string still = head + "(usleep 33333)\n";
 
   double ours = 1e9, frames = 1e9, oneByOne = 1e9, xaos = 1e9, xaosStill = 1e9;
