@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/deep_arithmetic.h"
 #include "core/deep_count.h"
 #include "core/render_picture.h"
 #include "export/saved_view.h"

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int32_t kEndOf80BitsCeiling = 1000;
 // Limit the ceiling gains per halving past the end of 80 bits (some 56
 // halvings of the first view): at 1e-300 it is about 95000, well above the
 // limits of 4000 ... 20000 the tuning has been seen to choose there.
@@ -24,7 +23,7 @@ long double DeepArithmetic::SmallerSpan(const DeepView& view) {
 int32_t DeepArithmetic::Ceiling(long double span) {
   const int halvings = -std::ilogb(span);
   const int64_t ceiling =
-      kEndOf80BitsCeiling +
+      kTuningLimit +
       int64_t{kCeilingPerHalving} * std::max(0, halvings - kEndOf80BitsHalvings);
   return static_cast<int32_t>(std::min<int64_t>(ceiling, kHighestCeiling));
 }
@@ -40,16 +39,17 @@ void DeepArithmetic::NoteLimit(int32_t limit) const {
   }
 }
 
-void DeepArithmetic::Enter(const PixelGrid& shown, int16_t width, int16_t height,
-                           int16_t spotColumn, int16_t spotRow, int32_t limit,
-                           PixelGrid& grid) {
-  DeepView view = DeepFromView(shown.View);
+bool DeepArithmetic::TakeOver(const DeepView& shown, int16_t width, int16_t height,
+                              int16_t spotColumn, int16_t spotRow, int32_t limit,
+                              PixelGrid& grid) {
+  DeepView view = shown;
   DeepPixelRectToView(width, height, spotRow, spotColumn, width / 2, height / 2, view);
   StartAt(view, width, height, limit, grid);
-  shown_ = DeepFromView(shown.View);
+  shown_ = shown;
+  return true;
 }
 
-void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height,
+bool DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height,
                              int32_t limit, PixelGrid& grid) {
   highestLimit_.store(limit, std::memory_order_relaxed);
   width_ = width;
@@ -71,6 +71,7 @@ void DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height
   orbit.Finish();
   UseTarget(orbit, grid);
   firstServesNext_ = true;
+  return true;
 }
 
 void DeepArithmetic::Restart(const PixelGrid& grid) {
@@ -101,8 +102,24 @@ bool DeepArithmetic::TooFine(const PixelGrid&) const {
 }
 
 void DeepArithmetic::UseTarget(ReferenceOrbit& orbit, PixelGrid& grid) {
+  counted_ = &orbit;
   pixels_.Set(target_, stepX_, stepY_, orbit);
-  grid = {NearestViewRect(target_), stepX_, stepY_};
+  grid = {NearestViewRect(target_), stepX_, stepY_, &target_};
+}
+
+const DeepPixels& DeepArithmetic::PixelsFor(const PixelGrid& grid, DeepPixels& other) const {
+  if (grid.Precise == &target_ && grid.StepX == stepX_ && grid.StepY == stepY_) return pixels_;
+  other.Set(grid.Precise ? *grid.Precise : DeepFromView(grid.View), grid.StepX, grid.StepY,
+            *counted_);
+  return other;
+}
+
+bool DeepArithmetic::ShownRectView(int32_t canvasWidth, int32_t canvasHeight, int32_t centreRow,
+                                   int32_t centreColumn, int32_t width, int32_t height,
+                                   DeepView& view) const {
+  view = shown_;
+  DeepPixelRectToView(canvasWidth, canvasHeight, centreRow, centreColumn, width, height, view);
+  return true;
 }
 
 // The next view lies inside the target and has half its steps: the orbit of
@@ -125,21 +142,25 @@ void DeepArithmetic::WorkAhead() {
   next.Advance(next.Length() / steps + 1);
 }
 
-int32_t DeepArithmetic::CountLine(const PixelGrid&, const PixelLine& line, int32_t limit,
+int32_t DeepArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit,
                                   bool stopAtLimit, int32_t* counts) const {
   NoteLimit(limit);
+  DeepPixels other;
+  const DeepPixels& pixels = PixelsFor(grid, other);
   for (int32_t k = 0; k < line.Count; ++k) {
-    counts[k] = pixels_.Count(line.Column + k * line.ColumnStep, line.Row + k * line.RowStep,
+    counts[k] = pixels.Count(line.Column + k * line.ColumnStep, line.Row + k * line.RowStep,
                               limit);
     if (stopAtLimit && counts[k] == limit) return k + 1;
   }
   return line.Count;
 }
 
-void DeepArithmetic::CountPixels(const PixelGrid&, const PixelAt* pixels, int32_t n,
+void DeepArithmetic::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n,
                                  int32_t limit, int32_t* counts) const {
   NoteLimit(limit);
-  for (int32_t k = 0; k < n; ++k) counts[k] = pixels_.Count(pixels[k].Column, pixels[k].Row, limit);
+  DeepPixels other;
+  const DeepPixels& frame = PixelsFor(grid, other);
+  for (int32_t k = 0; k < n; ++k) counts[k] = frame.Count(pixels[k].Column, pixels[k].Row, limit);
 }
 
 ComplexPoint DeepArithmetic::PixelPoint(const PixelGrid& grid, int32_t column,

@@ -4,7 +4,8 @@
 // computed a slice per step (WorkAhead) during the cycle before, for the
 // centre of that cycle's view, which holds every view the next cycle can
 // choose: no step waits for a whole orbit. The grids it is handed carry
-// only the nearest long doubles of its own view; it counts by its own.
+// only the nearest long doubles of their views; it counts by the precise
+// view each points to.
 #pragma once
 
 #include <atomic>
@@ -15,16 +16,18 @@
 
 class DeepArithmetic : public PlaneArithmetic {
  public:
-  // The first deep cycle: `shown`, the grid of a width x height canvas,
-  // halved about the spot as HalveView does, but exactly; `grid` gets the
-  // new view's nearest bounds and steps. `limit` is the one in force.
-  void Enter(const PixelGrid& shown, int16_t width, int16_t height, int16_t spotColumn,
-             int16_t spotRow, int32_t limit, PixelGrid& grid);
+  // The first deep cycle: `shown` on a width x height canvas halved about
+  // the spot as HalveView does, but exactly. `limit` is the one in force.
+  bool TakeOver(const DeepView& shown, int16_t width, int16_t height, int16_t spotColumn,
+                int16_t spotRow, int32_t limit, PixelGrid& grid) override;
   // `view` on a width x height canvas, to be counted under `limit` (and
-  // what the tuning makes of it); `grid` as above.
-  void StartAt(const DeepView& view, int32_t width, int32_t height, int32_t limit,
-               PixelGrid& grid);
+  // what the tuning makes of it). The grids counted after it lie within
+  // `view`: its orbit's deltas are made valid that far.
+  bool StartAt(const DeepView& view, int32_t width, int32_t height, int32_t limit,
+               PixelGrid& grid) override;
 
+  // The pixels of `grid` at its Precise view (its bounds' exact view when
+  // it has none), against the current orbit.
   int32_t CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit,
                     bool stopAtLimit, int32_t* counts) const override;
   void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t limit,
@@ -38,6 +41,23 @@ class DeepArithmetic : public PlaneArithmetic {
   bool TooFine(const PixelGrid& grid) const override;
   void WorkAhead() override;
 
+  int32_t TuningCeiling() const override { return Ceiling(SmallerSpan(target_)); }
+  int32_t TuningCeiling(const DeepView& view) const override {
+    return Ceiling(SmallerSpan(view));
+  }
+  // Rows lie so close that equal counts can go on for millions of them: a
+  // canvas height of samples.
+  int32_t TuningWalkRows(int32_t canvasHeight) const override { return canvasHeight; }
+  // Neighbouring pixels can differ a hundredfold in cost, and a column
+  // costs many times an 80-bit one.
+  bool SharesCounts() const override { return true; }
+  // A deep zoom goes on for thousands of cycles; random spots lead it into
+  // smooth areas far from the set (find_spot.cpp).
+  bool SpotFollowsPeak() const override { return true; }
+  bool ShownRectView(int32_t canvasWidth, int32_t canvasHeight, int32_t centreRow,
+                     int32_t centreColumn, int32_t width, int32_t height,
+                     DeepView& view) const override;
+
   // The highest limit the tuning may set at a view of this span: 1000 at the
   // end of 80 bits, growing with every halving, so that the counts near the
   // set do not all reach it and the picture never turns uniform.
@@ -48,7 +68,6 @@ class DeepArithmetic : public PlaneArithmetic {
   // Counts past an orbit's end rebase and go on, so this bounds memory and
   // work, never the counts.
   static int32_t OrbitLength(long double span, int32_t limit);
-  int32_t TuningCeiling() const { return Ceiling(SmallerSpan(target_)); }
 
   const DeepView& Target() const { return target_; }  // the image being computed
   const DeepView& Shown() const { return shown_; }    // the one before it
@@ -57,6 +76,9 @@ class DeepArithmetic : public PlaneArithmetic {
   static long double SmallerSpan(const DeepView& view);
   void UseTarget(ReferenceOrbit& orbit, PixelGrid& grid);
   void BeginNext();
+  // The counts' frame for `grid`: the target's own, made once a cycle, or
+  // one made now for another grid.
+  const DeepPixels& PixelsFor(const PixelGrid& grid, DeepPixels& other) const;
 
   // The highest limit counted under so far, for the next orbit's length.
   // Counting may run on several threads; each only raises it.
@@ -70,6 +92,8 @@ class DeepArithmetic : public PlaneArithmetic {
   long double stepY_ = 0;
   ReferenceOrbit orbits_[2];
   int current_ = 0;
+  // The orbit the target is counted against.
+  const ReferenceOrbit* counted_ = nullptr;
   // A first view's orbit serves the next view as well: no orbit is begun
   // until then.
   bool firstServesNext_ = false;

@@ -1,9 +1,12 @@
 // The arithmetic a zoom or a picture counts with, behind one small
 // interface: the counts of pixels of a grid laid over the plane, a pixel's
-// point, the halving of the view about a spot, and the test for a view too
-// fine to count. The exact 80-bit arithmetic (core/exact_arithmetic.h) is
-// one implementation; another may keep more precision than the grid's long
-// doubles hold and use them only for the span.
+// point, the halving of the view about a spot, the test for a view too
+// fine to count, and the answers the zoom engine asks for once a cycle or a
+// column (how high the tuning may go, whether counts are worth sharing out,
+// where the spot search starts, what a saved view holds). The exact 80-bit
+// arithmetic (core/exact_arithmetic.h) is one implementation; another may
+// keep more precision than the grid's long doubles hold (a DeepView,
+// core/deep_view.h) and take over where 80 bits end.
 //
 // Counting is const and may run on several threads at once. Its calls take
 // whole lines or lists of pixels, so that no call is made per pixel.
@@ -13,6 +16,13 @@
 
 #include "core/escape_time.h"
 
+struct DeepView;
+
+// The range the iteration tuning keeps the limit in while 80 bits hold the
+// view; an arithmetic past them may let it rise higher (TuningCeiling).
+inline constexpr int16_t kLowestLimit = 50;
+inline constexpr int16_t kTuningLimit = 1000;
+
 // The plane under a canvas: its view and the plane units per column and per
 // row. Pixel (column, row) lies at PixelRe(column, StepX, View),
 // PixelIm(row, StepY, View).
@@ -20,6 +30,10 @@ struct PixelGrid {
   ViewRect View;
   long double StepX;
   long double StepY;
+  // Where View's bounds are only the nearest long doubles of a finer view:
+  // that view (pixel 0, 0 on its low corner), kept alive by whoever made
+  // the grid. An arithmetic that keeps more precision counts by it.
+  const DeepView* Precise = nullptr;
 };
 
 // The grid of a width x height canvas showing `view` edge to edge: the
@@ -70,4 +84,46 @@ class PlaneArithmetic {
   // A slice of work for the views to come, once per zoom step; nothing for
   // an arithmetic without state.
   virtual void WorkAhead() {}
+
+  // ---- the hand-over: an arithmetic that goes on where the one before it
+  // can no longer tell pixels apart ----
+  // Takes over from the arithmetic before it: `shown` (at full precision)
+  // is the view of a width x height canvas, halved about the spot as
+  // HalveView does; `grid` gets the new target. False: it cannot.
+  virtual bool TakeOver(const DeepView& /*shown*/, int16_t /*width*/, int16_t /*height*/,
+                        int16_t /*spotColumn*/, int16_t /*spotRow*/, int32_t /*limit*/,
+                        PixelGrid& /*grid*/) {
+    return false;
+  }
+  // Starts at `view` on a width x height canvas, counted under `limit`;
+  // `grid` gets its target. False: it keeps no view finer than its grid's.
+  virtual bool StartAt(const DeepView& /*view*/, int32_t /*width*/, int32_t /*height*/,
+                       int32_t /*limit*/, PixelGrid& /*grid*/) {
+    return false;
+  }
+
+  // ---- what the engine asks ----
+  // The highest limit the tuning may set at the current target, and at a
+  // view it is to start at.
+  virtual int32_t TuningCeiling() const { return kTuningLimit; }
+  virtual int32_t TuningCeiling(const DeepView& /*view*/) const { return kTuningLimit; }
+  // The most rows the tuning walk goes down a column of a canvas this high:
+  // none but its own rule bounds it unless rows lie so close that equal
+  // counts can go on for millions of them.
+  virtual int32_t TuningWalkRows(int32_t /*canvasHeight*/) const { return INT32_MAX; }
+  // Whether a column's counts are worth sharing out over threads. The exact
+  // arithmetic's are cheap and counted where they always were.
+  virtual bool SharesCounts() const { return false; }
+  // Whether the spot search starts from the highest count the column
+  // passes noted (CountPeak) rather than from chance.
+  virtual bool SpotFollowsPeak() const { return false; }
+  // The view at full precision of the width x height pixels about
+  // (centreColumn, centreRow) of the shown image (the one before the
+  // target) on a canvasWidth x canvasHeight canvas, for a saved view. False
+  // when the long double bounds of PixelRectToView hold it.
+  virtual bool ShownRectView(int32_t /*canvasWidth*/, int32_t /*canvasHeight*/,
+                             int32_t /*centreRow*/, int32_t /*centreColumn*/, int32_t /*width*/,
+                             int32_t /*height*/, DeepView& /*view*/) const {
+    return false;
+  }
 };

@@ -53,13 +53,17 @@ PictureRows::PictureRows(const PictureJob& job)
   for (int32_t row = 0; row < job.Height; ++row) ready_[static_cast<size_t>(row)] = false;
 }
 
+PixelGrid PictureRows::Counted(int32_t n) const {
+  return job_.CountedGrid ? *job_.CountedGrid : SampleGrid(grid_, n);
+}
+
 void PictureRows::CountRow(int32_t row, int32_t* counts, uint8_t* indices) const {
-  arithmetic_->CountLine(grid_, {0, row, 1, 0, job_.Width}, job_.Limit, false, counts);
+  arithmetic_->CountLine(Counted(1), {0, row, 1, 0, job_.Width}, job_.Limit, false, counts);
   for (int32_t x = 0; x < job_.Width; ++x) indices[x] = PaletteIndex(counts[x], job_.Limit);
 }
 
 void PictureRows::CountSamples(int32_t row, int32_t n, int32_t* counts) const {
-  const PixelGrid samples = SampleGrid(grid_, n);
+  const PixelGrid samples = Counted(n);
   const int32_t width = n * job_.Width;
   for (int32_t j = 0; j < n; ++j) {
     arithmetic_->CountLine(samples, {0, n * row + j, 1, 0, width}, job_.Limit, false,

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/escape_time.h"
@@ -44,6 +45,10 @@ struct PictureJob {
   // palette indices; with more it is sRGB red, green, blue per pixel, the
   // mean in linear light of the SampleGrid samples' palette colours.
   int32_t Samples = 1;
+  // The grid of the picture's samples as an arithmetic that keeps a
+  // precise view laid it (its StartAt at the samples' view, whose bounds
+  // View cannot place); without it, SampleGrid of View at the picture's size.
+  std::optional<PixelGrid> CountedGrid;
 };
 
 // The grid of n x n samples per pixel of `pixels`: sample (i, j) of pixel
@@ -111,6 +116,9 @@ class PictureRows {
   void ColourSamples(int32_t row, int32_t* counts, uint8_t* rgb) const;
 
  private:
+  // The grid the samples are counted on.
+  PixelGrid Counted(int32_t n) const;
+
   PictureJob job_;
   PixelGrid grid_;
   ExactArithmetic exact_;

@@ -1,6 +1,8 @@
 // The saved view of the screen, from the zoom state.
 #include "export/view_on_screen.h"
 
+#include <utility>
+
 SavedView ViewOnScreen(const ZoomEngine& engine) {
   const RECT& source = engine.SourceRect;
   SavedView saved;
@@ -12,11 +14,12 @@ SavedView ViewOnScreen(const ZoomEngine& engine) {
   saved.Width = engine.CanvasWidth;
   saved.Height = engine.CanvasHeight;
   saved.Iterations = engine.MaxIterations;
-  if (const DeepArithmetic* deep = engine.Deep()) {
-    // The bounds are then only the nearest long doubles of the deep view.
-    DeepView& screen = saved.Deep.emplace(deep->Shown());
-    DeepPixelRectToView(engine.CanvasWidth, engine.CanvasHeight, cy, cx, width, height, screen);
+  DeepView screen;
+  if (engine.Arithmetic().ShownRectView(engine.CanvasWidth, engine.CanvasHeight, cy, cx, width,
+                                        height, screen)) {
+    // The bounds are then only the nearest long doubles of the precise view.
     saved.View = NearestViewRect(screen);
+    saved.Deep = std::move(screen);
   }
   return saved;
 }

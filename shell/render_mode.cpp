@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/deep_arithmetic.h"
+#include "core/deep_view.h"
 #include "core/palette.h"
 #include "core/render_picture.h"
 #include "export/saved_view.h"
@@ -24,6 +25,7 @@
 #include "platform/services/services.h"
 #include "platform/services/temporary_file.h"
 #include "platform/services/workers.h"
+#include "zoom/arithmetic_set.h"
 
 namespace {
 
@@ -135,16 +137,19 @@ int RenderSavedView(const RenderRequest& job) {
   const int32_t limit = saved.Iterations;
   // One sample a pixel keeps the palette picture; more average to RGB.
   const int samples = job.Supersample ? job.Supersample : 1;
-  // A deep file is counted against one reference orbit at its centre, on
-  // the grid of the picture's samples (its pixels, with one a pixel).
-  DeepArithmetic deepArithmetic;
-  const bool isDeep = saved.Deep.has_value();
-  if (isDeep) {
+  // A deep file is counted by the arithmetic of the set that takes its view
+  // up, started at the view of the picture's samples (its pixels, with one
+  // a pixel), on the grid that gives.
+  ArithmeticSet arithmetics;
+  std::optional<PixelGrid> deepGrid;
+  if (saved.Deep) {
     PixelGrid grid;
-    deepArithmetic.StartAt(
-        DeepSampleView(DeepViewForSize(*saved.Deep, saved.Width, saved.Height, w, h), w, h,
-                       samples),
-        samples * w, samples * h, limit, grid);
+    if (arithmetics.StartAt(DeepSampleView(DeepViewForSize(*saved.Deep, saved.Width,
+                                                           saved.Height, w, h),
+                                           w, h, samples),
+                            samples * w, samples * h, limit, grid)) {
+      deepGrid = grid;
+    }
   }
   const std::string out = job.Out.empty() ? DefaultPicturePath(job.File) : job.Out;
 
@@ -156,9 +161,9 @@ int RenderSavedView(const RenderRequest& job) {
 
   std::unique_ptr<PictureRows> rows;
   try {
-    rows = std::make_unique<PictureRows>(
-        PictureJob{saved.View, saved.Width, saved.Height, w, h, limit,
-                   isDeep ? &deepArithmetic : nullptr, samples});
+    rows = std::make_unique<PictureRows>(PictureJob{saved.View, saved.Width, saved.Height, w, h,
+                                                    limit, &arithmetics.Current(), samples,
+                                                    deepGrid});
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "quillfathom: cannot make the picture %s: no memory for %dx%d pixels\n",
                  out.c_str(), w, h);

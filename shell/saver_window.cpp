@@ -13,6 +13,7 @@
 #include "core/render_picture.h"
 #include "export/saved_view.h"
 #include "export/view_on_screen.h"
+#include "platform/device/screen_fade.h"
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
@@ -31,6 +32,7 @@ constexpr const char* kStartPictureName = "Start.bmp";
 constexpr const char* kStartPictureMissing =
     "Start.bmp was not found in window\xB4s system-directory";
 constexpr const char* kStartPictureMissingCaption = "File not found!";
+constexpr const char* kNoSpot = "Couldn\xB4t find an interesting spot";
 constexpr COLORREF kFieldColour = 0x01000005;  // palette index 5, (250, 20, 0)
 constexpr int kPictureWidth = 450;
 constexpr int kPictureHeight = 400;
@@ -127,16 +129,20 @@ void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
 void SaverWindow::PrepareWindow() {
   WindowObject::PrepareWindow();
   ZoomEngine& e = *engine_;
-  // The spot finder's message box belongs to this window.
-  e.Owner = Handle;
+  // The engine reports; the saver decides. An image without a spot ends
+  // the run with a box this window owns; a start-over fades the screen
+  // over to the first image.
+  e.OnNoSpot = [this] {
+    MessageBox(Handle, kNoSpot, "Quillfathom", MB_ICONASTERISK);
+    ExitProgram(0);
+  };
+  e.OnStartOver = [] { StartScreenFade(); };
   const HDC screen = GetDC(HWND{});
 
   if (StartView()) {
     e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
     // The first image is the render's picture of the canvas's size.
-    const int32_t w = e.CanvasWidth, h = e.CanvasHeight;
-    DrawPicture(e.CurrentCanvas, e.DrawPalette,
-                {e.TargetView, w, h, w, h, e.MaxIterations, e.Deep()});
+    DrawPicture(e.CurrentCanvas, e.DrawPalette, e.TargetPicture(e.MaxIterations));
   } else {
     DrawStartPicture(screen);
   }

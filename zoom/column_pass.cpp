@@ -2,7 +2,8 @@
 // The arithmetic counts the column as far as the first row at the limit
 // while the limit may still be tuned; after the tuning the rest of the
 // column is counted under the new limit. In a deep view the counts of the
-// central half also go to Peak, for the next spot search.
+// central half also go to Peak, for the next spot search, where the
+// arithmetic's spot follows it.
 #include "zoom/zoom_engine.h"
 
 void ZoomEngine::CountColumn(int16_t column, bool tune) {
@@ -10,7 +11,7 @@ void ZoomEngine::CountColumn(int16_t column, bool tune) {
   const int16_t centreColumn = static_cast<int16_t>(CanvasWidth / 2);
   const int16_t centreRow = static_cast<int16_t>(CanvasHeight / 2);
   const bool notePeak =
-      Deep() && column >= CanvasWidth / 4 && column < CanvasWidth / 4 + CanvasWidth / 2;
+      Arithmetic().SpotFollowsPeak() && column >= CanvasWidth / 4 && column < CanvasWidth / 4 + CanvasWidth / 2;
   int32_t done = 0;
   while (done < rows) {
     const bool mayTune = tune && AutoTune;

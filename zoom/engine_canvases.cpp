@@ -43,7 +43,5 @@ void ReleaseEngineCanvases(ZoomEngine& engine) {
 }
 
 void DrawTargetView(ZoomEngine& engine, int32_t limit) {
-  const int32_t w = engine.CanvasWidth, h = engine.CanvasHeight;
-  DrawPicture(engine.NextCanvas, engine.DrawPalette,
-              {engine.TargetView, w, h, w, h, limit, engine.Deep()});
+  DrawPicture(engine.NextCanvas, engine.DrawPalette, engine.TargetPicture(limit));
 }

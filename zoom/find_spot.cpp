@@ -96,21 +96,11 @@ bool ZoomEngine::SpotByChance(HDC canvas, POINT& spot) {
   }
 }
 
-void ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
+bool ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
   // An image with no peak noted (the first of a deep view, drawn whole) is
   // searched at random, as the 80-bit zoom's are.
-  const bool found = Deep() && Peak.Count >= 0
-                         ? NearestToPeak(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak, spot)
-                         : SpotByChance(canvas, spot);
-  if (found) return;
-
-  // The image has run out of detail (a single colour, say): the zoom cannot go on.
-  // A deep zoom starts over instead, unless it has just started (over):
-  // the first image would only come back.
-  if (Deep() && ZoomCount != FirstZoom.ZoomCount + 1) {
-    SpotMissing = true;
-    return;
+  if (Arithmetic().SpotFollowsPeak() && Peak.Count >= 0) {
+    return NearestToPeak(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak, spot);
   }
-  MessageBox(Owner, "Couldn\xB4t find an interesting spot", "Quillfathom", MB_ICONASTERISK);
-  ExitProgram(0);
+  return SpotByChance(canvas, spot);
 }

@@ -1,7 +1,7 @@
-// The passes' counts, shared out over the count pool while the deep
-// arithmetic counts: in parts of a few pixels, since neighbouring pixels
-// can differ a hundredfold in cost. The exact arithmetic counts on the
-// engine's thread alone, as it always has.
+// The passes' counts, shared out over the count pool where the arithmetic
+// says they are worth it: in parts of a few pixels, since neighbouring
+// pixels can differ a hundredfold in cost. The others count on the
+// engine's thread alone, as the exact one always has.
 #include <algorithm>
 
 #include "platform/services/workers.h"
@@ -50,10 +50,11 @@ void ZoomEngine::ShareCounts() {
 
 int32_t ZoomEngine::CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
                               int32_t* counts) {
-  if (!pool_ || arithmetic_ != &deep_) {
-    return arithmetic_->CountLine(grid, line, MaxIterations, stopAtLimit, counts);
+  const PlaneArithmetic& arithmetic = Arithmetic();
+  if (!pool_ || !arithmetic.SharesCounts()) {
+    return arithmetic.CountLine(grid, line, MaxIterations, stopAtLimit, counts);
   }
-  CountJob job{arithmetic_, &grid, line, nullptr, line.Count, MaxIterations, counts};
+  CountJob job{&arithmetic, &grid, line, nullptr, line.Count, MaxIterations, counts};
   pool_->Run(Parts(line.Count), CountPart, &job);
   if (!stopAtLimit) return line.Count;
   // As far as the first count at the limit, as the arithmetic would stop.
@@ -63,10 +64,11 @@ int32_t ZoomEngine::CountLine(const PixelGrid& grid, const PixelLine& line, bool
 
 void ZoomEngine::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n,
                              int32_t* counts) {
-  if (!pool_ || arithmetic_ != &deep_) {
-    arithmetic_->CountPixels(grid, pixels, n, MaxIterations, counts);
+  const PlaneArithmetic& arithmetic = Arithmetic();
+  if (!pool_ || !arithmetic.SharesCounts()) {
+    arithmetic.CountPixels(grid, pixels, n, MaxIterations, counts);
     return;
   }
-  CountJob job{arithmetic_, &grid, PixelLine{}, pixels, n, MaxIterations, counts};
+  CountJob job{&arithmetic, &grid, PixelLine{}, pixels, n, MaxIterations, counts};
   pool_->Run(Parts(n), CountPart, &job);
 }

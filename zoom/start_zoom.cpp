@@ -6,7 +6,6 @@
 // starts over from the first image instead.
 #include <initializer_list>
 
-#include "platform/device/screen_fade.h"
 #include "zoom/zoom_engine.h"
 
 namespace {
@@ -25,8 +24,7 @@ void StartOver(ZoomEngine& w) {
     SelectPalette(canvas, previous, FALSE);
   }
   w.SetFirstZoomState();
-  // What is shown goes over to the first image softly.
-  StartScreenFade();
+  if (w.OnStartOver) w.OnStartOver();
 }
 
 }  // namespace
@@ -49,11 +47,17 @@ void ZoomEngine::StartZoom() {
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
   ShownView = TargetView;
 
-  SpotMissing = false;
-  FindSpot(CurrentCanvas, Spot);
-  if (SpotMissing) {
-    StartOver(*this);
-    StartZoom();
+  if (!FindSpot(CurrentCanvas, Spot)) {
+    // The image has run out of detail (a single colour, say). A zoom past
+    // the first arithmetic starts over instead, unless it has just started
+    // (over): the first image would only come back.
+    if (!arithmetics_.AtFirst() && ZoomCount != FirstZoom.ZoomCount + 1) {
+      StartOver(*this);
+      StartZoom();
+      return;
+    }
+    SpotNotFound = true;
+    if (OnNoSpot) OnNoSpot();
     return;
   }
   // The new image's column passes note their own peak.
@@ -63,25 +67,23 @@ void ZoomEngine::StartZoom() {
   PixelGrid grid = shown;
   const int16_t spotColumn = static_cast<int16_t>(Spot.x);
   const int16_t spotRow = static_cast<int16_t>(Spot.y);
-  arithmetic_->HalveView(grid, CanvasWidth, CanvasHeight, spotColumn, spotRow);
-  if (arithmetic_->TooFine(grid)) {
+  Arithmetic().HalveView(grid, CanvasWidth, CanvasHeight, spotColumn, spotRow);
+  if (Arithmetic().TooFine(grid)) {
     // A first view already that deep is zoomed into once anyway: starting
-    // over would only come back to it, for ever. With DeepMode the deep
-    // arithmetic takes over instead, from the shown view halved exactly.
+    // over would only come back to it, for ever. With DeepMode the next
+    // arithmetic of the set takes over instead, from the shown view halved
+    // at its precision.
     const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
-    if (DeepMode && arithmetic_ == &exact_) {
-      deep_.Enter(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow, MaxIterations, grid);
-      arithmetic_ = &deep_;
-      ShareCounts();
+    if (DeepMode && arithmetics_.HandOver(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow,
+                                          MaxIterations, grid)) {
+      if (Arithmetic().SharesCounts()) ShareCounts();
     } else if (!firstCycle) {
       StartOver(*this);
       StartZoom();
       return;
     }
   }
-  TargetView = grid.View;
-  StepX = grid.StepX;
-  StepY = grid.StepY;
+  SetTarget(grid);
 
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
   CountColumn(0, false);

@@ -46,8 +46,22 @@ ZoomEngine::ZoomEngine(const EngineSetup& setup) {
 }
 
 void ZoomEngine::UseArithmetic(PlaneArithmetic& arithmetic) {
-  arithmetic_ = &arithmetic;
-  arithmetic_->Restart(Target());
+  arithmetics_.ReplaceFirst(arithmetic, Target());
+  precise_ = nullptr;
+}
+
+void ZoomEngine::SetTarget(const PixelGrid& grid) {
+  TargetView = grid.View;
+  StepX = grid.StepX;
+  StepY = grid.StepY;
+  precise_ = grid.Precise;
+}
+
+PictureJob ZoomEngine::TargetPicture(int32_t limit) const {
+  const int32_t w = CanvasWidth, h = CanvasHeight;
+  PictureJob job{TargetView, w, h, w, h, limit, &Arithmetic()};
+  if (precise_) job.CountedGrid = Target();
+  return job;
 }
 
 void ZoomEngine::SetFirstZoomState() {
@@ -60,18 +74,18 @@ void ZoomEngine::SetFirstZoomState() {
   SourceRect = {0, 0, CanvasWidth, CanvasHeight};
   // The first image is drawn whole, not by the column passes.
   Peak = {};
-  if (FirstZoom.Deep) {
-    arithmetic_ = &deep_;
-    PixelGrid grid;
-    deep_.StartAt(*FirstZoom.Deep, CanvasWidth, CanvasHeight, FirstZoom.Limit, grid);
-    ShareCounts();
+  PixelGrid grid;
+  if (FirstZoom.Deep &&
+      arithmetics_.StartAt(*FirstZoom.Deep, CanvasWidth, CanvasHeight, FirstZoom.Limit, grid)) {
+    if (Arithmetic().SharesCounts()) ShareCounts();
     StepX = grid.StepX;
     StepY = grid.StepY;
+    precise_ = grid.Precise;
     return;
   }
-  // A start-over leaves the deep arithmetic for the first view's own.
-  if (arithmetic_ == &deep_) arithmetic_ = &exact_;
-  arithmetic_->Restart(GridOfView(TargetView, CanvasWidth, CanvasHeight));
+  // A start-over goes back to the first arithmetic, at the first view.
+  precise_ = nullptr;
+  arithmetics_.BackToFirst(GridOfView(TargetView, CanvasWidth, CanvasHeight));
 }
 
 void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
@@ -82,16 +96,12 @@ void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {
 }
 
 void ZoomEngine::StartFromDeepView(const DeepView& view, int32_t limit) {
-  const int32_t ceiling = DeepArithmetic::Ceiling(std::min(view.SpanX, view.SpanY));
+  const int32_t ceiling = arithmetics_.TuningCeilingAt(view);
   FirstZoom.View = NearestViewRect(view);
   FirstZoom.Deep = view;
   FirstZoom.Limit = std::clamp<int32_t>(limit, kLowestLimit, ceiling);
   FirstZoom.ZoomCount = kScheduledCycles;
   SetFirstZoomState();
-}
-
-int32_t ZoomEngine::TuningCeiling() const {
-  return arithmetic_ == &deep_ ? deep_.TuningCeiling() : kTuningLimit;
 }
 
 void ZoomEngine::PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width,

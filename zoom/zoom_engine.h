@@ -3,30 +3,32 @@
 // makes the canvases and the palette and hands both over; the tests and the
 // benchmarks run it on canvases and a palette of their own.
 //
-// The plane arithmetic is the engine's through PlaneArithmetic: the exact
-// 80-bit one unless another is plugged in with UseArithmetic. The engine
-// calls it per column and per list of pixels, never per pixel. ZoomStep,
-// FindSpot and StartZoom are virtual so that a test can script a spot or
-// watch a cycle's end; nothing per pixel is.
+// The plane arithmetic is the engine's through PlaneArithmetic: one of an
+// ordered set (zoom/arithmetic_set.h), the exact 80-bit one first, unless a
+// test plugs another in with UseArithmetic. The engine calls it per column
+// and per list of pixels, never per pixel, and asks it, never its type,
+// how to go on. What is the program's to decide (a message, the end of the
+// run, a fade of the screen) the engine only reports (OnNoSpot,
+// OnStartOver). ZoomStep, FindSpot and StartZoom are virtual so that a test
+// can script a spot or watch a cycle's end; nothing per pixel is.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "core/deep_arithmetic.h"
-#include "core/escape_time.h"
-#include "core/exact_arithmetic.h"
-#include "core/plane_arithmetic.h"
-#include "platform/device/gdi.h"
 #include "core/canvas_side.h"
+#include "core/deep_view.h"
+#include "core/escape_time.h"
+#include "core/plane_arithmetic.h"
+#include "core/render_picture.h"
+#include "platform/device/gdi.h"
+#include "zoom/arithmetic_set.h"
 #include "zoom/count_peak.h"
 #include "zoom/count_pool.h"
 
-// The range tuning keeps the iteration limit in.
-constexpr int16_t kLowestLimit = 50;
-constexpr int16_t kTuningLimit = 1000;
 // Cycles whose limit follows the fixed schedule; tuning takes over after.
 constexpr int16_t kScheduledCycles = 6;
 
@@ -82,19 +84,21 @@ class ZoomEngine {
   void StepWithoutFrame();
   // A pixel of `canvas` that is not inside a uniform area: the centre if it
   // qualifies, else a random one of the central half. Writes `spot` only
-  // when one is found; ends the program after 1600 failed random points,
-  // its message box owned by Owner. In a deep view whose counts noted a
-  // Peak it is instead the qualifying pixel of the central half nearest
-  // the Peak, and a deep zoom without one starts over.
-  virtual void FindSpot(HDC canvas, POINT& spot);
+  // when one is found; false after 1600 failed random points. Where the
+  // arithmetic's spot follows the count peak and the column passes noted a
+  // Peak, it is instead the qualifying pixel of the central half nearest
+  // the Peak.
+  virtual bool FindSpot(HDC canvas, POINT& spot);
   // Begins a zoom cycle: promotes NextCanvas, sets the limit, picks the
   // spot, halves TargetView around it, computes column 0, pre-fills
-  // NextCanvas.
+  // NextCanvas. With no spot a zoom past the first arithmetic starts over;
+  // else it stops (SpotNotFound) and reports OnNoSpot.
   virtual void StartZoom();
 
   // The arithmetic the engine counts with, and another one to count with
-  // from now on (the caller keeps it alive); it starts at the target view.
-  PlaneArithmetic& Arithmetic() const { return *arithmetic_; }
+  // from now on in the exact one's place (the caller keeps it alive); it
+  // starts at the target view.
+  PlaneArithmetic& Arithmetic() const { return arithmetics_.Current(); }
   void UseArithmetic(PlaneArithmetic& arithmetic);
 
   // The zoom values the engine starts from, from FirstZoom: its cycle count
@@ -106,12 +110,10 @@ class ZoomEngine {
   // were done: the first cycle keeps that limit and tunes it. The first
   // image must show that view.
   void StartFromView(const ViewRect& view, int32_t limit);
-  // The same for a view finer than 80 bits: the zoom counts with the deep
-  // arithmetic from the first cycle on, the limit kept within kLowestLimit
-  // and the tuning's ceiling there.
+  // The same for a view finer than 80 bits: the zoom counts with the
+  // arithmetic of the set that takes such views up from the first cycle
+  // on, the limit kept within kLowestLimit and the tuning's ceiling there.
   void StartFromDeepView(const DeepView& view, int32_t limit);
-  // The deep arithmetic while the engine counts with it, else null.
-  const DeepArithmetic* Deep() const { return arithmetic_ == &deep_ ? &deep_ : nullptr; }
   // The view of a pixel rectangle of the canvas; row before
   // column. `result` may be `source`.
   void PixelRectToView(int16_t centreRow, int16_t centreColumn, int16_t width, int16_t height,
@@ -125,8 +127,12 @@ class ZoomEngine {
   void CountColumn(int16_t column, bool tune);
   // The palette index of `count` under MaxIterations.
   BYTE ColorIndex(int32_t count) const { return PaletteIndex(count, MaxIterations); }
-  // TargetView with its steps, as the arithmetic takes it.
-  PixelGrid Target() const { return {TargetView, StepX, StepY}; }
+  // TargetView with its steps, as the arithmetic takes it; past 80 bits
+  // with the arithmetic's own precise view of it.
+  PixelGrid Target() const { return {TargetView, StepX, StepY, precise_}; }
+  // The picture of TargetView at the canvas's size under `limit`, counted
+  // by the engine's arithmetic.
+  PictureJob TargetPicture(int32_t limit) const;
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
   // rectangle centred on the screen. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);
@@ -170,15 +176,17 @@ class ZoomEngine {
   // The drawing palette, the owner's: every canvas and screen drawn on has
   // it selected for the drawing and deselected after.
   HPALETTE DrawPalette{};
-  // The window that owns the spot finder's message box; none by default.
-  HWND Owner{};
   // 1: where 80 bits end the zoom goes on with the deep arithmetic and
   // starts over only at the end of its range; 0: it starts over there. The
   // saver window sets it from the Deep setting.
   BYTE DeepMode = 0;
-  // Set by FindSpot when a deep zoom's spot search found nothing: the zoom
-  // starts over instead of ending.
-  bool SpotMissing = false;
+  // What the engine reports and its owner decides on: the zoom went back to
+  // its first image (the screen may fade over to it), and the image held no
+  // spot to zoom into, so the zoom cannot go on (the saver says so and
+  // ends). From then on SpotNotFound is set and the steps do nothing.
+  std::function<void()> OnStartOver;
+  std::function<void()> OnNoSpot;
+  bool SpotNotFound = false;
   // The highest count the deep column passes of the image being computed
   // found in its central half; cleared at each cycle's start.
   CountPeak Peak{};
@@ -187,20 +195,20 @@ class ZoomEngine {
   // FindSpot's search without a Peak: the centre, then up to 1600 random
   // points; false when none qualifies.
   bool SpotByChance(HDC canvas, POINT& spot);
-  // The limit the tuning may reach: 1000, more in a deep view.
-  int32_t TuningCeiling() const;
   // The arithmetic's counts under MaxIterations, shared out over the count
-  // pool while the deep arithmetic counts (shared_counts.cpp).
+  // pool where the arithmetic's are worth it (shared_counts.cpp).
   int32_t CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
                     int32_t* counts);
   void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t* counts);
   // Makes the count pool, where there is more than one processor.
   void ShareCounts();
   void Step(bool showFrame);
+  // TargetView and its steps from the arithmetic's grid.
+  void SetTarget(const PixelGrid& grid);
 
-  ExactArithmetic exact_;
-  DeepArithmetic deep_;
-  PlaneArithmetic* arithmetic_ = &exact_;
+  ArithmeticSet arithmetics_;
+  // The arithmetic's precise view of TargetView, when it keeps one.
+  const DeepView* precise_ = nullptr;
   std::unique_ptr<CountPool> pool_;
   // Scratch of the passes, sized with the canvas: the counts of a column
   // or of a fill pass, and the fill pass's pixels to count.

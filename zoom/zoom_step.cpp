@@ -46,6 +46,8 @@ void ZoomEngine::ZoomStep() { Step(true); }
 void ZoomEngine::StepWithoutFrame() { Step(false); }
 
 void ZoomEngine::Step(bool showFrame) {
+  // With no spot to zoom into the zoom stands still.
+  if (SpotNotFound) return;
   NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
   // Step k of the cycle has narrowed the rows k H / W times in all; on a
   // square canvas once a step.
@@ -68,7 +70,7 @@ void ZoomEngine::Step(bool showFrame) {
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
   std::copy(ColumnColors.begin(), ColumnColors.end(), PrevColumnColors.begin());
-  arithmetic_->WorkAhead();
+  Arithmetic().WorkAhead();
   CountColumn(x, true);
 
   // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself

@@ -25,7 +25,7 @@ expect_png "$E2E_HOME/installed.png"
 echo "directory skipped, installed picture found: ok"
 
 # A file the loader refuses is taken all the same, and the first image is
-# the plain field: no spot to zoom into, so the spot finder ends the run.
+# the plain field: no spot to zoom into, so the saver ends the run.
 rmdir "Start.bmp"
 printf 'BMnot a picture' >"Start.bmp"
 # The picture's rectangle shows the field too (a context without a picture

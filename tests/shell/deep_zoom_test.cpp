@@ -13,6 +13,7 @@
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
 #include "tests/core/mpfr_reference.h"
+#include "tests/support/deep_of.h"
 #include "tests/support/temp_folder.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
@@ -68,7 +69,7 @@ TEST_F(DeepZoom, ColumnCountsAreTheFullPrecisionOnes) {
                            "seed1_1e-200.TVR", "seed2_1e-300.TVR"}) {
     Engine engine(PathView(name), palette_);
     ZoomEngine& e = engine.e;
-    ASSERT_NE(e.Deep(), nullptr) << name;
+    ASSERT_NE(DeepOf(e), nullptr) << name;
     // The columns of one tuned-limit stretch: no tuning in between, so that
     // each column is counted under the limit it is judged by.
     e.AutoTune = 0;
@@ -77,7 +78,7 @@ TEST_F(DeepZoom, ColumnCountsAreTheFullPrecisionOnes) {
     for (int step = 0; step < 8; ++step) {
       const int16_t column = static_cast<int16_t>(step == 0 ? 0 : e.NextColumn - 2);
       for (int row = 0; row < kSide; row += 2) {
-        const int32_t truth = ReferenceCount(e.Deep()->Target(), kSide, kSide, column, row,
+        const int32_t truth = ReferenceCount(DeepOf(e)->Target(), kSide, kSide, column, row,
                                              e.MaxIterations, bits);
         ++all;
         same += e.ColumnColors[static_cast<size_t>(row / 2)] == PaletteIndex(truth, e.MaxIterations);
@@ -102,7 +103,7 @@ TEST_F(DeepZoom, SavedViewComesBackWithinAThousandthOfAStep) {
   ASSERT_TRUE(saved.Deep);
   const DeepView& back = *saved.Deep;
   // The screen's view: the shown view narrowed to SourceRect.
-  DeepView screen = e.Deep()->Shown();
+  DeepView screen = DeepOf(e)->Shown();
   const RECT& s = e.SourceRect;
   const int16_t w = static_cast<int16_t>(s.right - s.left), h = static_cast<int16_t>(s.bottom - s.top);
   DeepPixelRectToView(kSide, kSide, h / 2 + s.top, w / 2 + s.left, w, h, screen);
@@ -110,7 +111,7 @@ TEST_F(DeepZoom, SavedViewComesBackWithinAThousandthOfAStep) {
   EXPECT_LT(std::fabs(Difference(back.CentreX, screen.CentreX)), step / 1000);
   EXPECT_LT(std::fabs(Difference(back.CentreY, screen.CentreY)), step / 1000);
   EXPECT_EQ(back.SpanX, screen.SpanX);
-  EXPECT_LT(screen.SpanX, e.Deep()->Shown().SpanX);
+  EXPECT_LT(screen.SpanX, DeepOf(e)->Shown().SpanX);
 }
 
 TEST_F(DeepZoom, AFailedSpotSearchStartsOver) {
@@ -118,8 +119,8 @@ TEST_F(DeepZoom, AFailedSpotSearchStartsOver) {
   ZoomEngine& e = engine.e;
   // Past the first cycle, with an image of one colour to search.
   while (e.ZoomCount < kScheduledCycles + 2) e.ZoomStep();
-  ASSERT_NE(e.Deep(), nullptr);
-  const long double span = e.Deep()->Target().SpanX;
+  ASSERT_NE(DeepOf(e), nullptr);
+  const long double span = DeepOf(e)->Target().SpanX;
   HPALETTE previous = SelectPalette(e.NextCanvas, e.DrawPalette, FALSE);
   RealizePalette(e.NextCanvas);
   for (int16_t y = 0; y < kSide; ++y) {
@@ -129,8 +130,8 @@ TEST_F(DeepZoom, AFailedSpotSearchStartsOver) {
   e.StartZoom();
   // Back at the first view (a deep one here), its first cycle begun.
   EXPECT_EQ(e.ZoomCount, kScheduledCycles + 1);
-  ASSERT_NE(e.Deep(), nullptr);
-  EXPECT_GT(e.Deep()->Target().SpanX, span);
+  ASSERT_NE(DeepOf(e), nullptr);
+  EXPECT_GT(DeepOf(e)->Target().SpanX, span);
 }
 
 // At the end of the long double range the zoom starts over, from the first
@@ -139,8 +140,9 @@ TEST_F(DeepZoom, AFailedSpotSearchStartsOver) {
 TEST_F(DeepZoom, TheEndOfTheLongDoubleRangeStartsOver) {
   struct CentreSpot : ZoomEngine {
     using ZoomEngine::ZoomEngine;
-    void FindSpot(HDC, POINT& spot) override {
+    bool FindSpot(HDC, POINT& spot) override {
       spot = {static_cast<int16_t>(CanvasWidth / 2), static_cast<int16_t>(CanvasHeight / 2)};
+      return true;
     }
   } e({kSide, kSide, kSide, palette_});
   MakeEngineCanvases(e);
@@ -152,14 +154,14 @@ TEST_F(DeepZoom, TheEndOfTheLongDoubleRangeStartsOver) {
   e.StartFromDeepView(view, 100);
   DrawTargetView(e, e.MaxIterations);
   e.StartZoom();
-  ASSERT_NE(e.Deep(), nullptr);
-  EXPECT_EQ(e.Deep()->Target().SpanX, view.SpanX / 2);
+  ASSERT_NE(DeepOf(e), nullptr);
+  EXPECT_EQ(DeepOf(e)->Target().SpanX, view.SpanX / 2);
   const int16_t first = e.ZoomCount;
   // One cycle of steps; the last starts the next cycle, which would halve
   // below the range: the first began again instead.
   for (int step = 0; step < (kSide - 1) / 2; ++step) e.ZoomStep();
   EXPECT_EQ(e.ZoomCount, first);
-  EXPECT_EQ(e.Deep()->Target().SpanX, view.SpanX / 2);
+  EXPECT_EQ(DeepOf(e)->Target().SpanX, view.SpanX / 2);
   ReleaseEngineCanvases(e);
 }
 

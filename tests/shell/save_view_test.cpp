@@ -31,8 +31,9 @@ constexpr int kScreenHeight = 768;
 class CentreSpotEngine : public ZoomEngine {
  public:
   using ZoomEngine::ZoomEngine;
-  void FindSpot(HDC, POINT& spot) override {
+  bool FindSpot(HDC, POINT& spot) override {
     spot = {static_cast<int16_t>(CanvasWidth / 2), static_cast<int16_t>(CanvasHeight / 2)};
+    return true;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "scripted_engine.h"
+#include "tests/support/deep_of.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class DeepSpotTest : public EngineTest {
   // from it.
   void StartDeep() {
     w_->StartFromDeepView(DeepFromView({-0.8L, -0.7L, -0.3L, -0.2L}), kLimit);
-    ASSERT_NE(w_->Deep(), nullptr);
+    ASSERT_NE(DeepOf(*w_), nullptr);
   }
   // The canvas in one colour with one-pixel columns of another at `lines`.
   void VerticalLines(std::initializer_list<int> lines) {
@@ -78,14 +79,14 @@ TEST_F(DeepSpotTest, TheBandNearestThePeakIsTakenOverTheCentre) {
   EXPECT_EQ(spot.y, kSide / 2);
 }
 
-TEST_F(DeepSpotTest, NoBandInTheCentralHalfStartsOver) {
+TEST_F(DeepSpotTest, NoBandInTheCentralHalfIsNoSpot) {
   StartDeep();
   // Bands just outside the central half do not count: a spot there would
   // take the next view off the canvas.
   VerticalLines({kFirst - 1, kLast + 1});
   w_->Peak.Note(kLimit, kFirst, kFirst, 0, 0);
-  const POINT spot = Find();
-  EXPECT_TRUE(w_->SpotMissing);
+  POINT spot{-1, -1};
+  EXPECT_FALSE(w_->FindSpot(w_->CurrentCanvas, spot));
   EXPECT_EQ(spot.x, -1);
 }
 

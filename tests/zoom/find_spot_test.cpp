@@ -123,18 +123,28 @@ TEST_F(FindSpotTest, TheClockIsReadOnlyForARandomSearch) {
   EXPECT_EQ(ClockReading(), 501u);  // one seeding per call
 }
 
-constexpr char kGiveUpLine[] = "Quillfathom: Couldn\xC2\xB4t find an interesting spot";
-
-using FindSpotDeathTest = FindSpotTest;
-
-TEST_F(FindSpotDeathTest, ASingleColourEndsTheProgramWithItsMessage) {
+TEST_F(FindSpotTest, ASingleColourHasNoSpotAndTheZoomStopsAndSaysSo) {
   FillCanvas(Canvas(), kSide, 5);
-  EXPECT_EXIT(
-      {
-        AllowProgramEnd();
-        Find();
-      },
-      testing::ExitedWithCode(0), kGiveUpLine);
+  POINT spot{-1, -1};
+  EXPECT_FALSE(w_->FindSpot(Canvas(), spot));
+  EXPECT_EQ(spot.x, -1) << "the spot is written only when one is found";
+
+  // The cycle start reports it once and goes no further; the steps after
+  // it leave the zoom as it stands. The 80-bit zoom never starts over.
+  FillCanvas(w_->NextCanvas, kSide, 5);
+  int reports = 0, startOvers = 0;
+  w_->OnNoSpot = [&] { ++reports; };
+  w_->OnStartOver = [&] { ++startOvers; };
+  w_->StartZoom();
+  EXPECT_TRUE(w_->SpotNotFound);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(startOvers, 0);
+  const RECT before = w_->SourceRect;
+  const int16_t column = w_->NextColumn;
+  w_->ZoomStep();
+  EXPECT_EQ(w_->SourceRect.right, before.right);
+  EXPECT_EQ(w_->NextColumn, column);
+  EXPECT_EQ(reports, 1);
 }
 
 // On a larger canvas a single dot of another colour is the only pixel that
@@ -191,16 +201,11 @@ TEST_F(RandomSearchLimitTest, TheLastOfTheRandomPointsIsStillExamined) {
   EXPECT_EQ(spot.y, dot.y);
 }
 
-using RandomSearchLimitDeathTest = RandomSearchLimitTest;
-
-TEST_F(RandomSearchLimitDeathTest, NoPointBeyondTheLimitIsExamined) {
+TEST_F(RandomSearchLimitTest, NoPointBeyondTheLimitIsExamined) {
   const POINT dot = points_[kTries];
-  EXPECT_EXIT(
-      {
-        AllowProgramEnd();
-        SearchWithDotAt(dot);
-      },
-      testing::ExitedWithCode(0), kGiveUpLine);
+  const POINT spot = SearchWithDotAt(dot);
+  EXPECT_EQ(spot.x, -1);
+  EXPECT_EQ(spot.y, -1);
 }
 
 }  // namespace

@@ -75,12 +75,12 @@ class ScriptedEngine : public ZoomEngine {
 
   bool FixSpot = false;
   POINT GivenSpot{};
-  void FindSpot(HDC canvas, POINT& spot) override {
+  bool FindSpot(HDC canvas, POINT& spot) override {
     if (FixSpot) {
       spot = GivenSpot;
-    } else {
-      ZoomEngine::FindSpot(canvas, spot);
+      return true;
     }
+    return ZoomEngine::FindSpot(canvas, spot);
   }
 
   // With RealStartZoom false a cycle's end is only recorded.
@@ -106,15 +106,13 @@ class ScriptedEngine : public ZoomEngine {
       [this](ComplexPoint point, int32_t limit) { return Count(point, limit); }};
 };
 
-// The spot finder ends the program with exit code 0 when it gives up. Inside
-// an ordinary test that would pass for success, so a test that ends the
-// program exits with 1 instead; a death test that expects the end says so
-// with AllowProgramEnd() first.
+// The engine never ends the program itself (it reports, the owner
+// decides): an end inside an engine test, which would pass for success, is
+// made a failure.
 inline bool& ProgramEndIsFault() {
   static bool fault = false;
   return fault;
 }
-inline void AllowProgramEnd() { ProgramEndIsFault() = false; }
 
 // The screen and the drawing palette every engine test needs.
 class EngineTest : public ::testing::Test {
