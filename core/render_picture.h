@@ -48,7 +48,7 @@ struct PictureJob {
   // The grid of the picture's samples as an arithmetic that keeps a
   // precise view laid it (its StartAt at the samples' view, whose bounds
   // View cannot place); without it, SampleGrid of View at the picture's size.
-  std::optional<PixelGrid> CountedGrid;
+  std::optional<PixelGrid> CountedGrid = std::nullopt;
 };
 
 // The grid of n x n samples per pixel of `pixels`: sample (i, j) of pixel
