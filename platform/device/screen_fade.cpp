@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/gdi.h"
+#include "platform/device/linear_light.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ Fade& TheFade() {
 // The screen changed size under the fade: nothing of the held frame fits.
 bool Fits(const Fade& f) {
   return f.width == ScreenPixelWidth() && f.height == ScreenPixelHeight();
-}
-
-// Each of the 0x00RRGGBB channels as `from` + (to - from) * weight / 256,
-// two channels in one multiply (red and blue apart by 16 bits).
-uint32_t Mix(uint32_t from, uint32_t to, uint32_t weight) {
-  const uint32_t keep = 256 - weight;
-  const uint32_t redBlue = ((from & 0xFF00FF) * keep + (to & 0xFF00FF) * weight) >> 8;
-  const uint32_t green = ((from & 0x00FF00) * keep + (to & 0x00FF00) * weight) >> 8;
-  return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
 }  // namespace
@@ -79,7 +71,9 @@ const uint32_t* ShownScreenPixels() {
     f.blend.resize(pixels);
     const uint32_t* now = ScreenPixels();
     const auto weight = static_cast<uint32_t>(f.step * 256 / f.frames);
-    for (size_t i = 0; i < pixels; ++i) f.blend[i] = Mix(f.held[i], now[i], weight);
+    // In linear light, as the light of the two pictures would mix.
+    const LinearLight& light = TheLinearLight();
+    for (size_t i = 0; i < pixels; ++i) f.blend[i] = MixLinear(light, f.held[i], now[i], weight);
     f.blendStep = f.step;
     f.blendGeneration = ScreenGeneration();
   }

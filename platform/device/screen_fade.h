@@ -1,8 +1,8 @@
 // A soft change of picture: for a while after StartScreenFade the screen as
-// shown is a cross-fade from the frame shown then to what the device draws
-// since, one step further at each present, and then the device's screen
-// itself again. What the device holds and draws is never touched; only
-// what the backends show (and shots write) is the blend.
+// shown is a cross-fade, in linear light, from the frame shown then to what
+// the device draws since, one step further at each present, and then the
+// device's screen itself again. What the device holds and draws is never
+// touched; only what the backends show (and shots write) is the blend.
 #pragma once
 
 #include <cstdint>
