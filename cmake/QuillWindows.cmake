@@ -8,7 +8,7 @@ set(QUILL_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 # localtime_r and the other re-entrant POSIX calls of the C runtime.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
-# Every program opens its files binary (platform/win32/native/binary_files.cpp).
+# Every program opens its files binary (platform/native/win32/binary_files.cpp).
 link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:quill_binary_files>")
 
 # GoogleTest built from the sources Debian's libgtest-dev ships, with the

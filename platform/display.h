@@ -1,6 +1,6 @@
 // The seam between the program and what shows it: one interface, one backend
-// per folder (headless/, sdl/, wayland/). The rest of the program cannot
-// tell which one runs; main picks it from the platform options
+// per folder (headless/, sdl/, wayland/, win32/). The rest of the program
+// cannot tell which one runs; main picks it from the platform options
 // (desktop/desktop_display.h).
 #pragma once
 
@@ -62,6 +62,10 @@ class DisplayBackend {
   // Whether Pump keeps to the display's refresh; headless nothing paces the
   // run, so work done between pumps has no refresh to fit.
   virtual bool PacedByRefresh() const { return true; }
+  // Whether a box stays answerable while the run draws into a host's
+  // window (a preview in a settings window that takes input); where it
+  // does not, the box is drawn into the window instead (host_window_box.h).
+  virtual bool AnswersBoxesInHostWindow() const { return false; }
 };
 
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();

@@ -118,7 +118,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
   SetCurrentDisplay(OpenDisplay().get());
   std::atexit(CloseDisplayAtExit);
   SetScript(std::move(script));
-  UseHostWindowBox();
+  if (!OpenDisplay()->AnswersBoxesInHostWindow()) UseHostWindowBox();
   InstallTerminateSignals();
   return kPlatformContinue;
 }

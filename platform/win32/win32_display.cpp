@@ -5,7 +5,7 @@
 // ends when the host's window goes away; in configuration mode a window per
 // shown dialog, as SdlDisplay has them. The screen reaches the windows with
 // SetDIBitsToDevice, only where it changed, once per refresh. The calls
-// into the system are in native/desktop.h.
+// into the system are in platform/native/win32/desktop.h.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -18,7 +18,7 @@
 #include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
-#include "platform/win32/native/desktop.h"
+#include "platform/native/win32/desktop.h"
 
 namespace {
 
@@ -44,6 +44,9 @@ class Win32Display final : public DisplayBackend {
   void SetCursorVisible(bool visible) override;
   void WarpCursor(int x, int y) override;
   void Close() override;
+  // A preview's host is the screen saver settings, which stay answerable:
+  // the box is the system's own there too.
+  bool AnswersBoxesInHostWindow() const override { return true; }
 
  private:
   void ShowWindows();

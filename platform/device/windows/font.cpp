@@ -2,7 +2,7 @@
 // font whose cells are as tall as the desktop's fonts.
 #include "platform/device/font.h"
 
-#include "platform/win32/native/glyphs.h"
+#include "platform/native/win32/glyphs.h"
 
 namespace device {
 

@@ -1,7 +1,7 @@
 // The PNG encoder of Windows: the Imaging Component.
 #include "platform/device/png_encoder.h"
 
-#include "platform/win32/native/png.h"
+#include "platform/native/win32/png.h"
 
 static_assert(sizeof(PngColour) == 3);
 

@@ -7,7 +7,7 @@
 
 #include "platform/framework/terminate_request.h"
 #include "platform/startup.h"
-#include "platform/win32/native/process.h"
+#include "platform/native/win32/process.h"
 
 namespace {
 

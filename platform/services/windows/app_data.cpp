@@ -1,6 +1,6 @@
 #include "platform/services/windows/app_data.h"
 
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 std::string ProgramDataFolder() {
   const std::string roaming = RoamingAppDataFolder();

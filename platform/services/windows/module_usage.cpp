@@ -3,7 +3,7 @@
 // the logon's own (Local\) namespace, so a copy on another user's desktop
 // (a fast user switch) does not keep this one from running.
 #include "platform/services/services.h"
-#include "platform/win32/native/process.h"
+#include "platform/native/win32/process.h"
 
 namespace {
 

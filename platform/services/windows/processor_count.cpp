@@ -1,5 +1,5 @@
 // The processors of this process: its affinity mask.
 #include "platform/services/workers.h"
-#include "platform/win32/native/process.h"
+#include "platform/native/win32/process.h"
 
 int ProcessorCount() { return AffinityProcessorCount(); }

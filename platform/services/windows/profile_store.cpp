@@ -15,7 +15,7 @@
 #include "platform/services/services.h"
 #include "platform/services/temporary_file.h"
 #include "platform/services/windows/app_data.h"
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 namespace {
 

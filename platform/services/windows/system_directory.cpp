@@ -5,7 +5,7 @@
 #include "platform/services/services.h"
 #include "platform/services/windows/app_data.h"
 #include "platform/services/xdg_paths.h"
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 std::string GetSystemDirectory() {
   const std::string directory = ProgramDataFolder();

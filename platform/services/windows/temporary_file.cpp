@@ -10,7 +10,7 @@
 
 #include "platform/services/services.h"
 #include "platform/services/temporary_names.h"
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 namespace {
 

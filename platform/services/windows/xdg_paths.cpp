@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 std::string ConfigHome() { return RoamingAppDataFolder(); }
 

@@ -1,8 +1,8 @@
-#include "platform/win32/native/process.h"
+#include "platform/native/win32/process.h"
 
 #include <windows.h>
 
-#include "platform/win32/native/text.h"
+#include "platform/native/win32/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/native/files.h"
+#include "platform/native/win32/files.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/win32/native/text.h"
+#include "platform/native/win32/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/native/text.h"
+#include "platform/native/win32/text.h"
 
 #include <windows.h>
 

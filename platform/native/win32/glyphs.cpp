@@ -1,4 +1,4 @@
-#include "platform/win32/native/glyphs.h"
+#include "platform/native/win32/glyphs.h"
 
 #include <windows.h>
 

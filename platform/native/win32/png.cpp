@@ -1,4 +1,4 @@
-#include "platform/win32/native/png.h"
+#include "platform/native/win32/png.h"
 
 #include <io.h>
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/win32/native/text.h"
+#include "platform/native/win32/text.h"
 
 namespace {
 

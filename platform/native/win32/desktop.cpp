@@ -1,4 +1,4 @@
-#include "platform/win32/native/desktop.h"
+#include "platform/native/win32/desktop.h"
 
 #include <windows.h>
 #include <dwmapi.h>
@@ -6,7 +6,7 @@
 #include <deque>
 #include <map>
 
-#include "platform/win32/native/text.h"
+#include "platform/native/win32/text.h"
 
 namespace {
 
