@@ -1,7 +1,8 @@
 // The seam between the program and what shows it: one interface, one backend
-// per folder (headless/, sdl/, wayland/, win32/). The rest of the program
-// cannot tell which one runs; main picks it from the platform options
-// (desktop/desktop_display.h).
+// per folder: headless/ (the in-memory screen), sdl/ (X and compositors
+// without a layer shell), wayland/ (layer-shell compositors) and win32/
+// (Windows). The rest of the program cannot tell which one runs; desktop/
+// picks it from the platform options (desktop/desktop_display.h).
 #pragma once
 
 #include <memory>
@@ -68,8 +69,10 @@ class DisplayBackend {
   virtual bool AnswersBoxesInHostWindow() const { return false; }
 };
 
+// The backends' makers; the Wayland backend opens as it is made
+// (wayland/wayland_display.h), as it may find its desktop is not one for it.
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
-std::unique_ptr<DisplayBackend> MakeSdlDisplay();  // null when built without SDL
+std::unique_ptr<DisplayBackend> MakeSdlDisplay();    // built with SDL only
 std::unique_ptr<DisplayBackend> MakeWin32Display();  // Windows only
 
 // The backend of this run (set by the program's start-up).

@@ -15,6 +15,7 @@
 #include "platform/framework/display_host.h"
 #include "platform/framework/input.h"
 #include "platform/framework/script.h"
+#include "platform/framework/terminate_signals.h"
 #include "platform/host_window_box.h"
 #include "platform/services/host_command_line.h"
 #include "platform/services/options.h"

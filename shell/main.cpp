@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop_display.h"
 #include "platform/display.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/framework/terminate_signals.h"
 #include "platform/services/services.h"
 #include "platform/startup.h"
 #include "resources/dialog_templates.h"
@@ -15,17 +16,11 @@
 
 namespace {
 
-#ifdef QUILL_WITH_SDL
-// Made once the platform options are out of the command line.
+// Made once the platform options are out of the command line, so that the
+// settings (an ordinary window) and the saver can differ in their backend.
 std::unique_ptr<DisplayBackend> MakeDisplay() {
   return MakeDesktopDisplay(ConfigurationRequested(CommandLineArguments()));
 }
-constexpr auto kMakeDisplay = &MakeDisplay;
-#elif defined(QUILL_WITH_WIN32)
-constexpr auto kMakeDisplay = &MakeWin32Display;
-#else
-constexpr std::unique_ptr<DisplayBackend> (*kMakeDisplay)() = nullptr;
-#endif
 
 // The one application object, with static storage.
 SaverApp App;
@@ -37,7 +32,7 @@ int main(int argc, char** argv) {
   InstallTerminateSignals();
   ProgramOptions options;
   SaverCommandLine commandLine(options);
-  const int started = PlatformStart(argc, argv, kMakeDisplay, /*singleCopy=*/true, &commandLine);
+  const int started = PlatformStart(argc, argv, &MakeDisplay, /*singleCopy=*/true, &commandLine);
   if (started == kPlatformWithoutDisplay) return RenderSavedView(options.RenderJob);
   if (started != kPlatformContinue) return started;
   RegisterDialogTemplates(ProgramDialogTemplates());

@@ -1,5 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP end a run the orderly way, through the
 // message queue's terminate request; descriptors 0-2 are never left free.
+#include "platform/framework/terminate_signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "platform/framework/terminate_request.h"
 #include "platform/services/services.h"
-#include "platform/startup.h"
 
 namespace {
 

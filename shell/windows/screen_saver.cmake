@@ -5,8 +5,6 @@
 enable_language(RC)
 set_target_properties(quillfathom PROPERTIES OUTPUT_NAME Quillfathom SUFFIX .scr WIN32_EXECUTABLE TRUE)
 target_link_options(quillfathom PRIVATE $<$<CONFIG:Release>:-s>)
-target_link_libraries(quill_all INTERFACE quill_platform_win32)
-target_compile_definitions(quill_all INTERFACE QUILL_WITH_WIN32=1)
 
 set(windows_dir ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set(QUILL_ICON ${PROJECT_BINARY_DIR}/Quillfathom.ico)

@@ -3,10 +3,11 @@
 // the message queue's terminate request. A broken pipe is an error on
 // Windows anyway. The C runtime keeps descriptors 0-2 for the standard
 // streams even in a program that has none, so no file takes their numbers.
+#include "platform/framework/terminate_signals.h"
+
 #include <csignal>
 
 #include "platform/framework/terminate_request.h"
-#include "platform/startup.h"
 #include "platform/native/win32/process.h"
 
 namespace {
