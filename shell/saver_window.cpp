@@ -36,6 +36,9 @@ constexpr const char* kNoSpot = "Couldn\xB4t find an interesting spot";
 constexpr COLORREF kFieldColour = 0x01000005;  // palette index 5, (250, 20, 0)
 constexpr int kPictureWidth = 450;
 constexpr int kPictureHeight = 400;
+// The limit Start.bmp is counted at (tools/make_start_bmp.cpp), the first
+// cycle's.
+constexpr int32_t kStartPictureLimit = 60;
 
 const MessageEntry kSaverMessages[] = {
     {WM_KEYDOWN, AsMessageMethod(&SaverWindow::SaveView)},
@@ -166,15 +169,22 @@ void SaverWindow::DrawStartPicture(HDC screen) {
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
 
   e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
+  // On the whole screen a flat field would end the picture's halo in a
+  // straight seam and leave the outline at the screen's edges: the field is
+  // the first view itself, counted as the start picture was, which the
+  // picture then continues.
+  if (WholeScreen) DrawPicture(e.CurrentCanvas, e.DrawPalette, e.TargetPicture(kStartPictureLimit));
   HPALETTE oldPalette = SelectPalette(e.CurrentCanvas, e.DrawPalette, FALSE);
   RealizePalette(e.CurrentCanvas);
 
-  // A field of index 5 inside the default black pen's one-pixel outline.
-  const HBRUSH field = CreateSolidBrush(kFieldColour);
-  const HBRUSH oldBrush = SelectObject(e.CurrentCanvas, field);
-  Rectangle(e.CurrentCanvas, 0, 0, e.CanvasWidth, e.CanvasHeight);
-  SelectObject(e.CurrentCanvas, oldBrush);
-  DeleteObject(field);
+  if (!WholeScreen) {
+    // A field of index 5 inside the default black pen's one-pixel outline.
+    const HBRUSH field = CreateSolidBrush(kFieldColour);
+    const HBRUSH oldBrush = SelectObject(e.CurrentCanvas, field);
+    Rectangle(e.CurrentCanvas, 0, 0, e.CanvasWidth, e.CanvasHeight);
+    SelectObject(e.CurrentCanvas, oldBrush);
+    DeleteObject(field);
+  }
 
   const Placement at = StartPicturePlacement(e.CanvasWidth, e.CanvasHeight);
   StretchBlt(e.CurrentCanvas, at.x, at.y, at.w, at.h, picture, 0, 0, kPictureWidth,

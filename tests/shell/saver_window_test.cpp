@@ -21,6 +21,9 @@
 #include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "tests/shell/shell_scratch.h"
+#include "zoom/draw_picture.h"
+#include "zoom/engine_canvases.h"
+#include "tests/support/whole_file.h"
 #include "platform/framework/cursor.h"
 
 namespace {
@@ -77,6 +80,7 @@ class SaverWindowTest : public ::testing::Test {
   void TearDown() override { DrainQueue(); }
 
   ScratchEnvironment scratch_;
+  HBITMAP scratchBitmap_{};
 };
 
 TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
@@ -192,19 +196,16 @@ TEST(SaverWindowDeathTest, NoStartPictureAnywhereEndsWithTheMessage) {
 // The first image for each side: the start picture's stripes inside the
 // placement rectangle, index 5 around it, the black outline at the edge.
 TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
-  // Squares, and the whole screen wide and tall.
   const struct {
     int setting;
     int16_t width, height;
-  } cases[] = {{400, 400, 400}, {600, 600, 600},  {800, 800, 800},   {1000, 1000, 1000},
-               {440, 440, 440}, {150, 150, 150},  {50, 50, 50},      {-1, 1024, 768},
-               {-1, 500, 900}};
+  } cases[] = {{400, 400, 400}, {600, 600, 600}, {800, 800, 800}, {1000, 1000, 1000},
+               {440, 440, 440}, {150, 150, 150}, {50, 50, 50}};
   for (const auto& c : cases) {
     const int16_t side = c.width;
     const int16_t height = c.height;
     scratch_.SetSide(std::to_string(c.setting).c_str());
     ResetPlatform();
-    if (c.setting == -1) SetScreenSize(c.width, c.height);
     auto* w = new FirstImageOnly(nullptr, "Quillfathom");
     ASSERT_EQ(w->Engine().CanvasWidth, side);
     ASSERT_EQ(w->Engine().CanvasHeight, height);
@@ -247,6 +248,68 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     // No palette stays selected in a canvas between operations.
     EXPECT_EQ(InspectSelection(w->Engine().CurrentCanvas).palette, DefaultPalette());
     EXPECT_EQ(InspectSelection(w->Engine().NextCanvas).palette, DefaultPalette());
+    w->Teardown(true);
+  }
+}
+
+// On the whole screen the start picture lies in a field that continues it:
+// the field is the escape-time picture of the first view, and where the
+// start picture is drawn at its own size (the first view's square is 1000
+// pixels or more) that picture agrees with it, so there is no seam. No line
+// at the screen's edges is black.
+TEST_F(SaverWindowTest, TheWholeScreensFirstImageHasNoSeamAndNoOutline) {
+  const std::string start = ReadWholeFile(QUILL_START_BMP_PATH);
+  WriteBytes(scratch_.SystemDirectory() + "/Start.bmp", Bytes(start.begin(), start.end()));
+  scratch_.SetSide("-1");
+  const struct {
+    int16_t width, height;
+    bool ownSize;
+  } screens[] = {{1920, 1080, true}, {1024, 768, false}, {500, 900, false}};
+  for (const auto& size : screens) {
+    const int width = size.width, height = size.height;
+    ResetPlatform();
+    SetScreenSize(width, height);
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    ASSERT_EQ(w->Engine().CanvasWidth, width);
+    w->PrepareWindow();
+    const PixelView v = InspectContext(w->Engine().CurrentCanvas);
+    ASSERT_NE(v.indices, nullptr);
+
+    const HDC screen = GetDC(HWND{});
+    HDC field = MakeCanvas(screen, size.width, size.height, scratchBitmap_);
+    ReleaseDC(HWND{}, screen);
+    DrawPicture(field, w->Engine().DrawPalette, w->Engine().TargetPicture(60));
+    const PixelView alone = InspectContext(field);
+    const Placement at = StartPicturePlacement(size.width, size.height);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(y) * width + x;
+        const bool picture = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+        (picture ? inside : outside) += v.indices[i] != alone.indices[i];
+      }
+    }
+    EXPECT_EQ(outside, 0) << width << "x" << height << ": the field is not the first view";
+    if (size.ownSize) {
+      EXPECT_LE(inside, at.w * at.h / 1000) << width << "x" << height << ": a seam";
+    }
+    ReleaseCanvas(field, scratchBitmap_);
+
+    int black = 0;
+    for (int x = 0; x < width; ++x) {
+      black += (v.indices[x] == 0) + (v.indices[static_cast<size_t>(height - 1) * width + x] == 0);
+    }
+    for (int y = 0; y < height; ++y) {
+      black += (v.indices[static_cast<size_t>(y) * width] == 0) +
+               (v.indices[static_cast<size_t>(y) * width + width - 1] == 0);
+    }
+    EXPECT_EQ(black, 0) << width << "x" << height << ": black at the screen's edges";
+    // Both canvases and the copy to start over from begin alike.
+    for (HDC other : {w->Engine().NextCanvas, w->Engine().StartCanvas}) {
+      const PixelView copy = InspectContext(other);
+      EXPECT_TRUE(std::equal(v.indices, v.indices + static_cast<size_t>(width) * height,
+                             copy.indices));
+    }
     w->Teardown(true);
   }
 }
