@@ -5,6 +5,11 @@
 set(QUILL_WITH_SDL OFF CACHE BOOL "Build the SDL2 display backend" FORCE)
 set(QUILL_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
+# The build's tools and tests run under Wine in a prefix of the build's own
+# (the toolchain file names only Wine itself, as it knows no build folder).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh
+  ${PROJECT_BINARY_DIR}/wine-prefix)
+
 # localtime_r and the other re-entrant POSIX calls of the C runtime.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 

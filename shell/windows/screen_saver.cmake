@@ -22,13 +22,24 @@ target_sources(quillfathom PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/quillfathom.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/quillfathom.rc PROPERTIES
   OBJECT_DEPENDS "${QUILL_ICON};${QUILL_MANIFEST}")
 
-# The package: a zip of the screen saver and its start picture, laid out by
+# The package: a zip of the screen saver, its start picture, how to install
+# it and the licences of all it holds, laid out by
 # `cmake --build build-windows --target package_zip`.
 set(QUILL_ZIP ${PROJECT_BINARY_DIR}/Quillfathom-${PROJECT_VERSION}-windows.zip)
+configure_file(${windows_dir}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt @ONLY
+  NEWLINE_STYLE CRLF)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -DOUT=${PROJECT_BINARY_DIR}/LICENSE.txt -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/QuillWindowsLicence.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${windows_dir}/third-party-notices.txt
+    ${PROJECT_SOURCE_DIR}/cmake/QuillWindowsLicence.cmake
+  COMMENT "Gathering the licences into LICENSE.txt")
 add_custom_command(OUTPUT ${QUILL_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${QUILL_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${QUILL_ZIP} --format=zip Quillfathom.scr Start.bmp
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${QUILL_ZIP} --format=zip
+    Quillfathom.scr Start.bmp README.txt LICENSE.txt
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   DEPENDS quillfathom start_picture ${PROJECT_BINARY_DIR}/Start.bmp
+    ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
   COMMENT "Packing ${QUILL_ZIP}")
 add_custom_target(package_zip DEPENDS ${QUILL_ZIP})
