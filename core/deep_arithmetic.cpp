@@ -28,6 +28,12 @@ int32_t DeepArithmetic::Ceiling(long double span) {
   return static_cast<int32_t>(std::min<int64_t>(ceiling, kHighestCeiling));
 }
 
+// The orbit for a cycle is begun a cycle ahead, before the tuning of that
+// cycle has chosen its limit. On the seeded paths at side 600 (seeds 1 and
+// 7, 200 cycles) one cycle's tuning raised the limit at most 3.2-fold and by
+// at most 540: four times the limit so far, plus 1000 for the low limits at
+// the end of 80 bits, covers that. A longer limit than the orbit costs only
+// time (the counts rebase at its end), so this is a margin for speed.
 int32_t DeepArithmetic::OrbitLength(long double span, int32_t limit) {
   const int64_t wanted = 4 * int64_t{limit} + 1000;
   return std::max(limit, static_cast<int32_t>(std::min<int64_t>(wanted, Ceiling(span))));

@@ -5,6 +5,15 @@
 // comes closer to 0 than its delta, or the reference ends. The count is
 // the one of the plain loop: z_1 = c, first test after one step, the escape
 // test (>= 4) before the limit test. Inline, allocation-free: the hot path.
+//
+// The methods it follows: perturbation around one reference orbit computed
+// at high precision (K. I. Martin, "Superfractalthing maths", 2013);
+// rebasing the delta onto the reference's start where |z| < |delta|
+// (Zhuoran, "Another solution to perturbation glitches", fractalforums.org,
+// 2021); and bilinear approximation, runs of iterations taken as one linear
+// map of the delta and deltaC, merged pairwise into a table of power-of-two
+// lengths (Zhuoran, 2021; written up in C. Heiland-Allen, "Deep zoom theory
+// and practice", mathr.co.uk, 2021).
 #pragma once
 
 #include <algorithm>

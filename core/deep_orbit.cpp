@@ -155,6 +155,16 @@ void ReferenceOrbit::BuildTable(BilinearTable<T>& table, const std::vector<T>& z
   const int32_t count0 = std::max(0, last - 2);
   const T epsilon = static_cast<T>(epsilon_);
   const T bound = static_cast<T>(deltaBound_);
+  // No escape test is made where a step lands or within the iterations it
+  // skips. Where a step is valid, |delta_m| < epsilon |Z_m| <= 2 epsilon, so
+  // the delta it lands with is below 2 |Z_m| 2 epsilon + (2 epsilon)^2 +
+  // deltaC < 9 epsilon + bound. A landing Z that near 2 (the pixel may
+  // escape there while the reference does not) takes no step: those
+  // iterations are done one by one, each with its test. Without this the
+  // pixels near the reference of a view at the end of 80 bits, whose Z_36
+  // lay just inside 2, counted 37 where the plain loop counts 36.
+  const T nearEscape = 2 - (9 * epsilon + bound);
+  const T nearEscape2 = nearEscape * nearEscape;
   table.LevelStart.push_back(0);
   table.LevelCount.push_back(count0);
   for (int32_t k = 0; k < count0; ++k) {
@@ -165,7 +175,8 @@ void ReferenceOrbit::BuildTable(BilinearTable<T>& table, const std::vector<T>& z
     table.Ai.push_back(2 * zi[m]);
     table.Br.push_back(1);
     table.Bi.push_back(0);
-    const T r = epsilon * std::sqrt(zr[m] * zr[m] + zi[m] * zi[m]);
+    const bool landsNearEscape = zr[m + 1] * zr[m + 1] + zi[m + 1] * zi[m + 1] >= nearEscape2;
+    const T r = landsNearEscape ? T(0) : epsilon * std::sqrt(zr[m] * zr[m] + zi[m] * zi[m]);
     table.R2.push_back(r * r);
   }
   for (int level = 1;; ++level) {

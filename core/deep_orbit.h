@@ -11,7 +11,8 @@
 
 #include "core/deep_real.h"
 
-// Linear maps of a delta over 2^level iterations from entry m on:
+// Linear maps of a delta over 2^level iterations from entry m on (bilinear
+// approximation, see core/deep_count.h):
 // delta(m + 2^level) = A delta(m) + B deltaC, valid while |delta(m)|^2 < R2.
 // Level j holds the entries m = 1, 1 + 2^j, 1 + 2 * 2^j, ...
 template <typename T>

@@ -41,7 +41,12 @@ std::string BigReal::Decimal(int decimals) const {
   }
   std::string result = negative ? "-" : "";
   result += digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-  if (decimals > 0) result += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) {
+    // Appended piece by piece: g++ 12 takes "." + a temporary string for an
+    // overlapping copy of unbounded size (-Wrestrict), which it is not.
+    result += '.';
+    result.append(digits, digits.size() - static_cast<size_t>(decimals), std::string::npos);
+  }
   return result;
 }
 

@@ -10,7 +10,14 @@
 #include "core/deep_real.h"
 #include "core/escape_time.h"
 
-// Below this span they no longer fit a long double's.
+// Below this span they no longer fit a long double's. Spans, steps and the
+// pixels' offsets from the reference are long doubles, whose normal range
+// ends at 2^-16382 (3.4e-4932). At 1e-4890 the step of a canvas up to 3840
+// pixels wide (2.6e-4894) lies some 37 decimal orders above that end, so a
+// step, its samples' fractions and the thousandth of a step a saved centre
+// keeps still carry a full 64-bit mantissa, and the linear start's
+// derivatives (bounded at 2^16000) still grow such a delta to 2^-500. It is
+// a margin, not a measured edge: below about 1e-4925 steps turn subnormal.
 inline constexpr long double kSmallestDeepSpan = 1e-4890L;
 // Bits beyond -log2(step) that the reference orbit and the centre carry.
 inline constexpr int kGuardBits = 64;

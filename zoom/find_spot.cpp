@@ -8,7 +8,8 @@
 // to the view), where the bands widen twofold per cycle until none is left
 // and the search fails. There the target is the band pixel nearest the
 // highest count of the image (CountPeak), which lies nearest the set, so
-// that every image keeps the set's boundary and its detail in the middle.
+// that every image keeps the set's boundary and its detail in the middle;
+// with no band left, the nearest pixel on the edge of a wider one.
 #include <algorithm>
 #include <cstdint>
 
@@ -35,17 +36,26 @@ bool IsUniform(HPALETTE palette, HDC canvas, int16_t x, int16_t y) {
          a == EntryAt(palette, canvas, x, static_cast<int16_t>(y - 1));
 }
 
-// The qualifying pixel nearest `peak` within the central half: square rings
-// around it, until one holds a candidate and the rings have gone past the
-// nearest so far, or have left the central half.
-bool NearestToPeak(HPALETTE palette, HDC canvas, int16_t width, int16_t height,
-                   const CountPeak& peak, POINT& spot) {
+// On the edge of an area of one colour: the pixel differs from one of its
+// four neighbours. Wider bands than one pixel have such edges too.
+bool IsOnEdge(HPALETTE palette, HDC canvas, int16_t x, int16_t y) {
+  const UINT a = EntryAt(palette, canvas, x, y);
+  return a != EntryAt(palette, canvas, static_cast<int16_t>(x + 1), y) ||
+         a != EntryAt(palette, canvas, static_cast<int16_t>(x - 1), y) ||
+         a != EntryAt(palette, canvas, x, static_cast<int16_t>(y + 1)) ||
+         a != EntryAt(palette, canvas, x, static_cast<int16_t>(y - 1));
+}
+
+// The pixel nearest (px, py) within the central half that `qualifies`:
+// square rings around it, until one holds a candidate and the rings have
+// gone past the nearest so far, or have left the central half.
+template <typename Qualifies>
+bool NearestTo(HPALETTE palette, HDC canvas, int16_t width, int16_t height, int px, int py,
+               Qualifies qualifies, POINT& spot) {
   const int left = width / 4;
   const int right = width / 4 + width / 2 - 1;
   const int top = height / 4;
   const int bottom = height / 4 + height / 2 - 1;
-  const int px = peak.Column;
-  const int py = peak.Row;
   const int farthest = std::max({px - left, right - px, py - top, bottom - py});
   int nearest = INT32_MAX;  // squared distance of the best so far
   for (int r = 0; r <= farthest && r * r <= nearest; ++r) {
@@ -58,7 +68,7 @@ bool NearestToPeak(HPALETTE palette, HDC canvas, int16_t width, int16_t height,
         if (x < left || x > right || distance >= nearest) continue;
         const int16_t x16 = static_cast<int16_t>(x);
         const int16_t y16 = static_cast<int16_t>(y);
-        if (!IsUniform(palette, canvas, x16, y16)) {
+        if (qualifies(palette, canvas, x16, y16)) {
           spot = {x16, y16};
           nearest = distance;
         }
@@ -97,10 +107,24 @@ bool ZoomEngine::SpotByChance(HDC canvas, POINT& spot) {
 }
 
 bool ZoomEngine::FindSpot(HDC canvas, POINT& spot) {
+  if (!Arithmetic().SpotFollowsPeak()) return SpotByChance(canvas, spot);
+  auto isBand = [](HPALETTE palette, HDC c, int16_t x, int16_t y) {
+    return !IsUniform(palette, c, x, y);
+  };
   // An image with no peak noted (the first of a deep view, drawn whole) is
   // searched at random, as the 80-bit zoom's are.
-  if (Arithmetic().SpotFollowsPeak() && Peak.Count >= 0) {
-    return NearestToPeak(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak, spot);
+  const bool noted = Peak.Count >= 0;
+  if (noted ? NearestTo(DrawPalette, canvas, CanvasWidth, CanvasHeight, Peak.Column, Peak.Row,
+                        isBand, spot)
+            : SpotByChance(canvas, spot)) {
+    return true;
   }
-  return SpotByChance(canvas, spot);
+  // Only bands wider than a pixel: an 80-bit path that followed a level
+  // line far from the set ends in two flat colours split by a straight
+  // edge, which no halving brings nearer the set. The zoom goes on along
+  // that edge, at its pixel nearest the peak (the centre where none was
+  // noted), rather than starting over or, for a saved view, ending.
+  const int px = noted ? Peak.Column : CanvasWidth / 2;
+  const int py = noted ? Peak.Row : CanvasHeight / 2;
+  return NearestTo(DrawPalette, canvas, CanvasWidth, CanvasHeight, px, py, IsOnEdge, spot);
 }

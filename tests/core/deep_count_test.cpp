@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "core/deep_arithmetic.h"
 #include "core/deep_count.h"
 #include "tests/core/mpfr_reference.h"
 
@@ -83,5 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Place{"Antenna_1em300", -0.1011L, 0.9563L, 4, 1, 1e-300L, 8000},
                       Place{"I_1em1000", 0, 1, 2, 2, 1e-1000L, 8000}),
     [](const auto& place) { return std::string(place.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// A view just past the end of 80 bits (seed 1234's 69th F5 file at side
+// 600) where the reference's Z_36 lies just inside 2: a bilinear step that
+// landed there skipped the escape test, and a disc of some 140 pixels about
+// the centre counted 37 where the plain loop counts 36.
+TEST(DeepCountNearEscape, NoBilinearStepSkipsAnEscape) {
+  DeepView view;
+  view.CentreX = BigReal(128);
+  view.CentreY = BigReal(128);
+  ASSERT_TRUE(view.CentreX.Parse("-1.01077963410804805312837257"));
+  ASSERT_TRUE(view.CentreY.Parse("-0.37269277112197898325458091"));
+  view.SpanX = view.SpanY = 1.01643953670516040688e-20L;
+  constexpr int32_t kWidth = 600, kLimit = 160;
+  DeepArithmetic deep;
+  PixelGrid grid;
+  deep.StartAt(view, kWidth, kWidth, kLimit, grid);
+  std::vector<int32_t> counts(kWidth);
+  int differ = 0, all = 0;
+  for (const int32_t row : {150, 300, 450}) {
+    deep.CountLine(grid, {0, row, 1, 0, kWidth}, kLimit, false, counts.data());
+    for (int32_t column = 0; column < kWidth; column += 6) {
+      ++all;
+      if (counts[static_cast<size_t>(column)] !=
+          ReferenceCount(view, kWidth, kWidth, column, row, kLimit, 160)) {
+        ++differ;
+      }
+    }
+  }
+  // Pixels within a double's rounding of the escape circle still round
+  // either way (two of the 300 here); the disc was some seventeen, on row 300.
+  EXPECT_LE(differ, 3) << "of " << all;
+}
 
 }  // namespace

@@ -79,14 +79,32 @@ TEST_F(DeepSpotTest, TheBandNearestThePeakIsTakenOverTheCentre) {
   EXPECT_EQ(spot.y, kSide / 2);
 }
 
-TEST_F(DeepSpotTest, NoBandInTheCentralHalfIsNoSpot) {
+TEST_F(DeepSpotTest, WithoutABandTheEdgeOfAWiderOneIsTakenAndASingleColourHasNone) {
   StartDeep();
   // Bands just outside the central half do not count: a spot there would
-  // take the next view off the canvas.
+  // take the next view off the canvas. Their edges inside it do.
   VerticalLines({kFirst - 1, kLast + 1});
-  w_->Peak.Note(kLimit, kFirst, kFirst, 0, 0);
-  POINT spot{-1, -1};
-  EXPECT_FALSE(w_->FindSpot(w_->CurrentCanvas, spot));
+  w_->Peak.Note(kLimit, kFirst + 3, kFirst + 5, 0, 0);
+  POINT spot = Find();
+  EXPECT_EQ(spot.x, kFirst);
+  EXPECT_EQ(spot.y, kFirst + 5);
+  // Two flat colours split by a straight edge: no one-pixel band anywhere.
+  HDC canvas = w_->CurrentCanvas;
+  FillCanvas(canvas, kSide, 1);
+  for (int x = kSide / 2 + 4; x < kSide; ++x)
+    for (int y = 0; y < kSide; ++y) PutIndex(canvas, x, y, 2);
+  spot = Find();
+  EXPECT_EQ(spot.x, kSide / 2 + 3);
+  EXPECT_EQ(spot.y, kFirst + 5);
+  // The first image of a deep view notes no peak: the edge nearest the centre.
+  w_->Peak = {};
+  spot = Find();
+  EXPECT_EQ(spot.x, kSide / 2 + 3);
+  EXPECT_EQ(spot.y, kSide / 2);
+
+  FillCanvas(canvas, kSide, 1);
+  spot = {-1, -1};
+  EXPECT_FALSE(w_->FindSpot(canvas, spot));
   EXPECT_EQ(spot.x, -1);
 }
 
