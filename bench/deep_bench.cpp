@@ -29,7 +29,7 @@
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
-#include "tests/core/mpfr_reference.h"
+#include "core/reference_count.h"
 #include "zoom/zoom_engine.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "core/deep_count.h"
 #include "export/saved_view.h"
-#include "tests/core/mpfr_reference.h"
+#include "core/reference_count.h"
 
 namespace {
 

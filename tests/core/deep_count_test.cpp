@@ -1,6 +1,7 @@
-// The deep counts against the full-precision loop of mpfr_reference.h, on
-// views at the boundary of the set from 1e-20 down to 1e-1000, with and
-// without the linear start, with the reference at the view's centre and off it.
+// The deep counts against the full-precision loop of core/reference_count.h,
+// on views at the boundary of the set from 1e-20 down to 1e-1000, with and
+// without the linear start, with the reference at the view's centre and off
+// it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +10,7 @@
 
 #include "core/deep_arithmetic.h"
 #include "core/deep_count.h"
-#include "tests/core/mpfr_reference.h"
+#include "core/reference_count.h"
 
 namespace {
 

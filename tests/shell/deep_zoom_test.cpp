@@ -1,8 +1,9 @@
 // The zoom past the end of 80 bits, on views of real seeded paths saved at
 // 1e-20 ... 1e-300 (the last with the linear start): every count the column
-// passes make is the count of the full-precision loop (tests/core/mpfr_reference.h) at the engine's view;
-// F5 saves a file that brings that view back; a spot search that fails in
-// a deep cycle starts the zoom over instead of ending it.
+// passes make is the count of the full-precision loop (core/reference_count.h)
+// at the engine's view; F5 saves a file that brings that view back; a spot
+// search that fails in a deep cycle starts the zoom over instead of ending
+// it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,7 @@
 #include "export/view_on_screen.h"
 #include "platform/platform_state.h"
 #include "platform/services/services.h"
-#include "tests/core/mpfr_reference.h"
+#include "core/reference_count.h"
 #include "tests/support/deep_of.h"
 #include "tests/support/temp_folder.h"
 #include "zoom/draw_palette.h"

@@ -1,6 +1,8 @@
 // The truth the deep counts are judged by: the plain escape-time loop
 // (z_1 = c, escape test >= 4 before the limit test) with every value at a
-// precision of its own, one pixel at a time, no deltas, no shortcuts.
+// precision of its own, one pixel at a time, no deltas, no shortcuts. For
+// the tests and the benchmarks (library quill_reference); no part of the
+// program.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/core/mpfr_reference.h"
+#include "core/reference_count.h"
 
 namespace {
 
