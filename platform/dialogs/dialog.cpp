@@ -391,8 +391,7 @@ void DialogObject::SendCommand(int id, HWND from) {
 }
 
 void DialogObject::MouseDown(POINT at) {
-  Tracking_ = nullptr;
-  TrackingCloseBox_ = false;
+  Forget();
   if (!IsWindowEnabled(Handle)) return;
   // Later controls lie above earlier ones (radio buttons above their box).
   for (auto it = Controls_.rbegin(); it != Controls_.rend(); ++it) {
@@ -407,13 +406,27 @@ void DialogObject::MouseDown(POINT at) {
     return;
   }
   const RECT window = WindowRect();
-  RECT box = CaptionCloseBox(window.right - window.left, Units_);
+  const int width = window.right - window.left;
   const POINT relative{static_cast<int16_t>(at.x - window.left),
                        static_cast<int16_t>(at.y - window.top)};
-  TrackingCloseBox_ = Contains(box, relative);
+  TrackingCloseBox_ = Contains(CaptionCloseBox(width, Units_), relative);
+  if (!TrackingCloseBox_ && Contains(CaptionBar(width, Units_), relative)) {
+    // The caption is drawn here, not by a window manager, so the drag is
+    // the dialog's own; the capture keeps it when the pointer outruns it.
+    Dragging_ = true;
+    DragFrom_ = at;
+    DragCorner_ = POINT{window.left, window.top};
+    SetCapture(Handle);
+  }
 }
 
 void DialogObject::MouseUp(POINT at) {
+  if (Dragging_) {
+    MouseMove(at);
+    Dragging_ = false;
+    ReleaseCapture();
+    return;
+  }
   if (TrackingCloseBox_) {
     TrackingCloseBox_ = false;
     const RECT window = WindowRect();
@@ -432,6 +445,10 @@ void DialogObject::MouseUp(POINT at) {
 }
 
 void DialogObject::MouseMove(POINT at) {
+  if (Dragging_) {
+    MoveOnScreen(DragCorner_.x + at.x - DragFrom_.x, DragCorner_.y + at.y - DragFrom_.y);
+    return;
+  }
   if (!Tracking_ || !Tracking_->IsPushButton()) return;
   const bool inside = Contains(Tracking_->ScreenRect(), at);
   if (inside != Tracking_->Pushed) {
@@ -519,6 +536,21 @@ void DialogObject::RestoreUnder() {
 void DialogObject::Forget() {
   Tracking_ = nullptr;
   TrackingCloseBox_ = false;
+  if (Dragging_ && GetCapture() == Handle) ReleaseCapture();
+  Dragging_ = false;
+}
+
+// The frame stays wholly on the screen, as where a dialog opens; what it
+// covered comes back and what it now covers is kept for later.
+void DialogObject::MoveOnScreen(int x, int y) {
+  const RECT window = WindowRect();
+  const int width = window.right - window.left, height = window.bottom - window.top;
+  x = Clamp16(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+  y = Clamp16(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
+  if (x == window.left && y == window.top) return;
+  RestoreUnder();
+  MoveWindow(Handle, x, y, width, height, TRUE);
+  SaveUnder();
 }
 
 // ---- the desktop's calls ----

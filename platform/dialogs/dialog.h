@@ -110,6 +110,7 @@ class DialogObject : public WindowObject, private ControlOwner {
   void MouseDown(POINT at);
   void MouseUp(POINT at);
   void MouseMove(POINT at);
+  void MoveOnScreen(int x, int y);
   void FocusFirst();
   void SaveUnder();
   void RestoreUnder();
@@ -123,6 +124,10 @@ class DialogObject : public WindowObject, private ControlOwner {
   DialogControl* LastFocus_ = nullptr;  // given the focus back on activation
   DialogControl* Tracking_ = nullptr;  // the button the mouse holds down
   bool TrackingCloseBox_ = false;
+  // A drag by the caption: where the press was, and the frame's corner then.
+  bool Dragging_ = false;
+  POINT DragFrom_{};
+  POINT DragCorner_{};
   // The screen pixels the dialog covers, put back when it goes.
   std::vector<uint32_t> Under_;
   RECT UnderRect_{};

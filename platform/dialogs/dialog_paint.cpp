@@ -199,6 +199,13 @@ void PaintCloseBox(Pen& pen, const RECT& box) {
 
 }  // namespace
 
+RECT CaptionBar(int windowWidth, const DialogUnits& units) {
+  const int inner = DialogFrame::kBorder;
+  RECT bar;
+  SetRect(&bar, inner, inner, windowWidth - inner, inner + DialogFrame::CaptionHeight(units));
+  return bar;
+}
+
 RECT CaptionCloseBox(int windowWidth, const DialogUnits& units) {
   const int caption = DialogFrame::CaptionHeight(units);
   const int height = caption - 4;
@@ -218,14 +225,14 @@ void PaintDialogFrame(HDC dc, const RECT& window, const char* caption, bool acti
   pen.Ring(l, t, r, b, kFace, kDarkShadow);
   pen.Ring(l + 1, t + 1, r - 1, b - 1, kHighlight, kShadow);
 
-  const int inner = DialogFrame::kBorder;
-  const int barTop = t + inner, barBottom = barTop + DialogFrame::CaptionHeight(units);
+  const RECT barRect = CaptionBar(r - l, units);
+  const int barTop = t + barRect.top, barBottom = t + barRect.bottom;
   const COLORREF bar = active ? kActiveCaption : kInactiveCaption;
-  pen.Fill(l + inner, barTop, r - inner, barBottom, bar);
+  pen.Fill(l + barRect.left, barTop, l + barRect.right, barBottom, bar);
   MnemonicText title;
   title.Shown = caption ? caption : "";
   const SIZE extent = pen.Extent(title.Shown);
-  pen.Text(l + inner + 4, barTop + (barBottom - barTop - extent.cy) / 2, title,
+  pen.Text(l + barRect.left + 4, barTop + (barBottom - barTop - extent.cy) / 2, title,
            active ? kActiveCaptionText : kInactiveCaptionText, bar);
 
   RECT box = CaptionCloseBox(r - l, units);

@@ -40,5 +40,8 @@ void PaintDialogFrame(HDC dc, const RECT& window, const char* caption, bool acti
 // A control covering `rect` (screen pixels).
 void PaintControl(HDC dc, const RECT& rect, const ControlLook& look, const DialogUnits& units);
 
+// The caption bar (the close box on it), relative to the window's top-left
+// corner: where a press starts dragging the dialog.
+RECT CaptionBar(int windowWidth, const DialogUnits& units);
 // The caption's close box, relative to the window's top-left corner.
 RECT CaptionCloseBox(int windowWidth, const DialogUnits& units);

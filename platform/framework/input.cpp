@@ -1,6 +1,7 @@
 // Raw input from a display backend or the --input script, turned into the
 // messages the desktop would queue: keys for the window with the focus (or
-// the active window), mouse messages for the window under the cursor.
+// the active window), mouse messages for the window under the cursor (or
+// the one that holds the capture).
 // Input for a disabled window, or one inside a disabled window, is dropped,
 // as it is while a modal dialog holds its owner disabled.
 #include "platform/framework/input.h"
@@ -53,7 +54,8 @@ HWND KeyTarget() {
 HWND MouseTarget() {
   POINT cursor{};
   GetCursorPos(&cursor);
-  HWND target = WindowFromPoint(cursor);
+  HWND target = GetCapture();
+  if (!target) target = WindowFromPoint(cursor);
   if (!target) target = GetActiveWindow();
   if (!target) target = MainWindowHandle();
   return AcceptsInput(target) ? target : HWND{};

@@ -28,6 +28,7 @@ struct Table {
   std::vector<HWND> Stack;  // top-level windows, topmost first
   HWND Active{};
   HWND Focus{};
+  HWND Capture{};
 };
 
 Table& Windows() {
@@ -152,12 +153,14 @@ BOOL DestroyWindow(HWND hwnd) {
   const bool wasActive = (t.Active == hwnd);
   const HWND successor = wasActive ? NextActive(hwnd) : HWND{};
   const bool hadFocus = IsWithin(t.Focus, hwnd);
+  const bool hadCapture = IsWithin(t.Capture, hwnd);
 
   t.Slots[(hwnd.value & 0xFFFF) - 1].Used = false;
   t.Slots[(hwnd.value & 0xFFFF) - 1].Window = PlatformWindow{};
   Erase(t.Order, hwnd);
   Erase(t.Stack, hwnd);
   if (hadFocus) t.Focus = HWND{};
+  if (hadCapture) t.Capture = HWND{};
   if (wasActive) {
     t.Active = HWND{};
     if (successor) SetActiveWindow(successor);
@@ -226,6 +229,29 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   rect->bottom = static_cast<int16_t>(origin.y + (w->Rect.bottom - w->Rect.top));
   return TRUE;
 }
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  PlatformWindow* w = FindPlatformWindow(hwnd);
+  if (!w) return FALSE;
+  w->Rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                 static_cast<int16_t>(y + height)};
+  if (repaint) InvalidateWindow(hwnd);
+  return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+  Table& t = Windows();
+  const HWND previous = t.Capture;
+  t.Capture = FindPlatformWindow(hwnd) ? hwnd : HWND{};
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  Windows().Capture = HWND{};
+  return TRUE;
+}
+
+HWND GetCapture() { return IsWindow(Windows().Capture) ? Windows().Capture : HWND{}; }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   PlatformWindow* w = FindPlatformWindow(hwnd);
@@ -329,4 +355,5 @@ void DestroyAllWindows() {
   while (!Windows().Order.empty()) DestroyWindow(Windows().Order.front());
   Windows().Active = HWND{};
   Windows().Focus = HWND{};
+  Windows().Capture = HWND{};
 }

@@ -49,6 +49,16 @@ HWND SetActiveWindow(HWND hwnd);
 // The top-level window a window belongs to (itself when top-level).
 HWND GetTopLevelWindow(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+// Places and sizes a window: screen coordinates for a top-level window,
+// the parent's for a child. With `repaint` it is marked for painting.
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+// Every mouse message goes to `hwnd` until ReleaseCapture, wherever the
+// cursor is, so that a drag that leaves its window still reaches it.
+// Returns the window that had the capture.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+// The window with the capture, or null (also once it is destroyed).
+HWND GetCapture();
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // 0, 0, width, height
 // The child of `parent` with control id `id`, or null.
 HWND GetDlgItem(HWND parent, int id);

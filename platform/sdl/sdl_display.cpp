@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/device/gdi.h"
@@ -103,6 +104,8 @@ class SdlDisplay final : public DisplayBackend {
   SDL_Window* window_ = nullptr;
   Uint32 windowId_ = 0;
   bool foreign_ = false;
+  // The left button went down in a dialog's window and is not up yet.
+  bool pressInDialog_ = false;
   // Where and how the own window opens once it is needed.
   SDL_Rect ownPlace_{};
   Uint32 ownFlags_ = 0;
@@ -437,9 +440,15 @@ void SdlDisplay::Translate(const SDL_Event& event) {
       if (!ScreenPosition(event.button.windowID, event.button.x, event.button.y, position)) break;
       MoveTo(position.x, position.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
+        HWND dialog{};
+        SDL_Point origin{};
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          pressInDialog_ = dialogs_.Find(event.button.windowID, dialog, origin);
+        }
         InputButtonDown(ButtonOf(event.button.button));
       } else {
         InputButtonUp(ButtonOf(event.button.button));
+        if (event.button.button == SDL_BUTTON_LEFT) pressInDialog_ = false;
       }
       break;
     }
@@ -514,6 +523,16 @@ bool SdlDisplay::ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& positi
   SDL_Point origin{};
   if (!dialogs_.Find(windowId, dialog, origin)) return false;
   position = SDL_Point{origin.x + x, origin.y + y};
+  // While the button is held the dialog may be moving under the pointer
+  // (its caption dragged), and an event counts from where the window was
+  // when it was made: the pointer's place on the desktop is asked instead,
+  // where the window system tells it (X; Wayland keeps it to itself).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (pressInDialog_ && driver && std::strcmp(driver, "x11") == 0) {
+    int desktopX = 0, desktopY = 0;
+    SDL_GetGlobalMouseState(&desktopX, &desktopY);
+    position = SDL_Point{desktopX - ownPlace_.x, desktopY - ownPlace_.y};
+  }
   return true;
 }
 

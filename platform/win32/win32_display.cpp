@@ -44,8 +44,8 @@ class Win32Display final : public DisplayBackend {
   void SetCursorVisible(bool visible) override;
   void WarpCursor(int x, int y) override;
   void Close() override;
-  // A preview's host is the screen saver settings, which stay answerable:
-  // the box is the system's own there too.
+  // Over a preview the box is told on stderr and answered at once
+  // (ShowMessageBox): it is never drawn into the settings' window.
   bool AnswersBoxesInHostWindow() const override { return true; }
 
  private:
@@ -248,10 +248,11 @@ bool Win32Display::ScreenOrigin(int window, int& x, int& y) const {
     x = y = 0;
     return true;
   }
+  // A dialog's window reports the pointer on the virtual screen.
   for (const DialogWindow& d : dialogs_) {
     if (d.Window == window) {
-      x = d.Rect.left;
-      y = d.Rect.top;
+      x = -screenX_;
+      y = -screenY_;
       return true;
     }
   }

@@ -165,3 +165,102 @@ TEST_F(ConfigTest, ADisabledRadioButtonTakesNoClick) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> ScreenCopy() {
+  const uint32_t* pixels = ScreenPixels();
+  return std::vector<uint32_t>(pixels, pixels + ScreenPixelWidth() * ScreenPixelHeight());
+}
+
+std::pair<int, int> Corner(const RECT& r) { return {r.left, r.top}; }
+
+TEST_F(ConfigTest, DraggingTheCaptionMovesTheDialogWithItsControls) {
+  SetScreenSize(1280, 1024);
+  DialogPair dialogs;
+  SizeDialog* size = dialogs.OpenSize();
+  Pump();
+  const std::vector<uint32_t> before = ScreenCopy();
+  const RECT start = size->WindowRect();
+  const RECT bar = CaptionBar(start.right - start.left, size->Units());
+  // On the caption's text, left of the close box.
+  const POINT grip{static_cast<int16_t>(start.left + bar.left + 10),
+                   static_cast<int16_t>(start.top + (bar.top + bar.bottom) / 2)};
+  // The input arrives as a hand makes it: the press is handled before the
+  // pointer moves on.
+  const auto drag = [&](POINT from, int dx, int dy) {
+    InputMouseMove(from.x, from.y);
+    InputButtonDown(MouseButton::Left);
+    std::vector<int> commands = Pump();
+    // One jump, far past the dialog's own frame: the capture keeps it.
+    InputMouseMove(from.x + dx, from.y + dy);
+    InputButtonUp(MouseButton::Left);
+    for (int command : Pump()) commands.push_back(command);
+    return commands;
+  };
+
+  EXPECT_EQ(drag(grip, 400, 300), std::vector<int>{});
+  const RECT moved = size->WindowRect();
+  EXPECT_EQ(Corner(moved), std::make_pair(start.left + 400, start.top + 300));
+  EXPECT_EQ(GetCapture(), HWND{});
+  // The dialog is drawn at its new place as it was at its old one, and the
+  // About box shows again where it was.
+  const std::vector<uint32_t> after = ScreenCopy();
+  const int width = ScreenPixelWidth();
+  int sameFace = 0, changedBehind = 0;
+  for (int y = start.top; y < start.bottom; ++y) {
+    for (int x = start.left; x < start.right; ++x) {
+      sameFace += after[(y + 300) * width + x + 400] == before[y * width + x];
+      changedBehind += after[y * width + x] != before[y * width + x];
+    }
+  }
+  const int area = (start.right - start.left) * (start.bottom - start.top);
+  EXPECT_EQ(sameFace, area);
+  EXPECT_GT(changedBehind, area / 2);
+
+  // Its controls went along.
+  const RECT side = size->ControlWithId(1000)->ScreenRect();
+  InputMouseMove((side.left + side.right) / 2, (side.top + side.bottom) / 2);
+  InputButtonDown(MouseButton::Left);
+  InputButtonUp(MouseButton::Left);
+  EXPECT_EQ(Pump(), std::vector<int>{1000});
+
+  // Back again, by the caption only.
+  const RECT face = size->ControlWithId(101)->ScreenRect();
+  EXPECT_EQ(drag(POINT{static_cast<int16_t>(face.left + 2), static_cast<int16_t>(face.bottom - 3)},
+                 -400, -300),
+            std::vector<int>{})
+      << "a press on the face drags nothing";
+  EXPECT_EQ(Corner(size->WindowRect()), Corner(moved));
+  drag(POINT{static_cast<int16_t>(grip.x + 400), static_cast<int16_t>(grip.y + 300)}, -400, -300);
+  EXPECT_EQ(Corner(size->WindowRect()), Corner(start));
+}
+
+TEST_F(ConfigTest, ADraggedDialogStaysOnTheScreenAndADisabledOneStays) {
+  SetScreenSize(1280, 1024);
+  DialogPair dialogs;
+  SizeDialog* size = dialogs.OpenSize();
+  Pump();
+  const auto dragCaption = [&](const DialogObject& dialog, int dx, int dy) {
+    const RECT r = dialog.WindowRect();
+    const int x = r.left + 10, y = r.top + DialogFrame::kBorder + 2;
+    InputMouseMove(x, y);
+    InputButtonDown(MouseButton::Left);
+    Pump();
+    InputMouseMove(x + dx, y + dy);
+    InputButtonUp(MouseButton::Left);
+    Pump();
+  };
+  const RECT about = dialogs.About->WindowRect();
+  dragCaption(*dialogs.About, 50, 50);
+  EXPECT_EQ(Corner(dialogs.About->WindowRect()), Corner(about)) << "held under the modal Size";
+
+  dragCaption(*size, 5000, 5000);
+  const RECT corner = size->WindowRect();
+  EXPECT_EQ(corner.right, 1280);
+  EXPECT_EQ(corner.bottom, 1024);
+  dragCaption(*size, -5000, -5000);
+  EXPECT_EQ(Corner(size->WindowRect()), std::make_pair(0, 0));
+}
+
+}  // namespace

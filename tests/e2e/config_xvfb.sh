@@ -2,7 +2,7 @@
 # Configuration mode on a real X display (a private Xvfb server) with real
 # input from xdotool: the About box appears, a real click opens the Size
 # dialog and its OK stores the setting, and Esc closes the About box and
-# ends the program with status 0.
+# ends the program with status 0. A drag of a dialog's caption moves it.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 require_tools xdotool
@@ -23,6 +23,15 @@ wait_for_window Quillfathom 10 >/dev/null || fail "no window for the About box"
 x_probe wait-pixel $about_face C0C0C0 10000 || fail "the About box is not on the screen"
 x_probe wait-pixel $size_face 000000 1000 || fail "the screen below the About box is not black"
 echo "the About box is shown: ok"
+
+# The About box dragged by its caption 200 px right and down, and back.
+xdotool mousemove 60 40 mousedown 1 mousemove 160 140 mousemove 260 240 mouseup 1
+x_probe wait-pixel 500 370 C0C0C0 5000 || fail "a drag of the caption did not move the About box"
+x_probe pixel $about_face | grep -qx 000000 || fail "the About box is still where it was after the drag"
+xdotool mousemove 260 240 mousedown 1 mousemove 160 140 mousemove 60 40 mouseup 1
+x_probe wait-pixel $about_face C0C0C0 5000 || fail "a drag back did not bring the About box back"
+x_probe pixel 500 370 | grep -qx 000000 || fail "the About box did not leave its dragged place"
+echo "a drag of the caption moves the About box: ok"
 
 xdotool mousemove 289 139 click 1
 x_probe wait-pixel $size_face C0C0C0 5000 || fail "a click on Size showed no Size dialog"

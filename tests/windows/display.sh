@@ -7,7 +7,7 @@
 #              its size, goes on through input, and ends within a second of
 #              the window going away;
 #   /c         writes QuilFath.ini under %APPDATA%, and a second save
-#              replaces it.
+#              replaces it; a drag of the About box's caption moves it.
 # Run by wine_e2e.sh, which makes the Wine prefix and sets QUILL_SCR,
 # QUILL_APPDATA and QUILL_SCRATCH; the argument is the Windows build.
 set -euo pipefail
@@ -114,6 +114,30 @@ rm -f "$ini"
 [[ $(od -An -c "$ini" | tr -d ' \n') == '[Options]\r\nSide=0\r\n' ]] || fail "the second save left $(od -c "$ini")"
 [[ $(find "$QUILL_APPDATA" -name '.QuilFath.ini.*' | wc -l) == 0 ]] || fail "a temporary file was left"
 echo "/c writes the INI under %APPDATA%, a second save replaces it: ok"
+
+# The About box's window follows a drag of its caption, which the program
+# draws itself.
+rm -f "$work/status"
+(cd "$work" && wine "$scr" /c >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+geometry=$(saver_geometry) || fail "/c showed no About box: $(cat "$work/err")"
+IFS='x+' read -r width height x y <<<"$geometry"
+sleep 0.5
+xdotool mousemove $((x + 20)) $((y + 10)) mousedown 1 mousemove $((x + 120)) $((y + 85)) \
+  mousemove $((x + 220)) $((y + 160)) mouseup 1
+moved=
+for _ in $(seq 1 50); do
+  moved=$(saver_geometry)
+  [[ $moved == "${width}x${height}+$((x + 200))+$((y + 150))" ]] && break
+  sleep 0.1
+done
+[[ $moved == "${width}x${height}+$((x + 200))+$((y + 150))" ]] ||
+  fail "the About box at $geometry went to $moved after a drag of 200,150"
+xdotool mousemove $((x + 300)) $((y + 200)) click 1 key Escape
+wait_status "$work/status" 100 || fail "Esc did not close the dragged About box"
+[[ $(cat "$work/status") == 0 ]] || fail "the About box ended with status $(cat "$work/status")"
+wait "$run"
+echo "/c: a drag of the caption moves the About box: ok"
 
 # No Start.bmp anywhere: the system's own message box says so, and Enter
 # ends the run with status 0.

@@ -55,6 +55,14 @@ void Push(DesktopEvent::Kind kind, HWND window, LPARAM lParam = 0, int button = 
   if (event.Window < 0) return;
   event.X = static_cast<short>(LOWORD(lParam));
   event.Y = static_cast<short>(HIWORD(lParam));
+  if (event.Window > 0 && kind != DesktopEvent::Exposed && kind != DesktopEvent::Close) {
+    // A dialog may be moving under the pointer (its caption dragged): its
+    // client coordinates would count from where it was when the message
+    // was made, so the pointer's place on the screen then is what counts.
+    const DWORD at = GetMessagePos();
+    event.X = static_cast<short>(LOWORD(at));
+    event.Y = static_cast<short>(HIWORD(at));
+  }
   event.Button = button;
   S().events.push_back(event);
 }
@@ -105,6 +113,15 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                          : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? 1
                                                                                   : 2;
       Push(down ? DesktopEvent::ButtonDown : DesktopEvent::ButtonUp, window, lParam, button);
+      // A press in a dialog keeps the pointer's messages there until the
+      // release, so that a drag off its edge still reaches it.
+      if (NumberOf(window) > 0) {
+        if (down) {
+          SetCapture(window);
+        } else {
+          ReleaseCapture();
+        }
+      }
       return 0;
     }
     case WM_SETCURSOR:

@@ -19,7 +19,9 @@ struct DesktopEvent {
   int Window = 0;
   int Key = 0;        // KeyDown, KeyUp: the virtual-key code
   bool Alt = false;
-  int X = 0, Y = 0;   // MouseMove, ButtonDown/Up: in the window's client area
+  // MouseMove, ButtonDown/Up: in the window's client area; for a dialog's
+  // window in virtual-screen coordinates (it may be moving under them).
+  int X = 0, Y = 0;
   int Button = 0;     // 0 left, 1 right, 2 middle
 };
 
