@@ -23,6 +23,9 @@
 #include "core/deep_orbit.h"
 #include "core/deep_view.h"
 
+// How near 4 a pixel's |z|^2 as T makes can lie on the wrong side of it.
+inline constexpr double kNearEscape = 1e-13;
+
 // DeepEscapeFrom goes on from iteration n with delta (dr, di) against Z_n, no
 // escape or rebase due before it; DeepEscapeCount starts at z_1 = c.
 template <typename T>
@@ -78,7 +81,13 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
     const T r = zr[m] + dr;
     const T i = zi[m] + di;
     const T z2 = r * r + i * i;
-    if (z2 >= 4) return n;
+    // z2 is within some 6e-15 of |z|^2 (Z's rounding, the sum's, the
+    // squares'): only that near 4 is it asked again, by the small terms.
+    if (z2 >= T(4 - kNearEscape) &&
+        (z2 >= T(4 + kNearEscape) ||
+         2 * (zr[m] * dr + zi[m] * di) + (dr * dr + di * di) >= orbit.EscapeGap[m])) {
+      return n;
+    }
     if (n == limit) return n;
     if (z2 < dr * dr + di * di || m == last) {
       dr = r;

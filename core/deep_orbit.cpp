@@ -64,6 +64,9 @@ void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits,
   zi_.clear();
   zrD_.clear();
   ziD_.clear();
+  gapD_.clear();
+  gapD_.reserve(std::min(length_, 1 << 16) + 1);
+  gapD_.push_back(4);
   // Most orbits escape long before their length.
   zr_.reserve(std::min(length_, 1 << 16) + 1);
   zi_.reserve(std::min(length_, 1 << 16) + 1);
@@ -98,6 +101,11 @@ bool ReferenceOrbit::Advance(int32_t iterations) {
       mpfr_add(bzi_.get(), bzi_.get(), ci_.get(), MPFR_RNDN);
       zr_.push_back(mpfr_get_ld(bzr_.get(), MPFR_RNDN));
       zi_.push_back(mpfr_get_ld(bzi_.get(), MPFR_RNDN));
+      mpfr_sqr(gr_.get(), bzr_.get(), MPFR_RNDN);
+      mpfr_sqr(gi_.get(), bzi_.get(), MPFR_RNDN);
+      mpfr_add(gr_.get(), gr_.get(), gi_.get(), MPFR_RNDN);
+      mpfr_ui_sub(gr_.get(), 4, gr_.get(), MPFR_RNDN);
+      gapD_.push_back(mpfr_get_d(gr_.get(), MPFR_RNDN));
     }
     if (phase_ == Phase::kOrbit) return false;
     // The tables come in the same call: they cost a few flops per entry.

@@ -34,6 +34,11 @@ struct OrbitTables {
   const T* Zi;
   int32_t Last;  // Z_0 ... Z_Last are there; Z_Last may have escaped
   const BilinearTable<T>* Bilinear;
+  // 4 - |Z_n|^2 from the orbit's own precision: near the escape circle
+  // |Z + delta|^2 >= 4 is decided as 2 Re(conj(Z) delta) + |delta|^2 >=
+  // EscapeGap[n], whose terms are as exact as the delta, where Z rounded
+  // to T would decide it by its last bit.
+  const T* EscapeGap;
 };
 
 // The relative error a bilinear step may bring. Measured against the
@@ -105,7 +110,8 @@ class ReferenceOrbit {
   // start (views finer than kSmallestDoubleSpan).
   bool LinearStarts() const { return linearStarts_; }
   OrbitTables<double> Doubles() const {
-    return {zrD_.data(), ziD_.data(), static_cast<int32_t>(zrD_.size()) - 1, &bilinearD_};
+    return {zrD_.data(), ziD_.data(), static_cast<int32_t>(zrD_.size()) - 1, &bilinearD_,
+            gapD_.data()};
   }
   const LinearStart& Start() const { return start_; }
 
@@ -123,8 +129,11 @@ class ReferenceOrbit {
   bool linearStarts_ = false;
   // The iteration's working values.
   BigReal cr_, ci_, bzr_, bzi_, sr_, si_, t_;
+  // 4 - |Z|^2 at a precision well beyond a double's, whatever the orbit's.
+  BigReal gr_{kGapBits}, gi_{kGapBits};
+  static constexpr mpfr_prec_t kGapBits = 128;
   std::vector<long double> zr_, zi_;
-  std::vector<double> zrD_, ziD_;
+  std::vector<double> zrD_, ziD_, gapD_;
   BilinearTable<double> bilinearD_;
   // A fine view's table, made in long doubles (its radii depend on
   // deltaC bounds below a double's range) and then kept as doubles.

@@ -91,36 +91,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A view just past the end of 80 bits (seed 1234's 69th F5 file at side
-// 600) where the reference's Z_36 lies just inside 2: a bilinear step that
-// landed there skipped the escape test, and a disc of some 140 pixels about
-// the centre counted 37 where the plain loop counts 36.
-TEST(DeepCountNearEscape, NoBilinearStepSkipsAnEscape) {
-  DeepView view;
-  view.CentreX = BigReal(128);
-  view.CentreY = BigReal(128);
-  ASSERT_TRUE(view.CentreX.Parse("-1.01077963410804805312837257"));
-  ASSERT_TRUE(view.CentreY.Parse("-0.37269277112197898325458091"));
-  view.SpanX = view.SpanY = 1.01643953670516040688e-20L;
+// Views just past the end of 80 bits on seed 1234's path at side 600 (its
+// 69th and 75th F5 files), where the reference's Z_36 lies just inside 2
+// and the whole picture spans a few units in the last place of a double
+// there. A bilinear step that landed on iteration 36 skipped its escape
+// test: a disc of some 140 pixels about the centre counted 37 where the
+// plain loop counts 36. And |Z + delta|^2 in doubles, Z rounded, put the
+// straight edge between 36 and 37 on a staircase of the doubles' grid.
+TEST(DeepCountNearEscape, EveryPixelEscapesWhereThePlainLoopSays) {
+  const struct {
+    const char* centreX;
+    const char* centreY;
+    long double span;
+  } views[] = {
+      {"-1.01077963410804805312837257", "-0.37269277112197898325458091",
+       1.01643953670516040688e-20L},
+      {"-1.0107796341080480531283921561", "-0.3726927711219789832545936170",
+       1.58818677610181313575e-22L},
+  };
   constexpr int32_t kWidth = 600, kLimit = 160;
-  DeepArithmetic deep;
-  PixelGrid grid;
-  deep.StartAt(view, kWidth, kWidth, kLimit, grid);
-  std::vector<int32_t> counts(kWidth);
-  int differ = 0, all = 0;
-  for (const int32_t row : {150, 300, 450}) {
-    deep.CountLine(grid, {0, row, 1, 0, kWidth}, kLimit, false, counts.data());
-    for (int32_t column = 0; column < kWidth; column += 6) {
-      ++all;
-      if (counts[static_cast<size_t>(column)] !=
-          ReferenceCount(view, kWidth, kWidth, column, row, kLimit, 160)) {
-        ++differ;
+  for (const auto& v : views) {
+    DeepView view;
+    view.CentreX = BigReal(128);
+    view.CentreY = BigReal(128);
+    ASSERT_TRUE(view.CentreX.Parse(v.centreX));
+    ASSERT_TRUE(view.CentreY.Parse(v.centreY));
+    view.SpanX = view.SpanY = v.span;
+    DeepArithmetic deep;
+    PixelGrid grid;
+    deep.StartAt(view, kWidth, kWidth, kLimit, grid);
+    std::vector<int32_t> counts(kWidth);
+    int differ = 0, all = 0;
+    for (const int32_t row : {150, 300, 450}) {
+      deep.CountLine(grid, {0, row, 1, 0, kWidth}, kLimit, false, counts.data());
+      for (int32_t column = 0; column < kWidth; column += 6) {
+        ++all;
+        if (counts[static_cast<size_t>(column)] !=
+            ReferenceCount(view, kWidth, kWidth, column, row, kLimit, 160)) {
+          ++differ;
+        }
       }
     }
+    EXPECT_EQ(differ, 0) << "of " << all << " at span " << static_cast<double>(v.span);
   }
-  // Pixels within a double's rounding of the escape circle still round
-  // either way (two of the 300 here); the disc was some seventeen, on row 300.
-  EXPECT_LE(differ, 3) << "of " << all;
 }
 
 }  // namespace
