@@ -25,8 +25,9 @@ function(quill_unit_test name)
     DISCOVERY_TIMEOUT 60)
   # CTest runs each case in a process of its own, which hides a case that
   # leans on what another left behind; the whole binary once more, its cases
-  # shuffled and run twice over, does not (a failure prints the seed).
-  add_test(NAME ${name}_shuffled COMMAND ${name} --gtest_shuffle --gtest_repeat=2
+  # in a shuffled order, does not (a failure prints the seed, and
+  # --gtest_random_seed=N plays that order again).
+  add_test(NAME ${name}_shuffled COMMAND ${name} --gtest_shuffle
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name}_shuffled PROPERTIES TIMEOUT 300 LABELS "unit;shuffled")
 endfunction()

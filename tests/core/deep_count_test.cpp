@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <vector>
 
 #include "core/deep_arithmetic.h"
@@ -24,6 +25,7 @@ struct Place {
   long double Span;
   int32_t Limit;
 };
+void PrintTo(const Place& place, std::ostream* os) { *os << place.Name; }
 
 DeepView ViewAt(const Place& place, mpfr_prec_t bits) {
   DeepView view;

@@ -117,6 +117,19 @@ expect_png() {
     fail "$1 is no PNG file"
 }
 
+# Waits until process PID catches SIGNAL (a number) with a handler of its
+# own, as /proc shows it; fails once it has ended.
+wait_for_handler() {
+  local pid=$1 signal=$2 i caught
+  for ((i = 0; i < 200; i++)); do
+    caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
+    [[ -n $caught ]] || return 1
+    (((16#$caught >> (signal - 1)) & 1)) && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 wait_for_lock() {
   local file=$1 pid=$2 i inode
   for ((i = 0; i < 200; i++)); do

@@ -46,7 +46,7 @@ echo "creeping adds up: ok"
 # SIGTERM ends a run the orderly way, status 0.
 "$QUILL_BIN" --headless --input="wait:100000000" >"$E2E_HOME/term.out" 2>"$E2E_HOME/term.err" &
 pid=$!
-sleep 0.5
+wait_for_handler "$pid" 15 || fail "the run never caught SIGTERM"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

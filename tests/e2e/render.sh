@@ -83,7 +83,12 @@ TVR
 for signal in INT TERM; do
   "$QUILL_BIN" --render=slow.TVR --threads=2 >"$E2E_HOME/run.out" 2>"$E2E_HOME/run.err" &
   pid=$!
-  sleep 1
+  # Under way: its picture's temporary file is there.
+  for ((i = 0; i < 200; i++)); do
+    [[ -n $(left_behind) ]] && break
+    sleep 0.05
+  done
+  [[ -n $(left_behind) ]] || fail "SIG$signal: the render never started its picture"
   kill -s "$signal" "$pid"
   RUN_STATUS=0
   wait "$pid" || RUN_STATUS=$?

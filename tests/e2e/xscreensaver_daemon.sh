@@ -109,6 +109,13 @@ deactivate() {
   DEACTIVATE_SENT=$sent
 }
 
+# The rounds end after a random wait, so that -deactivate meets the saver
+# at any point of its start; the seed is logged, and QUILL_TEST_SEED=N
+# plays a failed run's waits again.
+seed=${QUILL_TEST_SEED:-$(( $(date +%s%N) % 32768 ))}
+RANDOM=$seed
+echo "random waits from seed $seed (QUILL_TEST_SEED=$seed repeats them)"
+
 # Side 600 on 800 x 600: the canvas from 100,0; the field at 110,300.
 slowest_up=0
 slowest_gone=0
@@ -118,9 +125,10 @@ for ((round = 1; round <= 10; round++)); do
   x_probe wait-pixel 110 300 FA1400 4000 || fail "round $round: no zoom on the screen within 4 s"
   up=$((($(date +%s%N) - start) / 1000000))
   [[ -n $(savers) ]] || fail "round $round: the zoom shows, but no saver runs"
-  sleep "0.$((RANDOM % 500))"
+  wait_ms=$((RANDOM % 500))
+  sleep "$(printf '0.%03d' "$wait_ms")"
   deactivate "round $round"
-  echo "round $round: up after $up ms; -deactivate took $DEACTIVATE_SENT ms, the saver gone after $gone ms"
+  echo "round $round: up after $up ms, waited $wait_ms ms; -deactivate took $DEACTIVATE_SENT ms, the saver gone after $gone ms"
   ((up > slowest_up)) && slowest_up=$up
   ((gone > slowest_gone)) && slowest_gone=$gone
 done

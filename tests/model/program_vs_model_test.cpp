@@ -286,6 +286,16 @@ std::string Describe(const Outcome& o, const Mismatch& m) {
 }
 
 class ProgramAgainstModel : public ::testing::TestWithParam<Config> {};
+// The runs of kLongCycles cycles alone.
+class LongRunAgainstModel : public ProgramAgainstModel {};
+
+std::vector<Config> LongConfigs() {
+  std::vector<Config> configs;
+  for (const Config& c : AllConfigs()) {
+    if (c.long_cycles > 0) configs.push_back(c);
+  }
+  return configs;
+}
 
 TEST_P(ProgramAgainstModel, SavedFilesMatch) {
   if (std::getenv("QUILL_BIN") == nullptr || std::getenv("QUILL_START_BMP") == nullptr) {
@@ -310,9 +320,8 @@ TEST_P(ProgramAgainstModel, SavedFilesMatch) {
 // Past the end of 80 bits the zoom starts over: the cycle that does shows the
 // first cycle again, so what F5 saves at its start is the first file, byte
 // for byte, and the run goes on to its last press instead of ending.
-TEST_P(ProgramAgainstModel, LongRunsStartOverWithTheFirstCycle) {
+TEST_P(LongRunAgainstModel, LongRunsStartOverWithTheFirstCycle) {
   const Config& c = GetParam();
-  if (c.long_cycles == 0) GTEST_SKIP() << "not a long run";
   Outcome& o = Outcomes().at(c.name);
   ASSERT_TRUE(o.model_error.empty()) << o.model_error;
   EXPECT_GE(o.start_overs.size(), 2u) << "start-overs within " << c.long_cycles << " cycles";
@@ -336,9 +345,8 @@ std::string ValueOf(const std::string& file, const std::string& label) {
   return file.substr(from, file.find('\r', from) - from);
 }
 
-TEST_P(ProgramAgainstModel, LongRunsGoDeepWhereTheyWouldStartOver) {
+TEST_P(LongRunAgainstModel, LongRunsGoDeepWhereTheyWouldStartOver) {
   const Config& c = GetParam();
-  if (c.long_cycles == 0) GTEST_SKIP() << "not a long run";
   Outcome& o = Outcomes().at(c.name);
   ASSERT_TRUE(o.model_error.empty()) << o.model_error;
   ASSERT_FALSE(o.start_overs.empty());
@@ -389,6 +397,8 @@ TEST(ProgramAgainstModelToggles, OneStartingChoiceForAllRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramAgainstModel, ::testing::ValuesIn(AllConfigs()),
+                         [](const auto& run) { return std::string(run.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, LongRunAgainstModel, ::testing::ValuesIn(LongConfigs()),
                          [](const auto& run) { return std::string(run.param.name); });
 
 }  // namespace
