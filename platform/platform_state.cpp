@@ -17,5 +17,6 @@ void ResetPlatform() {
   ResetRandom();
   ForgetHostWindow();
   ForgetTerminateSignal();
+  ResetStepClock();
   ResetDevice();
 }

@@ -13,3 +13,4 @@ void ResetCursor();
 void ResetRandom();
 void ForgetHostWindow();
 void ForgetTerminateSignal();
+void ResetStepClock();

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
+#include "platform/framework/step_clock.h"
 #include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
@@ -119,8 +120,16 @@ void SaverWindow::ZoomStep() {
   // headless run's steps follow its script alone.
   const DisplayBackend* display = CurrentDisplay();
   const bool paced = display == nullptr || display->PacedByRefresh();
-  pace_.Run(*engine_, StepsPerRefresh(engine_->CanvasWidth),
-            paced ? kRefreshWorkSeconds : std::numeric_limits<double>::infinity());
+  const int due = TakeDueZoomSteps();
+  if (due == 0) {
+    // Above 60 Hz: the refresh just shown keeps the last step.
+    WaitForZoomStep();
+    return;
+  }
+  for (int step = 0; step < due; ++step) {
+    pace_.Run(*engine_, StepsPerRefresh(engine_->CanvasWidth),
+              paced ? kRefreshWorkSeconds : std::numeric_limits<double>::infinity());
+  }
 }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {

@@ -4,6 +4,7 @@
 #include "platform/device/device_state.h"
 #include "platform/device/gdi_inspect.h"
 #include "platform/device/screen_fade.h"
+#include "platform/device/screen_refresh.h"
 
 using namespace device;
 
@@ -55,6 +56,7 @@ LiveObjectCounts CountLiveObjects() {
 void ResetDevice() {
   EndScreenFade();
   SetScreenFadeFrames(kDefaultScreenFadeFrames);
+  ForgetScreenRefreshes();
   Device& d = TheDevice();
   std::vector<HDC> contexts;
   std::vector<HBITMAP> bitmaps;

@@ -33,6 +33,7 @@
 
 #include "platform/device/gdi.h"
 #include "platform/device/screen_fade.h"
+#include "platform/framework/step_clock.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ bool SdlPresenter::Attach(SDL_Window* window, bool softwareOnly, std::string& er
                      ? mode.refresh_rate
                      : kDefaultRefreshHz;
   refreshSeconds_ = 1.0 / hz;
-  if (whole_) SetScreenFadeFrames(hz);
+  // Above 60 Hz the presents keep to the zoom's 60 steps a second.
+  if (whole_) SetScreenFadeFrames(std::min(hz, static_cast<int>(kZoomStepsPerSecond)));
   stale_ = true;
   return true;
 }
@@ -201,7 +203,10 @@ void SdlPresenter::PresentIfChanged() {
   }
   shownGeneration_ = generation;
   stale_ = false;
-  if (whole_) PaceAfterPresent();
+  if (whole_) {
+    PaceAfterPresent();
+    RefreshPresented();
+  }
 }
 
 void SdlPresenter::PresentTexture(const SDL_Rect& source) {

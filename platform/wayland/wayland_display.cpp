@@ -38,6 +38,7 @@
 #include "platform/device/gdi.h"
 #include "platform/framework/input.h"
 #include "platform/framework/pointer_anchor.h"
+#include "platform/framework/step_clock.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 #include "platform/wayland/connection_loss.h"
@@ -658,6 +659,7 @@ void WaylandDisplay::PresentIfChanged() {
     lastPresent_ = std::chrono::steady_clock::now();
     shownGeneration_ = ScreenGeneration();
     stale_ = false;
+    RefreshPresented();
   }
 }
 

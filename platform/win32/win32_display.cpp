@@ -15,6 +15,7 @@
 #include "platform/device/screen_changes.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
+#include "platform/framework/step_clock.h"
 #include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -212,6 +213,7 @@ void Win32Display::PresentIfChanged() {
   shownGeneration_ = generation;
   stale_ = false;
   WaitForRefresh();
+  RefreshPresented();
 }
 
 void Win32Display::Drain() {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The zoom's pace on headless sway is 60 steps a second by the clock: through
+# the saver's own backend at 60 Hz and with the first output at 144 Hz, and
+# through SDL on XWayland (the X11 pace), alike. Each run saves its view
+# with F5 twice, five seconds apart; a headless run of the same seed and side
+# finds how many steps each saved view is (the zoom is the same step for
+# step), and the steps between them over the time between the keys is the
+# pace. The precise figure is printed; the check is loose, for a shared
+# machine.
+set -euo pipefail
+source "$(dirname "$0")/sway_lib.sh"
+require_tools Xwayland
+start_sway
+start_pointer
+
+seed=7
+side=600
+span_seconds=5
+views=$SWAY_HOME/data/quillfathom
+probe=$SWAY_HOME/probe
+mkdir -p "$probe/data/quillfathom" "$probe/config"
+cp "$QUILL_START_BMP" "$probe/data/quillfathom/Start.bmp"
+
+now() { date +%s%N; }
+
+# The lines of a parameter file that place its view.
+view_of() { grep -E '^(Low|High) [XY]:=' "$1" | tr -d '\r'; }
+
+# The view a headless run saves after N steps.
+headless_view() {
+  rm -f "$probe/data/quillfathom/QFath01.TVR"
+  XDG_DATA_HOME=$probe/data XDG_CONFIG_HOME=$probe/config HOME=$probe \
+    "$QUILL_BIN" --headless --screen=1280x800 --side=$side --seed=$seed \
+    --input="wait:$1 key:F5 key:Escape" >/dev/null 2>&1 || fail "the headless run of $1 steps failed"
+  view_of "$probe/data/quillfathom/QFath01.TVR"
+}
+
+# Its width and height together: a step narrows one or both.
+size_of() {
+  awk '/^Low/ { size -= $3 } /^High/ { size += $3 } END { printf "%.17g\n", size }'
+}
+
+# The steps a saved view is: from the fewest whose headless view is as
+# small or smaller (the zoom only narrows, though two steps in a row may
+# move different edges by the same), the first that is the same view.
+steps_of() {
+  local file=$1 want low=0 high=4000 middle next
+  want=$(view_of "$file" | size_of)
+  while ((low < high)); do
+    middle=$(((low + high) / 2))
+    if awk -v a="$(headless_view $middle | size_of)" -v b="$want" 'BEGIN { exit !(a <= b) }'; then
+      high=$middle
+    else
+      low=$((middle + 1))
+    fi
+  done
+  for ((next = low; next < low + 4; next++)); do
+    [[ $(headless_view $next) == "$(view_of "$file")" ]] && { echo "$next"; return; }
+  done
+  fail "no headless run saves the view of $file: $(view_of "$file" | tr '\n' ' ')"
+}
+
+# Steps a second of one run of the saver (its environment in SAVER_ENV).
+pace_of() {
+  rm -f "$views"/QFath*.TVR
+  start_saver --side=$side --seed=$seed
+  wait_saver "$(slow 2)"
+  [[ -z $SAVER_STATUS ]] || fail "$1: the saver ended by itself: $(saver_err)"
+  local first last n
+  first=$(now)
+  as_user wtype -k F5
+  sleep "$span_seconds"
+  last=$(now)
+  as_user wtype -k F5
+  for ((n = 0; n < 50; n++)); do
+    [[ -f $views/QFath02.TVR ]] && break
+    sleep 0.1
+  done
+  [[ -f $views/QFath02.TVR ]] || fail "$1: F5 saved no second view"
+  kill -TERM "$SAVER_PID"
+  wait_saver "$(slow 3)"
+  local from to
+  from=$(steps_of "$views/QFath01.TVR") || exit 1
+  to=$(steps_of "$views/QFath02.TVR") || exit 1
+  awk -v n=$((to - from)) -v a="$first" -v b="$last" 'BEGIN { printf "%.2f\n", n / ((b - a) / 1e9) }'
+}
+
+# One run's pace, printed and checked.
+check_pace() {
+  local pace
+  pace=$(pace_of "$1") || exit 1
+  echo "$1: $pace steps a second"
+  awk -v p="$pace" 'BEGIN { exit !(p > 54 && p < 66) }' || fail "$1: $pace steps a second, not 60"
+}
+
+SAVER_ENV=()
+check_pace "own backend, 60 Hz"
+display=$(xwayland_display)
+[[ -n $display ]] || fail "sway started no XWayland"
+SAVER_ENV=(DISPLAY="$display" SDL_VIDEODRIVER=x11 "${SDL_LEAKS_UNCHECKED[@]}")
+check_pace "SDL on XWayland"
+as_user SWAYSOCK="$SWAY_IPC" swaymsg output HEADLESS-1 mode 1280x800@144Hz >/dev/null
+SAVER_ENV=()
+check_pace "own backend, 144 Hz"
