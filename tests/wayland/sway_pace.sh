@@ -18,7 +18,8 @@ side=600
 span_seconds=5
 views=$SWAY_HOME/data/quillfathom
 probe=$SWAY_HOME/probe
-mkdir -p "$probe/data/quillfathom" "$probe/config"
+mkdir -p "$probe/data/quillfathom" "$probe/config" "$probe/runtime"
+chmod 700 "$probe/runtime"
 cp "$QUILL_START_BMP" "$probe/data/quillfathom/Start.bmp"
 
 now() { date +%s%N; }
@@ -29,9 +30,12 @@ view_of() { grep -E '^(Low|High) [XY]:=' "$1" | tr -d '\r'; }
 # The view a headless run saves after N steps.
 headless_view() {
   rm -f "$probe/data/quillfathom/QFath01.TVR"
-  XDG_DATA_HOME=$probe/data XDG_CONFIG_HOME=$probe/config HOME=$probe \
+  # A lock of its own: another copy holding the shared one would make this
+  # one end at once, saving nothing.
+  XDG_DATA_HOME=$probe/data XDG_CONFIG_HOME=$probe/config HOME=$probe XDG_RUNTIME_DIR=$probe/runtime \
     "$QUILL_BIN" --headless --screen=1280x800 --side=$side --seed=$seed \
     --input="wait:$1 key:F5 key:Escape" >/dev/null 2>&1 || fail "the headless run of $1 steps failed"
+  [[ -f $probe/data/quillfathom/QFath01.TVR ]] || fail "the headless run of $1 steps saved nothing"
   view_of "$probe/data/quillfathom/QFath01.TVR"
 }
 
