@@ -89,7 +89,10 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
       return n;
     }
     if (n == limit) return n;
-    if (z2 < dr * dr + di * di || m == last) {
+    // Marked rare, so that clang keeps it a branch: as a select (its choice
+    // otherwise) the rebase sits in the chain each iteration's delta waits
+    // on, and the loop ran at half g++'s speed.
+    if (__builtin_expect(z2 < dr * dr + di * di || m == last, 0)) {
       dr = r;
       di = i;
       m = 0;
