@@ -67,3 +67,18 @@ expect_status 0 "the installed program"
 [[ ! -s $RUN_ERR ]] || fail "the installed program did not find its start picture"
 expect_png "$E2E_HOME/prefix.png"
 echo "start picture found beside the installed program: ok"
+
+# XScreenSaver's settings app reads its entries from /usr/share only: under
+# the system's prefixes the entry goes there, the rest under the prefix.
+for system_prefix in /usr/local /usr; do
+  staged=$E2E_HOME/staged${system_prefix//\//-}
+  DESTDIR=$staged cmake --install "$QUILL_BUILD_DIR" --prefix "$system_prefix" \
+    >"$E2E_HOME/install.log" || fail "cmake --install --prefix $system_prefix failed"
+  [[ -s $staged/usr/share/xscreensaver/config/quillfathom.xml ]] ||
+    fail "under $system_prefix the settings entry is not in /usr/share/xscreensaver/config"
+  if [[ $system_prefix != /usr && -e $staged$system_prefix/share/xscreensaver ]]; then
+    fail "under $system_prefix the entry went into the prefix too"
+  fi
+  [[ -s $staged$system_prefix/bin/quillfathom ]] || fail "under $system_prefix the program is not in bin/"
+done
+echo "settings entry under /usr/local and /usr in /usr/share/xscreensaver/config: ok"
