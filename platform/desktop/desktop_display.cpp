@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/desktop_display.cpp.
 // The choice is made as the display opens, when the options are known; the
 // chosen backend then answers every call.
 #include "platform/desktop/desktop_display.h"

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/font.cpp.
 // Finding and rasterising the fonts. DejaVu Sans is asked for by name;
 // fontconfig's substitution gives another sans font where it is missing.
 // Glyphs are rendered with FreeType's default hinting at a pixel size that

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/png_encoder.cpp.
 // The PNG encoder of this system: libpng.
 #include "platform/device/png_encoder.h"
 

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/terminate_signals.cpp.
 // SIGTERM, SIGINT and SIGHUP end a run the orderly way, through the
 // message queue's terminate request; descriptors 0-2 are never left free.
 #include "platform/framework/terminate_signals.h"

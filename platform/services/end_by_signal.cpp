@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/end_by_signal.cpp.
 #include "platform/services/end_by_signal.h"
 
 #include <csignal>

@@ -15,6 +15,8 @@
 #include <new>
 #include <set>
 
+#include "platform/services/open_modes.h"
+
 namespace {
 
 std::set<int>& OpenFiles() {
@@ -52,7 +54,7 @@ HFILE _lopen(const char* path, int mode) {
   if (!path || mode != OF_READ) return HFILE_ERROR;
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(path, kOpenToRead);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return HFILE_ERROR;
   struct stat info;

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/host_command_line.cpp.
 // Nothing but Windows starts the saver the Windows host's way: the command
 // line is the program's own.
 #include "platform/services/host_command_line.h"

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/module_usage.cpp.
 // The module usage count: whether another copy runs, told by an exclusive
 // flock on a lock file that each copy holds for its whole run.
 #include <fcntl.h>

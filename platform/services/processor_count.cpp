@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/processor_count.cpp.
 // The processors of this process: its affinity mask, which taskset and
 // cgroups narrow, rather than every processor of the machine.
 #include <sched.h>

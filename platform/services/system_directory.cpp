@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/system_directory.cpp.
 // The system directory and the folders the start picture is looked for in:
 // the data home's quillfathom/, quillfathom/ under each XDG data dir, then
 // share/quillfathom/ beside the program's bin/.

@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/temporary_file.cpp.
 // Temporary files beside the file they replace, and the checks on the name
 // they are renamed to.
 #include "platform/services/temporary_file.h"
@@ -93,6 +94,8 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 std::string ReplaceableProblem(const std::string& path) {
   struct stat info;

@@ -26,6 +26,8 @@ bool FinishTemporary(int fd);
 
 // The folder of `path` ("." for a bare name, "/" at the top).
 std::string DirectoryOf(const std::string& path);
+// The name of `path` within its folder.
+std::string FileNameOf(const std::string& path);
 
 // Whether a picture may take the place of what is at `path`: nothing there
 // or an ordinary file. Otherwise what is there, in words ("a symbolic

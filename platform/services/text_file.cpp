@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/services/open_modes.h"
+
 namespace {
 
 TextFileCalls& CurrentCalls() {
@@ -68,15 +70,12 @@ void TextFile::Rewrite(const std::string& path) {
   // Never through a link (a dangling one would plant the file wherever it
   // points) and never waiting (opening a FIFO for writing blocks until
   // someone reads it): only an ordinary file is written.
-  const int descriptor = calls_.Open(
-      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  const int descriptor = calls_.Open(path.c_str(), kOpenToWrite, 0666);
   if (descriptor < 0) {
     const int why = errno;
-    struct stat info;
-    // O_NOFOLLOW's refusal of a link at the name itself is access denied;
-    // a loop further up the path is a path not found.
-    const bool linkAtName =
-        why == ELOOP && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    // The refusal of a link at the name itself is access denied; a loop
+    // further up the path is a path not found.
+    const bool linkAtName = why == ELOOP && IsLinkAtName(path.c_str());
     Fail(linkAtName ? kIoAccessDenied : CreateErrorNumber(why));
     return;
   }

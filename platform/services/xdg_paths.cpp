@@ -1,3 +1,4 @@
+// Replaced on Windows by windows/xdg_paths.cpp.
 // The XDG base directories and a mkdir -p.
 #include "platform/services/xdg_paths.h"
 

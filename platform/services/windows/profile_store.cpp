@@ -1,9 +1,10 @@
 // The profiles are kept in the program's folder of the roaming application
-// data. A new text goes into a temporary file beside the old one, held
-// open from its making until it has been moved over the old one with
-// MoveFileExW, replacing it and writing through to the disk. A save that
-// died leaves its temporary file behind, held by nobody; the next save
-// removes it.
+// data. The Windows steps of putting a new text in an old one's place
+// (profile_replace.cpp takes them in order): the temporary file beside the
+// old one is held open from its making until it has been moved over the
+// old one with MoveFileExW, replacing it and writing through to the disk.
+// A save that died leaves its temporary file behind, held by nobody; the
+// next save removes it.
 #include "platform/services/profile_store.h"
 
 #include <io.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/services/profile_seam.h"
+#include "platform/services/profile_steps.h"
 #include "platform/services/services.h"
 #include "platform/services/temporary_file.h"
 #include "platform/services/windows/app_data.h"
@@ -21,7 +23,13 @@ namespace {
 
 int MoveIntoPlace(const char* from, const char* to) { return MoveReplacing(from, to) ? 0 : -1; }
 
-bool WriteAll(int fd, const std::string& text) {
+}  // namespace
+
+int (*ProfileRename)(const char* from, const char* to) = MoveIntoPlace;
+
+std::string WrittenPath(const std::string& path) { return path; }
+
+bool WriteWhole(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     const int n = _write(fd, text.data() + done, static_cast<unsigned>(text.size() - done));
@@ -34,32 +42,15 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-}  // namespace
+// New files get the default rights of the folder; only the flush is left.
+bool SettleTemporary(int fd, const std::string&) { return FinishTemporary(fd); }
 
-int (*ProfileRename)(const char* from, const char* to) = MoveIntoPlace;
+void RemoveTemporary(const std::string& temporary) { DeleteOneFile(temporary); }
 
-std::string WrittenPath(const std::string& path) { return path; }
+bool CloseTemporary(int fd) { return _close(fd) == 0; }
 
-bool ReplaceProfileText(const std::string& path, const std::string& text) {
-  const size_t slash = path.find_last_of("/\\");
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string prefix = "." + base + ".";
-  RemoveStaleTemporaries(directory, prefix);
-  std::string temporary;
-  const int fd = LockedTemporary(directory + "/" + prefix, temporary);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text) && FinishTemporary(fd) &&
-                  ProfileRename(temporary.c_str(), path.c_str()) == 0;
-  const int why = errno;
-  if (!ok) DeleteOneFile(temporary);
-  _close(fd);
-  if (!ok) {
-    errno = why;
-    return false;
-  }
-  return true;
-}
+// MoveFileExW writes the move through to the disk itself.
+void SettleFolder(const std::string&) {}
 
 std::string ProfilePath(const char* fileName) {
   const std::string name = fileName ? fileName : "";

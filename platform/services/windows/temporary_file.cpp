@@ -68,6 +68,10 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path) {
+  return path.substr(path.find_last_of("/\\") + 1);
+}
+
 std::string ReplaceableProblem(const std::string& path) {
   switch (KindAt(path)) {
     case FileKind::None:
