@@ -7,8 +7,9 @@
 // precision one is higher: an isolated pixel of the set's detail that the
 // deltas did not see. The rest are shown as other.
 //
-//   deep_exactness_bench [--step=N] FILE.TVR ...
+//   deep_exactness_bench [--step=N] [--list] FILE.TVR ...
 //
+// --list prints each pixel that differs: column, row, deep and true count.
 // Files without the deep lines are left out. It prints one line a file and
 // a total; nothing is asserted.
 #include <algorithm>
@@ -36,7 +37,7 @@ void CountRow(const PlaneArithmetic& arithmetic, const PixelGrid& grid, int32_t 
   arithmetic.CountLine(grid, {0, row, 1, 0, width}, limit, false, counts.data());
 }
 
-bool Measure(const std::string& path, int step, Tally& total) {
+bool Measure(const std::string& path, int step, bool list, Tally& total) {
   SavedView saved;
   std::string message;
   if (!SavedViewFiles().Read(path, saved, message)) {
@@ -70,6 +71,7 @@ bool Measure(const std::string& path, int step, Tally& total) {
                                   (column + 1 < w && here[column + 1] == count) ||
                                   (row > 0 && above[column] == count) ||
                                   (row + 1 < h && below[column] == count);
+      if (list) std::printf("  %d,%d: deep %d, full precision %d\n", column, row, count, truth);
       if (neighbourLevel && truth > count) {
         ++tally.spikes;
       } else {
@@ -97,6 +99,7 @@ bool Measure(const std::string& path, int step, Tally& total) {
 
 int main(int argc, char** argv) {
   int step = 10;
+  bool list = false;
   Tally total;
   bool ok = true;
   for (int k = 1; k < argc; ++k) {
@@ -104,7 +107,11 @@ int main(int argc, char** argv) {
       step = std::max(1, std::atoi(argv[k] + 7));
       continue;
     }
-    ok = Measure(argv[k], step, total) && ok;
+    if (std::strcmp(argv[k], "--list") == 0) {
+      list = true;
+      continue;
+    }
+    ok = Measure(argv[k], step, list, total) && ok;
   }
   if (total.sampled > 0) {
     std::printf("all: %ld sampled, %.3f%% equal, %.3f%% missed spikes, %.3f%% other\n",
