@@ -1,0 +1,93 @@
+// The saver's surfaces: one overlay-layer surface over each output, anchored
+// to all four edges and over panels and bars, the zoom's on one output and
+// black ones on the others. Each knows its logical size (from the layer
+// shell's configure) and its real size in pixels, for what is drawn into it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wayland/shm_buffer.h"
+#include "platform/wayland/wayland_outputs.h"
+
+struct wl_compositor;
+struct wl_display;
+struct wl_shm;
+struct wl_surface;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+struct wp_viewporter;
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+
+// The compositor's globals the surfaces are made with.
+struct WaylandGlobals {
+  wl_display* Display = nullptr;
+  wl_compositor* Compositor = nullptr;
+  wl_shm* Shm = nullptr;
+  zwlr_layer_shell_v1* LayerShell = nullptr;
+  wp_viewporter* Viewporter = nullptr;
+  wp_fractional_scale_manager_v1* FractionalScale = nullptr;
+};
+
+class WaylandCovers;
+
+struct CoverSurface {
+  WaylandCovers* Owner = nullptr;
+  WaylandOutput* On = nullptr;
+  bool Zoom = false;
+  wl_surface* Base = nullptr;
+  zwlr_layer_surface_v1* Layer = nullptr;
+  wp_viewport* Viewport = nullptr;
+  wp_fractional_scale_v1* Fractional = nullptr;
+  uint32_t Scale120 = 0;  // the compositor's preferred scale, in 120ths
+  bool Configured = false;
+  bool Closed = false;
+  int Width = 0;  // logical
+  int Height = 0;
+  ShmBuffer Black;
+
+  // The surface's size in real pixels: its output's mode where the buffer
+  // can be shown through a viewport (the logical size times a fractional
+  // scale would round to a pixel or two less), else the logical size times
+  // the scale.
+  int RealWidth() const;
+  int RealHeight() const;
+};
+
+class WaylandCovers {
+ public:
+  // The globals are the backend's, bound before any cover is made.
+  explicit WaylandCovers(const WaylandGlobals& globals) : globals_(globals) {}
+  WaylandCovers(const WaylandCovers&) = delete;
+  WaylandCovers& operator=(const WaylandCovers&) = delete;
+
+  // Covers every output that takes a surface: the zoom on the first of
+  // them, black on the others; the covers of outputs that are gone go too.
+  void Arrange(const std::vector<std::unique_ptr<WaylandOutput>>& outputs);
+  // Drops the cover of `output` (before the output goes).
+  void Drop(const WaylandOutput* output);
+  void DropAll();
+  CoverSurface* Zoom() const;
+  // The cover that is `surface`; null when it is none of them.
+  CoverSurface* Of(const wl_surface* surface) const;
+  // Shows the black covers, now that the zoom's screen is made.
+  void ShowBlackOnes();
+  // Whether a cover was configured anew or closed since the last call.
+  bool TakeChanges();
+
+  // ---- what the listeners call ----
+  void Configured(CoverSurface* surface, uint32_t serial, uint32_t width, uint32_t height);
+  void SurfaceClosed(CoverSurface* surface);
+
+ private:
+  void Make(WaylandOutput& output, bool zoom);
+  void ShowBlack(CoverSurface& surface);
+
+  const WaylandGlobals& globals_;
+  std::vector<std::unique_ptr<CoverSurface>> covers_;
+  bool blackShown_ = false;
+  bool changed_ = false;
+};
