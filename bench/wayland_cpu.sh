@@ -5,8 +5,9 @@
 # the processor), one after the other in one run. Measures the processor
 # time of the saver's process (every thread) and of the compositor over a
 # fixed wall time after a warm-up, as fractions of one core, and the own
-# backend's over SDL's (goal: at most 0.1). Run by hand, as root or as a
-# user sway accepts:
+# backend's over SDL's (goal: at most 0.1). Both paths run the zoom at the
+# step clock's 60 steps a second, so both figures are for the same work.
+# Run by hand, as root or as a user sway accepts:
 #
 #   bench/wayland_cpu.sh [BUILD_DIR] [SECONDS]
 #
