@@ -26,6 +26,7 @@
 #include "core/deep_count.h"
 #include "core/render_picture.h"
 #include "export/saved_view.h"
+#include "export/view_to_zoom.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
 #include "zoom/engine_canvases.h"
@@ -68,13 +69,7 @@ Figures StepsFrom(const SavedView& saved, int16_t side, uint32_t seed) {
   MakeEngineCanvases(w);
   w.DeepMode = 1;
   UseSeedReadings(seed);
-  if (saved.Deep) {
-    w.StartFromDeepView(DeepViewForSize(*saved.Deep, saved.Width, saved.Height, side, side),
-                        saved.Iterations);
-  } else {
-    w.StartFromView(ViewForSize(saved.View, saved.Width, saved.Height, side, side),
-                    saved.Iterations);
-  }
+  StartFromSavedView(w, saved);
   // The first image: every pixel counted, as the saver draws a saved view.
   DrawTargetView(w, w.MaxIterations);
 

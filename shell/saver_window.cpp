@@ -13,6 +13,7 @@
 #include "core/render_picture.h"
 #include "export/saved_view.h"
 #include "export/view_on_screen.h"
+#include "export/view_to_zoom.h"
 #include "platform/device/screen_fade.h"
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
@@ -79,15 +80,7 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title)
 
   // A saved view takes the start picture's place: none is looked for.
   if (const SavedView* saved = StartView()) {
-    if (saved->Deep) {
-      e.StartFromDeepView(
-          DeepViewForSize(*saved->Deep, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
-          saved->Iterations);
-    } else {
-      e.StartFromView(
-          ViewForSize(saved->View, saved->Width, saved->Height, e.CanvasWidth, e.CanvasHeight),
-          saved->Iterations);
-    }
+    StartFromSavedView(e, *saved);
     e.DrawPalette = BuildDrawPalette();
     return;
   }
