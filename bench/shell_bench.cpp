@@ -22,6 +22,7 @@
 #include "platform/device/gdi.h"
 #include "platform/device/gdi_inspect.h"
 #include "platform/services/services.h"
+#include "shell/program_options.h"
 #include "shell/saver_window.h"
 
 extern char** environ;
@@ -110,7 +111,7 @@ void BM_HeadlessCycleSide600(benchmark::State& state) {
   Scratch scratch("600");
   ResetDevice();
   SetScreenSize(1024, 768);
-  auto* window = new SaverWindow(nullptr, "Quillfathom");
+  auto* window = new SaverWindow(nullptr, "Quillfathom", SettingsForRun(ProgramOptions{}));
   if (!window->Create()) {
     state.SkipWithError("the saver window could not be made");
     return;

@@ -28,7 +28,7 @@ SizeDialog::SizeDialog(WindowObject* parent) : DialogObject(parent, "Size") {}
 
 void SizeDialog::PrepareWindow() {
   DialogObject::PrepareWindow();
-  const int stored = SideSetting();
+  const int stored = StoredSide();
   if (stored == 0) CheckDlgButton(Handle, kFullScreenButton, BST_CHECKED);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   for (const int side : kSizeButtons) {

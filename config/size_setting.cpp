@@ -1,31 +1,20 @@
+// The stored settings, read from the profile as they stand.
 #include "config/size_setting.h"
 
 #include "platform/services/services.h"
 
 namespace {
 
-std::optional<int>& RunSide() {
-  static std::optional<int> side;
-  return side;
-}
-
-std::optional<bool>& RunDeep() {
-  static std::optional<bool> deep;
-  return deep;
+bool StoredSwitch(const char* key, int absent) {
+  return GetPrivateProfileInt(kSideSection, key, absent, kSideFile) != 0;
 }
 
 }  // namespace
 
-int SideSetting() {
-  if (RunSide()) return *RunSide();
-  return GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile);
-}
+int StoredSide() { return GetPrivateProfileInt(kSideSection, kSideKey, kDefaultSide, kSideFile); }
 
-void SetRunSide(std::optional<int> side) { RunSide() = side; }
+bool StoredDeep() { return StoredSwitch(kDeepKey, kDefaultDeep); }
 
-bool DeepSetting() {
-  if (RunDeep()) return *RunDeep();
-  return GetPrivateProfileInt(kSideSection, kDeepKey, kDefaultDeep, kSideFile) != 0;
-}
+bool StoredEveryMonitor() { return StoredSwitch(kEveryMonitorKey, kDefaultEveryMonitor); }
 
-void SetRunDeep(std::optional<bool> deep) { RunDeep() = deep; }
+bool StoredSmooth() { return StoredSwitch(kSmoothKey, kDefaultSmooth); }

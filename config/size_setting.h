@@ -1,12 +1,10 @@
-// The side setting: key Side of section Options in the private profile
-// "QuilFath.ini". 0 means full screen and -1 the whole screen (a canvas of
-// the screen's width and height); the Size dialog writes only 0, 1000, 800,
-// 600 and 400, and the saver reads it when it starts. A side given for one
-// run (--side=N) stands in for the stored one, which it neither reads nor
-// writes.
+// The stored settings: keys of section Options in the private profile
+// "QuilFath.ini". Side: 0 means full screen and -1 the whole screen (a
+// canvas of the screen's width and height); the Size dialog writes only 0,
+// 1000, 800, 600 and 400. What a run goes by is the shell's (a setting
+// given on its command line stands in for the stored one); these read the
+// file alone.
 #pragma once
-
-#include <optional>
 
 #include "core/canvas_side.h"
 
@@ -20,11 +18,18 @@ inline constexpr int kWholeScreenSide = -1;
 inline constexpr const char* kDeepKey = "Deep";
 inline constexpr int kDefaultDeep = 1;
 
-// The side setting as this run sees it: the run's own side when one is set,
-// else the stored one (kDefaultSide without one).
-int SideSetting();
-// Sets this run's own side (none: the stored setting counts again).
-void SetRunSide(std::optional<int> side);
-// The Deep setting as this run sees it, likewise.
-bool DeepSetting();
-void SetRunDeep(std::optional<bool> deep);
+// Key EveryMonitor: 1 (also when absent) gives each monitor its own zoom;
+// 0 the primary alone, the others black.
+inline constexpr const char* kEveryMonitorKey = "EveryMonitor";
+inline constexpr int kDefaultEveryMonitor = 1;
+// Key Smooth: 0 (also when absent) shows the zoom step by step; 1 at a
+// constant rate in time.
+inline constexpr const char* kSmoothKey = "Smooth";
+inline constexpr int kDefaultSmooth = 0;
+
+// The stored side (kDefaultSide without one).
+int StoredSide();
+// The stored switches: any value but 0 is on.
+bool StoredDeep();
+bool StoredEveryMonitor();
+bool StoredSmooth();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/gdi.h"
 #include "platform/win_types.h"
 
 struct PlatformOptions;
@@ -67,6 +68,17 @@ class DisplayBackend {
   // window (a preview in a settings window that takes input); where it
   // does not, the box is drawn into the window instead (host_window_box.h).
   virtual bool AnswersBoxesInHostWindow() const { return false; }
+  // The monitors the screen shows, once Open has succeeded: rectangles of
+  // the screen in real pixels, laid out as on the desktop with the screen's
+  // top-left corner at 0,0; the primary first, then in the order the window
+  // system lists them. A backend whose screen is one monitor (a window, or
+  // the primary alone when PlatformOptions::EveryMonitor did not ask for
+  // all) reports the whole screen alone. Parts of the screen outside every
+  // monitor are never seen.
+  virtual std::vector<RECT> Monitors() const {
+    return {RECT{0, 0, static_cast<int16_t>(ScreenPixelWidth()),
+                 static_cast<int16_t>(ScreenPixelHeight())}};
+  }
 };
 
 // The backends' makers; the Wayland backend opens as it is made

@@ -81,7 +81,7 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     return status;
   }
   if (program) {
-    if (const int status = program->BeforeDisplay(); status == kPlatformWithoutDisplay) {
+    if (const int status = program->BeforeDisplay(options); status == kPlatformWithoutDisplay) {
       InstallTerminateSignals();
       return kPlatformWithoutDisplay;
     } else if (status != kPlatformContinue) {

@@ -14,11 +14,12 @@ constexpr int kPlatformWithoutDisplay = -2;
 
 // The program's part of start-up: its options, its --help text, and a
 // step once every option is accepted and before any display opens, so that
-// the program can refuse its own input with no window shown. BeforeDisplay
+// the program can refuse its own input with no window shown, and tell the
+// display what to lay out (PlatformOptions::EveryMonitor). BeforeDisplay
 // returns kPlatformContinue, kPlatformWithoutDisplay or the exit status.
 class ProgramStart : public ProgramOptionReader {
  public:
-  virtual int BeforeDisplay() = 0;
+  virtual int BeforeDisplay(PlatformOptions& platform) = 0;
 
  protected:
   ~ProgramStart() = default;

@@ -60,9 +60,11 @@ struct PaletteTag;
 struct BrushTag;
 struct WindowTag;
 struct CursorTag;
+struct RegionTag;
 using HDC = Handle<DeviceContextTag>;
 using HBITMAP = Handle<BitmapTag>;
 using HPALETTE = Handle<PaletteTag>;
 using HBRUSH = Handle<BrushTag>;
 using HWND = Handle<WindowTag>;
 using HCURSOR = Handle<CursorTag>;
+using HRGN = Handle<RegionTag>;  // no region is ever made: only the null one is passed

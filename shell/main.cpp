@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   if (started == kPlatformWithoutDisplay) return RenderSavedView(options.RenderJob);
   if (started != kPlatformContinue) return started;
   RegisterDialogTemplates(ProgramDialogTemplates());
+  App.Settings = options.Settings;
   App.Start("Quillfathom");
   App.Run();
   App.ReleaseMainWindow();

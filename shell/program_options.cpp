@@ -2,14 +2,15 @@
 #include "shell/program_options.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "config/size_setting.h"
 #include "platform/services/command_line_path.h"
 #include "platform/services/parse_number.h"
+#include "platform/services/services.h"
 #include "platform/services/shown_text.h"
-#include "shell/start_view.h"
 
 namespace {
 
@@ -103,13 +104,26 @@ ProgramOptionReader::Answer SaverCommandLine::Take(int argc, const char* const* 
     options_.HasSide = true;
     return Taken;
   }
-  if (StartsWith(a, "--deep=")) {
-    if (std::strcmp(a + 7, "0") != 0 && std::strcmp(a + 7, "1") != 0) {
-      error = "bad --deep value \"" + Shown(a + 7) + "\": expected 0 or 1";
+  struct Switch {
+    const char* Prefix;
+    bool ProgramOptions::*Given;
+    bool ProgramOptions::*Value;
+  };
+  static constexpr Switch kSwitches[] = {
+      {"--deep=", &ProgramOptions::HasDeep, &ProgramOptions::Deep},
+      {"--every-monitor=", &ProgramOptions::HasEveryMonitor, &ProgramOptions::EveryMonitor},
+      {"--smooth=", &ProgramOptions::HasSmooth, &ProgramOptions::Smooth},
+  };
+  for (const Switch& s : kSwitches) {
+    if (!StartsWith(a, s.Prefix)) continue;
+    const char* value = a + std::strlen(s.Prefix);
+    if (std::strcmp(value, "0") != 0 && std::strcmp(value, "1") != 0) {
+      const std::string name(s.Prefix, std::strlen(s.Prefix) - 1);
+      error = "bad " + name + " value \"" + Shown(value) + "\": expected 0 or 1";
       return Refused;
     }
-    options_.HasDeep = true;
-    options_.Deep = a[7] == '1';
+    options_.*s.Given = true;
+    options_.*s.Value = *value == '1';
     return Taken;
   }
   bool used = false;
@@ -141,7 +155,12 @@ std::string SaverCommandLine::Usage() const {
          "                    whole screen; as the Side setting, which is neither\n"
          "                    read nor written)\n"
          "  --deep=0|1        for this run, start over at the end of 80 bits (0) or\n"
-         "                    zoom on deeper (1; as the Deep setting, likewise)\n" +
+         "                    zoom on deeper (1; as the Deep setting, likewise)\n"
+         "  --every-monitor=0|1\n"
+         "                    for this run, a zoom on the primary monitor alone (0) or\n"
+         "                    on every monitor (1; as the EveryMonitor setting)\n"
+         "  --smooth=0|1      for this run, show the zoom step by step (0) or at a\n"
+         "                    constant rate (1; as the Smooth setting)\n" +
          HostWindowUsage() +
          "  --view=FILE, --view FILE\n"
          "                    start the zoom from the view of a saved parameter file\n"
@@ -153,9 +172,27 @@ std::string SaverCommandLine::Usage() const {
          PlatformInfoUsage();
 }
 
-int SaverCommandLine::BeforeDisplay() {
+RunSettings SettingsForRun(const ProgramOptions& options) {
+  RunSettings settings;
+  settings.Side = options.HasSide ? options.Side : StoredSide();
+  settings.Deep = options.HasDeep ? options.Deep : StoredDeep();
+  settings.EveryMonitor = options.HasEveryMonitor ? options.EveryMonitor : StoredEveryMonitor();
+  settings.Smooth = options.HasSmooth ? options.Smooth : StoredSmooth();
+  return settings;
+}
+
+int SaverCommandLine::BeforeDisplay(PlatformOptions& platform) {
   if (options_.Render) return kPlatformWithoutDisplay;
-  if (options_.HasSide) SetRunSide(options_.Side);
-  if (options_.HasDeep) SetRunDeep(options_.Deep);
-  return LoadStartView(options_.ViewFile);
+  options_.Settings = SettingsForRun(options_);
+  if (!options_.ViewFile.empty()) {
+    auto saved = std::make_shared<SavedView>();
+    std::string message;
+    if (!SavedViewFiles().Read(options_.ViewFile, *saved, message)) {
+      std::fprintf(stderr, "quillfathom: %s\n", message.c_str());
+      return 2;
+    }
+    options_.Settings.View = std::move(saved);
+  }
+  platform.EveryMonitor = options_.Settings.EveryMonitor;
+  return kPlatformContinue;
 }

@@ -38,7 +38,7 @@ void SaverApp::MakeMainWindow() {
     MainWindow = new (std::nothrow) AboutDialog(nullptr);
   } else {
     SaverMode = kSaverMode;
-    MainWindow = new (std::nothrow) SaverWindow(nullptr, "Quillfathom");
+    MainWindow = new (std::nothrow) SaverWindow(nullptr, "Quillfathom", Settings);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/framework/application.h"
 #include "platform/win_types.h"
+#include "shell/run_settings.h"
 
 class SaverWindow;
 
@@ -27,6 +28,9 @@ class SaverApp : public Application {
   static constexpr BYTE kConfigurationMode = 0;  // the About box, the framework's loop
   static constexpr BYTE kSaverMode = 1;          // the saver window and the saver loop
   BYTE SaverMode = kConfigurationMode;
+  // What the saver window runs by; the program's start-up sets it before
+  // Start.
+  RunSettings Settings;
 
  private:
   // The main window as the saver window while it exists and has not been

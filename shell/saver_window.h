@@ -1,22 +1,27 @@
-// The full-screen saver window: a window of the framework that holds and runs
-// the zoom engine. It reads the side setting, loads the start picture, makes the
-// drawing palette and the canvases and hands them to the engine, paints the
-// frame, ends on mouse movement, saves the view on F5, and gives everything
-// back in its Teardown.
+// The full-screen saver window: a window of the framework that holds a zoom
+// for each monitor it covers (monitor_zoom.h), the primary's first. It takes
+// the run's settings, loads the start picture, makes the drawing palette
+// and the canvases and hands them to the zooms, paints the frame, ends on
+// mouse movement, saves the view on F5, and gives everything back in its
+// Teardown.
 #pragma once
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/framework/window.h"
+#include "shell/monitor_zoom.h"
+#include "shell/run_settings.h"
 #include "zoom/zoom_engine.h"
-#include "zoom/zoom_pace.h"
 
 class SaverWindow : public WindowObject {
  public:
-  // The saver's own constructor: hides the cursor, reads the side setting,
-  // finds and loads the start picture and builds DrawPalette.
-  SaverWindow(WindowObject* parent, const char* title);
+  // The saver's own constructor: hides the cursor, takes the run's
+  // settings and the display's monitors (the primary alone unless the
+  // settings ask for every monitor), finds and loads the start picture and
+  // builds DrawPalette.
+  SaverWindow(WindowObject* parent, const char* title, const RunSettings& settings);
   // A given engine inside the window type, without INI, cursor, start
   // picture or window: canvases and palette are the caller's business.
   explicit SaverWindow(std::unique_ptr<ZoomEngine> engine);
@@ -32,26 +37,28 @@ class SaverWindow : public WindowObject {
   void MouseMoved(Message& message);
   void SaveView(Message& message);  // acts on F5 only
 
-  // The first zoom cycle, begun by PrepareWindow, and one refresh of the
-  // zoom: the engine's StartZoom, and as many of its steps as the canvas's
-  // width wants a refresh (zoom/zoom_pace.h).
+  // The first zoom cycle of every monitor, begun by PrepareWindow, and one
+  // refresh of the zoom: each monitor's engine runs as many of its steps
+  // as the canvas's width wants a refresh (zoom/zoom_pace.h), the refresh's
+  // time shared among them.
   virtual void StartZoom();
   virtual void ZoomStep();
 
-  ZoomEngine& Engine() const { return *engine_; }
-
-  // CurrentCanvas made and given the start picture on its field; the
-  // picture is released.
-  void DrawStartPicture(HDC screen);
+  // The primary's engine, and every monitor's zoom.
+  ZoomEngine& Engine() const { return zooms_.front().Engine(); }
+  const std::vector<MonitorZoom>& Zooms() const { return zooms_; }
 
   // ---- the window's own state ----
   POINT StartCursor{};  // screen coordinates
   HBITMAP StartBitmap{};
   HWND PreviousFocus{};
-  // The canvas is the whole screen (side setting -1).
-  bool WholeScreen = false;
 
  private:
-  std::unique_ptr<ZoomEngine> engine_;
-  RefreshPace pace_;
+  // The zoom whose monitor the cursor is on, when it is on one.
+  void NoteCursorMonitor(POINT cursor);
+
+  RunSettings settings_;
+  std::vector<MonitorZoom> zooms_;
+  // The zoom F5 saves: the one of the monitor the pointer was last on.
+  size_t pointerZoom_ = 0;
 };

@@ -90,7 +90,7 @@ bool ZoomEngine::SpotByChance(HDC canvas, POINT& spot) {
   }
 
   int16_t tries = 0;
-  SeedRandom(ClockReading());
+  SeedRandom(SeedOffset == 0 ? ClockReading() : ClockReadingAhead(SeedOffset, SeedReadings++));
   for (;;) {
     // x before y: the saved runs depend on the order of the draws.
     const int16_t x = static_cast<int16_t>(Random(static_cast<uint32_t>(CanvasWidth / 2)) +

@@ -134,7 +134,8 @@ class ZoomEngine {
   // by the engine's arithmetic.
   PictureJob TargetPicture(int32_t limit) const;
   // The frame: SourceRect of CurrentCanvas stretched onto the canvas-sized
-  // rectangle centred on the screen. `screen` has DrawPalette selected.
+  // rectangle centred on the engine's part of the screen, and cut at its
+  // edges. `screen` has DrawPalette selected.
   void StretchSourceRect(HDC screen);
 
   // ---- state ----
@@ -156,6 +157,15 @@ class ZoomEngine {
   RECT SourceRect{};       // the part of CurrentCanvas on the screen
   int16_t ScreenWidth = 0;
   int16_t ScreenHeight = 0;
+  // The top-left corner of the engine's part of the screen (its monitor's),
+  // ScreenWidth x ScreenHeight from there.
+  int16_t ScreenLeft = 0;
+  int16_t ScreenTop = 0;
+  // How far ahead of the program's clock the spot finder's seeding clock
+  // runs (1000 k on the k-th monitor after the primary's), and how many
+  // readings it has taken. At 0 it is the program's clock itself.
+  uint32_t SeedOffset = 0;
+  uint32_t SeedReadings = 0;
   HDC CurrentCanvas{};
   HDC NextCanvas{};
   HBITMAP CurrentCanvasOldBitmap{};

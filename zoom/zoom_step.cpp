@@ -31,14 +31,17 @@ void NarrowTowards(int16_t spot, int16_t& low, int16_t& high, BYTE& phase) {
 
 }  // namespace
 
-// A canvas larger than the screen gets negative offsets and is cut at the
-// screen's edges.
+// A canvas larger than its part of the screen gets negative offsets and is
+// cut at that part's edges, so that it never reaches a neighbour monitor.
 void ZoomEngine::StretchSourceRect(HDC screen) {
-  StretchBlt(screen, static_cast<int16_t>((ScreenWidth - CanvasWidth) / 2),
-             static_cast<int16_t>((ScreenHeight - CanvasHeight) / 2), CanvasWidth, CanvasHeight,
-             CurrentCanvas, SourceRect.left, SourceRect.top,
+  IntersectClipRect(screen, ScreenLeft, ScreenTop, ScreenLeft + ScreenWidth,
+                    ScreenTop + ScreenHeight);
+  StretchBlt(screen, static_cast<int16_t>(ScreenLeft + (ScreenWidth - CanvasWidth) / 2),
+             static_cast<int16_t>(ScreenTop + (ScreenHeight - CanvasHeight) / 2), CanvasWidth,
+             CanvasHeight, CurrentCanvas, SourceRect.left, SourceRect.top,
              static_cast<int16_t>(SourceRect.right - SourceRect.left),
              static_cast<int16_t>(SourceRect.bottom - SourceRect.top), SRCCOPY);
+  SelectClipRgn(screen, HRGN{});
 }
 
 void ZoomEngine::ZoomStep() { Step(true); }

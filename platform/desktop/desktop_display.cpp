@@ -42,6 +42,10 @@ class DesktopDisplay final : public DisplayBackend {
   void Close() override {
     if (chosen_) chosen_->Close();
   }
+  bool PacedByRefresh() const override { return !chosen_ || chosen_->PacedByRefresh(); }
+  std::vector<RECT> Monitors() const override {
+    return chosen_ ? chosen_->Monitors() : DisplayBackend::Monitors();
+  }
 
  private:
   bool settings_;

@@ -25,10 +25,11 @@ namespace {
 // both surfaces along one axis. Destination d (relative to `dest`) reads
 // source `src + d * srcLength / length`; that is monotone in d, so the
 // valid ones form one run starting at destination coordinate `first`.
-bool MapAxis(int dest, int length, int destLimit, int src, int srcLength, int srcLimit,
-             std::vector<int>& map, int& first) {
+// Only destination coordinates from destLow to destLimit - 1 are drawn.
+bool MapAxis(int dest, int length, int destLow, int destLimit, int src, int srcLength,
+             int srcLimit, std::vector<int>& map, int& first) {
   map.clear();
-  const int64_t lo = std::max<int64_t>(0, -int64_t{dest});
+  const int64_t lo = std::max<int64_t>(0, int64_t{destLow} - dest);
   const int64_t hi = std::min<int64_t>(length, int64_t{destLimit} - dest);
   // d * srcLength / length, carried from one d to the next without dividing.
   const int64_t whole = srcLength / length;
@@ -214,9 +215,14 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   static std::vector<int> rows;
   int firstColumn = 0;
   int firstRow = 0;
-  if (!MapAxis(x, width, to.surface->width, sx, sw, from.surface->width, columns,
-               firstColumn) ||
-      !MapAxis(y, height, to.surface->height, sy, sh, from.surface->height, rows, firstRow)) {
+  const Context& at = *to.context;
+  const int left = at.clipped ? std::max(0, int{at.clip.left}) : 0;
+  const int top = at.clipped ? std::max(0, int{at.clip.top}) : 0;
+  const int right = at.clipped ? std::min(to.surface->width, int{at.clip.right}) : to.surface->width;
+  const int bottom =
+      at.clipped ? std::min(to.surface->height, int{at.clip.bottom}) : to.surface->height;
+  if (!MapAxis(x, width, left, right, sx, sw, from.surface->width, columns, firstColumn) ||
+      !MapAxis(y, height, top, bottom, sy, sh, from.surface->height, rows, firstRow)) {
     return TRUE;  // nothing of it is visible
   }
   const bool straight = sw == width;
@@ -265,4 +271,25 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
             DWORD rop) {
   return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+  Context* context = TheDevice().contexts.Get(dc);
+  if (!context) return ERROR;
+  RECT clip{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+            static_cast<int16_t>(bottom)};
+  if (context->clipped) {
+    clip = RECT{std::max(clip.left, context->clip.left), std::max(clip.top, context->clip.top),
+                std::min(clip.right, context->clip.right), std::min(clip.bottom, context->clip.bottom)};
+  }
+  context->clip = clip;
+  context->clipped = true;
+  return clip.right > clip.left && clip.bottom > clip.top ? SIMPLEREGION : NULLREGION;
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+  Context* context = TheDevice().contexts.Get(dc);
+  if (!context || region) return ERROR;
+  context->clipped = false;
+  return NULLREGION;
 }

@@ -58,6 +58,9 @@ struct Context {
   COLORREF bkColour = RGB(0, 0, 0);
   COLORREF textColour = RGB(255, 255, 255);
   FontKind font = FontKind::System;
+  // IntersectClipRect's rectangle while `clipped`: blits draw only inside it.
+  RECT clip{};
+  bool clipped = false;
 };
 
 struct Device {

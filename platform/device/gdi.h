@@ -120,6 +120,15 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 // context that holds no bitmap but its 1x1 placeholder copies nothing.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sw, int sh, DWORD rop);
+// The clipping rectangle of a context, for the blits into it (one monitor's
+// part of the screen): IntersectClipRect narrows it to left ... right - 1,
+// top ... bottom - 1; SelectClipRgn with the null region lifts it. They
+// return the region's kind (ERROR for a bad context).
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int SelectClipRgn(HDC dc, HRGN region);
 
 // ---- brushes, pens, shapes ----
 constexpr int WHITE_BRUSH = 0;

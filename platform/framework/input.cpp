@@ -6,6 +6,8 @@
 // as it is while a modal dialog holds its owner disabled.
 #include "platform/framework/input.h"
 
+#include <algorithm>
+
 #include "platform/device/gdi.h"
 #include "platform/framework/application.h"
 #include "platform/framework/cursor.h"
@@ -21,6 +23,8 @@ namespace {
 struct InputState {
   bool KeyDown[256] = {};
   bool ButtonDown[3] = {};
+  // InputSetDesktopArea's; empty: the screen.
+  RECT Desktop{};
 };
 
 InputState& State() {
@@ -119,12 +123,17 @@ void InputKeyUp(WPARAM virtualKey, bool altHeld) {
   QueueInputMessage(MakeMessage(target, message, virtualKey, lParam));
 }
 
+void InputSetDesktopArea(RECT area) { State().Desktop = area; }
+
 void InputSetCursorPosition(int x, int y) {
-  const int w = ScreenPixelWidth();
-  const int h = ScreenPixelHeight();
-  if (w > 0 && h > 0) {
-    x = x < 0 ? 0 : (x >= w ? w - 1 : x);
-    y = y < 0 ? 0 : (y >= h ? h - 1 : y);
+  RECT area = State().Desktop;
+  if (area.right <= area.left || area.bottom <= area.top) {
+    area = RECT{0, 0, static_cast<int16_t>(ScreenPixelWidth()),
+                static_cast<int16_t>(ScreenPixelHeight())};
+  }
+  if (area.right > area.left && area.bottom > area.top) {
+    x = std::clamp(x, int{area.left}, area.right - 1);
+    y = std::clamp(y, int{area.top}, area.bottom - 1);
   }
   SetCursorPosition(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)});
 }

@@ -19,8 +19,13 @@ void InputButtonUp(MouseButton button);
 // A close request from the window manager: WM_CLOSE to the active window,
 // or to the main window when none is active.
 void InputCloseRequest();
-// Tells where the pointer is without a message (a backend's start).
+// Tells where the pointer is without a message (a backend's start). The
+// position stays inside the desktop, as on the desktop itself.
 void InputSetCursorPosition(int x, int y);
+// The desktop in screen coordinates, where it is more than the screen: the
+// monitors beside the one the screen shows, which the pointer crosses as
+// freely (an empty area: the screen alone, as at the start).
+void InputSetDesktopArea(RECT area);
 // The key state as the input calls left it: bit 15 set while the key is
 // down (VK_SHIFT, VK_CONTROL, VK_MENU and every other code).
 int16_t GetKeyState(int virtualKey);

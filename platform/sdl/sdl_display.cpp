@@ -1,7 +1,8 @@
 // The display backend on SDL2: a borderless window over the primary
-// monitor, black ones over the others (or a --screen window, or a foreign
-// X window given by XScreenSaver), the device's screen streamed into it,
-// and SDL's events turned into the input the desktop would deliver.
+// monitor, black ones over the others (or, for a zoom on every monitor, one
+// window over the whole desktop; or a --screen window, or a foreign X
+// window given by XScreenSaver), the device's screen streamed into it, and
+// SDL's events turned into the input the desktop would deliver.
 //
 // The own window opens at the first Pump, and only when a window that is
 // not a dialog is shown: in configuration mode the shown dialogs get windows
@@ -83,6 +84,9 @@ class SdlDisplay final : public DisplayBackend {
   void SetCursorVisible(bool visible) override;
   void WarpCursor(int x, int y) override;
   void Close() override;
+  std::vector<RECT> Monitors() const override {
+    return monitors_.empty() ? DisplayBackend::Monitors() : monitors_;
+  }
 
  private:
   bool PlanOwnWindow(const PlatformOptions& options, std::string& error);
@@ -114,6 +118,9 @@ class SdlDisplay final : public DisplayBackend {
   bool placeExactly_ = false;
   // Full screen: the other monitors, covered black once the window opens.
   std::vector<SDL_Rect> otherMonitors_;
+  // Full screen on every monitor: each of them on the screen, the primary
+  // first (empty otherwise: the screen is one monitor).
+  std::vector<RECT> monitors_;
   SdlBlackWindows blackWindows_;
   SdlDialogWindows dialogs_;
   ForeignWindow foreignWindow_;
@@ -206,6 +213,23 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     height = desktop.h;
     ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     std::vector<SDL_Rect> monitors = MonitorAreas();
+    if (options.EveryMonitor && monitors.size() > 1) {
+      // One borderless window over the whole desktop, a zoom on each of its
+      // monitors: the pointer is then in the desktop's own layout wherever
+      // it goes.
+      SDL_Rect all = monitors.front();
+      for (const SDL_Rect& m : monitors) SDL_UnionRect(&all, &m, &all);
+      ownPlace_ = all;
+      ownFlags_ = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+      placeExactly_ = true;
+      for (const SDL_Rect& m : monitors) {
+        monitors_.push_back(RECT{static_cast<int16_t>(m.x - all.x), static_cast<int16_t>(m.y - all.y),
+                                 static_cast<int16_t>(m.x - all.x + m.w),
+                                 static_cast<int16_t>(m.y - all.y + m.h)});
+      }
+      SetScreenSize(all.w, all.h);
+      return true;
+    }
     if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
       // The primary monitor is only a part of SDL's display: Xinerama's
       // heads on one RandR screen, or on screens Xinerama joins.
@@ -222,6 +246,14 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
   ownPlace_ = SDL_Rect{bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2, width,
                        height};
   SetScreenSize(width, height);
+  // Over the black monitors the pointer goes on in the desktop's layout,
+  // beyond the screen's edges.
+  SDL_Rect desktop = ownPlace_;
+  for (const SDL_Rect& m : otherMonitors_) SDL_UnionRect(&desktop, &m, &desktop);
+  InputSetDesktopArea(RECT{static_cast<int16_t>(desktop.x - ownPlace_.x),
+                           static_cast<int16_t>(desktop.y - ownPlace_.y),
+                           static_cast<int16_t>(desktop.x - ownPlace_.x + desktop.w),
+                           static_cast<int16_t>(desktop.y - ownPlace_.y + desktop.h)});
   return true;
 }
 

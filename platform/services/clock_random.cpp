@@ -12,18 +12,11 @@
 namespace {
 
 bool seeded = false;
+uint32_t firstReading = 0;
 uint32_t nextReading = 0;
 uint64_t state = 0;
 
-}  // namespace
-
-void UseSeedReadings(uint32_t first) {
-  seeded = true;
-  nextReading = first;
-}
-
-uint32_t ClockReading() {
-  if (seeded) return nextReading++;
+uint32_t TimeOfDayReading() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -32,6 +25,23 @@ uint32_t ClockReading() {
   const uint32_t secondOfDay = static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 +
                                                      (local.tm_sec > 59 ? 59 : local.tm_sec));
   return secondOfDay * 1000u + static_cast<uint32_t>(now.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+void UseSeedReadings(uint32_t first) {
+  seeded = true;
+  firstReading = first;
+  nextReading = first;
+}
+
+uint32_t ClockReading() {
+  if (seeded) return nextReading++;
+  return TimeOfDayReading();
+}
+
+uint32_t ClockReadingAhead(uint32_t offset, uint32_t nth) {
+  return (seeded ? firstReading + nth : TimeOfDayReading()) + offset;
 }
 
 double MonotonicSeconds() {
@@ -53,6 +63,7 @@ uint32_t Random(uint32_t n) {
 
 void ResetRandom() {
   seeded = false;
+  firstReading = 0;
   nextReading = 0;
   state = 0;
 }

@@ -1,10 +1,12 @@
 // The platform options of the command line.
 #include "platform/services/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/services/parse_number.h"
 #include "platform/services/shown_text.h"
@@ -21,13 +23,27 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// WxH, or WxH,WxH,... for monitors side by side, the first the primary;
+// all of them together no wider than a screen may be.
 bool ParseScreen(const char* text, PlatformOptions& options) {
-  uint64_t w, h;
-  if (!ParseWidthByHeight(text, kLargestScreenSide, w, h)) return false;
-  if (w < 1 || h < 1) return false;
+  std::vector<PlatformOptions::MonitorSize> sizes;
+  long long total = 0;
+  std::string_view rest(text);
+  for (;;) {
+    const size_t comma = rest.find(',');
+    uint64_t w, h;
+    if (!ParseWidthByHeight(rest.substr(0, comma), kLargestScreenSide, w, h)) return false;
+    if (w < 1 || h < 1) return false;
+    total += static_cast<long long>(w);
+    sizes.push_back({static_cast<int>(w), static_cast<int>(h)});
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  if (total > kLargestScreenSide) return false;
   options.HasScreenSize = true;
-  options.ScreenWidth = static_cast<int>(w);
-  options.ScreenHeight = static_cast<int>(h);
+  options.ScreenWidth = sizes.front().Width;
+  options.ScreenHeight = sizes.front().Height;
+  options.MoreScreens.assign(sizes.begin() + 1, sizes.end());
   return true;
 }
 
@@ -50,6 +66,8 @@ bool ParseWindowId(const char* text, unsigned long& id) {
 const char* PlatformRunUsage() {
   return "  --headless        run without a display, on an in-memory screen\n"
          "  --screen=WxH      the screen size (on a display: a window of that size)\n"
+         "  --screen=WxH,WxH,...\n"
+         "                    monitors side by side from the left, the first the primary\n"
          "  --seed=N          the clock reads N, N+1, ... when the zoom targets are drawn\n"
          "  --input=SCRIPT    scripted input: events separated by blanks:\n"
          "                    wait:N key:NAME alt:NAME move:X,Y lclick rclick mclick\n"
@@ -82,7 +100,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Version = true;
     } else if (StartsWith(a, "--screen=")) {
       if (!ParseScreen(a + 9, options)) {
-        error = "bad --screen value \"" + Shown(a + 9) + "\": expected WxH, each 1 to 16384";
+        error = "bad --screen value \"" + Shown(a + 9) + "\": expected WxH or WxH,WxH,..., each 1 to 16384 and 16384 wide in all";
         return false;
       }
     } else if (StartsWith(a, "--seed=")) {
@@ -133,12 +151,18 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
     }
     options.HasWindowId = true;
   }
-  if (options.Headless && options.HasScreenSize &&
-      static_cast<long long>(options.ScreenWidth) * options.ScreenHeight > kLargestHeadlessScreen) {
-    error = "--screen=" + std::to_string(options.ScreenWidth) + "x" +
-            std::to_string(options.ScreenHeight) +
-            " is too large for the headless screen: at most 67108864 pixels";
-    return false;
+  if (options.Headless && options.HasScreenSize) {
+    int width = options.ScreenWidth, height = options.ScreenHeight;
+    std::string given = std::to_string(width) + "x" + std::to_string(height);
+    for (const PlatformOptions::MonitorSize& more : options.MoreScreens) {
+      width += more.Width;
+      height = std::max(height, more.Height);
+      given += "," + std::to_string(more.Width) + "x" + std::to_string(more.Height);
+    }
+    if (static_cast<long long>(width) * height > kLargestHeadlessScreen) {
+      error = "--screen=" + given + " is too large for the headless screen: at most 67108864 pixels";
+      return false;
+    }
   }
   return true;
 }

@@ -13,6 +13,16 @@ struct PlatformOptions {
   bool HasScreenSize = false;
   int ScreenWidth = 0;
   int ScreenHeight = 0;
+  // --screen=WxH,WxH,...: the monitors after the first (the primary,
+  // ScreenWidth x ScreenHeight), side by side to its right in this order.
+  struct MonitorSize {
+    int Width = 0, Height = 0;
+  };
+  std::vector<MonitorSize> MoreScreens;
+  // The program's choice, made before the display opens: the screen covers
+  // every monitor, each reported by DisplayBackend::Monitors, instead of the
+  // primary alone with the others black.
+  bool EveryMonitor = false;
   // --seed=N: the clock reads N, N+1, ... when the generator is seeded.
   bool HasSeed = false;
   uint32_t Seed = 0;

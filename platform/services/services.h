@@ -111,6 +111,10 @@ void NoteTerminateSignal(int signal);
 // ---- time and chance ----
 // Milliseconds since local midnight, or the --seed readings N, N+1, ...
 uint32_t ClockReading();
+// Reading number `nth` (from 0) of a clock `offset` ahead of that one, with
+// readings of its own: with --seed N that is N + offset + nth, else the
+// time of day's reading + offset. It takes nothing from ClockReading's.
+uint32_t ClockReadingAhead(uint32_t offset, uint32_t nth);
 // Seconds on a clock that only goes forward, from an arbitrary start: for
 // timing and progress, never for seeding.
 double MonotonicSeconds();

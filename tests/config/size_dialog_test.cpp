@@ -101,19 +101,6 @@ TEST_F(ConfigTest, ReopeningShowsTheStoredChoiceNotTheAbandonedOne) {
   EXPECT_EQ(GetPrivateProfileInt("Options", "Side", -1, "QuilFath.ini"), 400);
 }
 
-// A run's own side (--side=N) is the setting the dialog opens with.
-TEST_F(ConfigTest, TheRunsOwnSideIsTheChoiceAtOpening) {
-  SetScreenSize(1280, 1024);
-  StoreIni(k600);
-  SetRunSide(1000);
-  ConfigApp app;
-  RunConfiguration(app, "click:101 click:1");
-  SetRunSide(std::nullopt);
-  ASSERT_EQ(app.Openings.size(), 1u);
-  EXPECT_EQ(app.Openings[0].Checked, std::vector<int>{1000});
-  EXPECT_EQ(IniText(), std::optional<std::string>(k1000));
-}
-
 // Every way of closing the About box ends the program at once: what the
 // script holds after it never runs.
 TEST_F(ConfigTest, EveryWayOfClosingTheAboutBoxEndsTheProgram) {

@@ -114,6 +114,19 @@ content=$(od -An -c "$INI" | tr -d ' \n')
 [[ $content == *'[Options]\r\nSide=600\r\n' ]] || fail "no section added: $content"
 echo "a file without the section keeps its lines: ok"
 
+# A run's own settings are not the stored ones: the Size dialog opened with
+# --side, --deep, --every-monitor and --smooth given shows and keeps what the
+# file holds.
+fresh_home
+mkdir -p "$INI_DIR"
+printf '[Options]\r\nSide=600\r\n' >"$INI"
+run_saver 20 --headless --side=400 --deep=0 --every-monitor=0 --smooth=1 /c \
+  --input="click:101 click:1 key:Escape"
+expect_status 0 "the Size dialog of a run with its own settings"
+[[ $(cat "$INI") == $'[Options]\r\nSide=600\r' ]] ||
+  fail "a run's own settings reached the file: $(od -An -c "$INI")"
+echo "the Size dialog keeps the stored side whatever the run was given: ok"
+
 # A save that cannot be made says so and why, in a box over the dialog,
 # which closes all the same; what was there stays. (Run as root, a folder
 # without write permission is still written, so those cases need another.)

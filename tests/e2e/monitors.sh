@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The saver on a display of two monitors: the zoom on the primary one, the
-# other black, nothing of the desktop (a white root) left in sight, and
-# input over the black monitor ending the run as over the zoom. Once with
-# two RandR monitors side by side on one wide screen, as a desktop has
-# them, and once with two screens joined by Xinerama, which Xvfb lays one
-# over the other at 0,0.
+# The saver on a display of two monitors. With --every-monitor=0: the zoom
+# on the primary one, the other black, nothing of the desktop (a white
+# root) left in sight, and input over the black monitor ending the run as
+# over the zoom; once with two RandR monitors side by side on one wide
+# screen, as a desktop has them, and once with two screens joined by
+# Xinerama, which Xvfb lays one over the other at 0,0. By default: each
+# monitor a zoom of its own, and a move over either, from either, ending
+# the run, measured in the desktop's layout.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 require_tools xdotool
@@ -17,24 +19,30 @@ expect_pixel() {
   x_probe wait-pixel "$1" "$2" "$3" 5000 || fail "$4"
 }
 
+# start_saver ARGS...: the saver with ARGS, its window found.
 start_saver() {
-  spawn "$XVFB_SCRATCH/saver.out" "$XVFB_SCRATCH/saver.log" "$QUILL_BIN"
+  spawn "$XVFB_SCRATCH/saver.out" "$XVFB_SCRATCH/saver.log" "$QUILL_BIN" "$@"
   saver=$SPAWNED_PID
   window=$(wait_for_window Quillfathom 10) || fail "no saver window"
+}
+
+# set_monitors GEOMETRY...: RandR monitors on the running Xvfb.
+set_monitors() {
+  rm -f "$XVFB_SCRATCH/monitors.out"
+  spawn "$XVFB_SCRATCH/monitors.out" "$XVFB_SCRATCH/monitors.err" "$X_PROBE" monitors "$@"
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $XVFB_SCRATCH/monitors.out ]] && break
+    sleep 0.05
+  done
+  [[ $(cat "$XVFB_SCRATCH/monitors.out") == ready ]] || fail "the monitors were not set"
 }
 
 # Side by side: 800x600 primary at 0,0 and 640x480 at 800,0.
 start_xvfb 1440x600x24
 x_probe root-colour FFFFFF
-spawn "$XVFB_SCRATCH/monitors.out" "$XVFB_SCRATCH/monitors.err" "$X_PROBE" monitors \
-  800x600+0+0 640x480+800+0
-for ((i = 0; i < 100; i++)); do
-  [[ -s $XVFB_SCRATCH/monitors.out ]] && break
-  sleep 0.05
-done
-[[ $(cat "$XVFB_SCRATCH/monitors.out") == ready ]] || fail "the monitors were not set"
+set_monitors 800x600+0+0 640x480+800+0
 xdotool mousemove 400 300
-start_saver
+start_saver --every-monitor=0
 [[ $(window_size "$window") == 800x600 ]] || fail "the zoom's window is $(window_size "$window")"
 # Side 400 centred on 800 x 600: the canvas from 200,100, its field red.
 expect_pixel 210 300 FA1400 "the first image is not on the primary monitor"
@@ -49,7 +57,7 @@ xdotool mousemove 1000 300
 expect_exit "$saver" 0 "after a move onto the black monitor"
 # Starting with the pointer over the black monitor: a small move there is
 # no move, a click there ends the run.
-start_saver
+start_saver --every-monitor=0
 expect_pixel 210 300 FA1400 "the first image is not on the primary monitor (second run)"
 xdotool mousemove 1002 300
 sleep 0.3
@@ -63,7 +71,7 @@ kill_xvfb
 start_xvfb 640x480x24 -screen 1 1024x768x24 +xinerama
 x_probe root-colour FFFFFF
 xdotool mousemove 320 240
-start_saver
+start_saver --every-monitor=0
 [[ $(window_size "$window") == 640x480 ]] || fail "the zoom's window is $(window_size "$window")"
 # Side 400 centred on 640 x 480: the canvas from 120,40.
 expect_pixel 130 240 FA1400 "the first image is not on the primary screen"
@@ -74,3 +82,53 @@ x_probe grab "$E2E_HOME/xinerama.png"
 xdotool key space
 expect_exit "$saver" 0 "after a key"
 echo "xinerama: both screens covered, the zoom on the primary: ok"
+kill_xvfb
+
+# Every monitor: one wide screen split into two RandR monitors, 1920x1080
+# each, side by side; side 400 centred on each.
+start_xvfb 3840x1080x24
+x_probe root-colour FFFFFF
+set_monitors 1920x1080+0+0 1920x1080+1920+0
+xdotool mousemove 960 540
+start_saver --seed=7
+[[ $(window_size "$window") == 3840x1080 ]] || fail "the zoom's window is $(window_size "$window")"
+expect_pixel 770 540 FA1400 "the first image is not on the primary monitor"
+expect_pixel 2690 540 FA1400 "the first image is not on the other monitor"
+for point in "100 100" "1919 540" "1920 540" "3839 1079"; do
+  expect_pixel ${point% *} ${point#* } 000000 "beside the canvases is not black at $point"
+done
+# The two zooms part at the first spot drawn at random: the canvases, at
+# 760,340 and 2680,340, differ within a few cycles.
+for ((try = 0; try < 30; try++)); do
+  sleep 0.5
+  x_probe grab "$E2E_HOME/every.png"
+  "$SAME_PART" "$E2E_HOME/every.png" 760,340 "$E2E_HOME/every.png" 2680,340 400,400 2>/dev/null ||
+    break
+done
+((try < 30)) || fail "both monitors show the same zoom after 15 s"
+xdotool mousemove_relative 10 0
+expect_exit "$saver" 0 "after a 10-pixel move over the primary"
+echo "every monitor a zoom of its own, a move over the primary ends it: ok"
+
+# The pointer starting over the other monitor: sideways moves there are
+# measured in the desktop's layout, not held at an edge.
+for mode in 1 0; do
+  for move in 10 -10 1870; do
+    xdotool mousemove 2880 540
+    start_saver --every-monitor=$mode
+    sleep 0.3
+    is_running "$saver" || fail "--every-monitor=$mode: ended before the move"
+    if ((move == 1870)); then xdotool mousemove 1010 540; else xdotool mousemove_relative -- $move 0; fi
+    expect_exit "$saver" 0 "--every-monitor=$mode: after a sideways move of $move from 2880,540"
+  done
+done
+# A 2-pixel move there is none.
+xdotool mousemove 2880 540
+start_saver
+sleep 0.3
+xdotool mousemove_relative 2 0
+sleep 0.3
+is_running "$saver" || fail "a 2-pixel move over the other monitor ended the saver"
+xdotool key space
+expect_exit "$saver" 0 "after a key"
+echo "moves over the other monitor are measured in the desktop's layout: ok"

@@ -109,6 +109,49 @@ TEST(OptionsTest, TableOfCommandLines) {
   }
 }
 
+// --screen=WxH,WxH,...: the first the primary, the others in order; all of
+// them no wider than one screen may be, and none empty.
+TEST(OptionsTest, ScreensSideBySide) {
+  const auto parse = [](const char* arg, PlatformOptions& options) {
+    const char* argv[] = {"quillfathom", arg};
+    std::string error;
+    return ParsePlatformOptions(2, argv, nullptr, options, error);
+  };
+  PlatformOptions options;
+  ASSERT_TRUE(parse("--screen=1024x768,800x600,640x1080", options));
+  EXPECT_EQ(options.ScreenWidth, 1024);
+  EXPECT_EQ(options.ScreenHeight, 768);
+  ASSERT_EQ(options.MoreScreens.size(), 2u);
+  EXPECT_EQ(options.MoreScreens[0].Width, 800);
+  EXPECT_EQ(options.MoreScreens[0].Height, 600);
+  EXPECT_EQ(options.MoreScreens[1].Width, 640);
+  EXPECT_EQ(options.MoreScreens[1].Height, 1080);
+  ASSERT_TRUE(parse("--screen=8192x10,8192x10", options));
+  for (const char* refused : {"--screen=1024x768,", "--screen=,800x600", "--screen=10x10,,10x10",
+                              "--screen=10x10,0x10", "--screen=8192x10,8193x10"}) {
+    EXPECT_FALSE(parse(refused, options)) << refused;
+  }
+}
+
+// Headless, the monitors stand side by side from the left, top-aligned, and
+// the cursor starts at the primary's centre.
+TEST(StartupTest, HeadlessMonitorsSideBySide) {
+  const char* argv[] = {"quillfathom", "--headless", "--screen=300x200,100x250", nullptr};
+  ASSERT_EQ(PlatformStart(3, const_cast<char**>(argv), nullptr), kPlatformContinue);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 400);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 250);
+  const std::vector<RECT> monitors = CurrentDisplay()->Monitors();
+  ASSERT_EQ(monitors.size(), 2u);
+  EXPECT_EQ(std::vector<int>({monitors[0].left, monitors[0].top, monitors[0].right, monitors[0].bottom}),
+            std::vector<int>({0, 0, 300, 200}));
+  EXPECT_EQ(std::vector<int>({monitors[1].left, monitors[1].top, monitors[1].right, monitors[1].bottom}),
+            std::vector<int>({300, 0, 400, 250}));
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 150);
+  EXPECT_EQ(p.y, 100);
+}
+
 int Start(std::vector<const char*> args) {
   std::vector<char*> argv{const_cast<char*>("quillfathom")};
   for (const char* a : args) argv.push_back(const_cast<char*>(a));

@@ -1,5 +1,5 @@
-// The program's options among the platform's: --side, --view and the
-// render options taken out wherever they stand, refused when malformed,
+// The program's options among the platform's: --side, the switches, --view,
+// the run's settings they make, and the render options taken out wherever they stand, refused when malformed,
 // the render options without --render or beside --view, the refusals in
 // the order of the command line, and a render start opens no display.
 #include "shell/program_options.h"
@@ -13,6 +13,7 @@
 #include "platform/framework/cursor.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -56,23 +57,74 @@ TEST(SideOption, ReadAsTheStoredSettingWouldBe) {
   EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 }
 
-TEST(DeepOption, ZeroOrOneOnly) {
-  Parsed options;
-  std::string error;
-  ASSERT_TRUE(Parse({"--deep=0", "/s"}, options, error)) << error;
-  EXPECT_TRUE(options.HasDeep);
-  EXPECT_FALSE(options.Deep);
-  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
-  ASSERT_TRUE(Parse({"--deep=1"}, options, error)) << error;
-  EXPECT_TRUE(options.HasDeep);
-  EXPECT_TRUE(options.Deep);
-  ASSERT_TRUE(Parse({}, options, error)) << error;
-  EXPECT_FALSE(options.HasDeep);
-  for (const char* refused : {"--deep=2", "--deep=", "--deep=01", "--deep"}) {
-    EXPECT_FALSE(Parse({refused}, options, error)) << refused;
+// --deep, --every-monitor and --smooth: 0 or 1 and nothing else.
+TEST(SwitchOptions, ZeroOrOneOnly) {
+  struct Switch {
+    const char* Name;
+    bool ProgramOptions::*Given;
+    bool ProgramOptions::*Value;
+  };
+  const Switch switches[] = {
+      {"--deep", &ProgramOptions::HasDeep, &ProgramOptions::Deep},
+      {"--every-monitor", &ProgramOptions::HasEveryMonitor, &ProgramOptions::EveryMonitor},
+      {"--smooth", &ProgramOptions::HasSmooth, &ProgramOptions::Smooth},
+  };
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.Name);
+    const std::string name = sw.Name;
+    Parsed options;
+    std::string error;
+    ASSERT_TRUE(Parse({(name + "=0").c_str(), "/s"}, options, error)) << error;
+    EXPECT_TRUE(options.*sw.Given);
+    EXPECT_FALSE(options.*sw.Value);
+    EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
+    ASSERT_TRUE(Parse({(name + "=1").c_str()}, options, error)) << error;
+    EXPECT_TRUE(options.*sw.Given);
+    EXPECT_TRUE(options.*sw.Value);
+    ASSERT_TRUE(Parse({}, options, error)) << error;
+    EXPECT_FALSE(options.*sw.Given);
+    for (const std::string& refused : {name + "=2", name + "=", name + "=01", name}) {
+      EXPECT_FALSE(Parse({refused.c_str()}, options, error)) << refused;
+    }
+    EXPECT_FALSE(Parse({(name + "=yes").c_str()}, options, error));
+    EXPECT_EQ(error, "bad " + name + " value \"yes\": expected 0 or 1");
   }
-  EXPECT_FALSE(Parse({"--deep=yes"}, options, error));
-  EXPECT_EQ(error, "bad --deep value \"yes\": expected 0 or 1");
+}
+
+// A run's settings: what the command line gives stands for its key, the
+// rest is read from the file, and an absent key has its default.
+TEST(RunSettingsFromOptions, GivenOptionsStandForTheirKeys) {
+  TempFolder home("quill-settings");
+  setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+  const auto made = [](std::vector<const char*> args) {
+    Parsed options;
+    std::string error;
+    EXPECT_TRUE(Parse(args, options, error)) << error;
+    return SettingsForRun(options);
+  };
+  RunSettings absent = made({});
+  EXPECT_EQ(absent.Side, 600);
+  EXPECT_TRUE(absent.Deep);
+  EXPECT_TRUE(absent.EveryMonitor);
+  EXPECT_FALSE(absent.Smooth);
+  EXPECT_EQ(absent.View, nullptr);
+
+  for (const auto& [key, value] : {std::pair{"Side", "400"}, std::pair{"Deep", "0"},
+                                   std::pair{"EveryMonitor", "0"}, std::pair{"Smooth", "1"}}) {
+    ASSERT_TRUE(WritePrivateProfileString("Options", key, value, "QuilFath.ini"));
+  }
+  RunSettings stored = made({});
+  EXPECT_EQ(stored.Side, 400);
+  EXPECT_FALSE(stored.Deep);
+  EXPECT_FALSE(stored.EveryMonitor);
+  EXPECT_TRUE(stored.Smooth);
+
+  RunSettings given = made({"--side=1000", "--deep=1", "--every-monitor=1", "--smooth=0"});
+  EXPECT_EQ(given.Side, 1000);
+  EXPECT_TRUE(given.Deep);
+  EXPECT_TRUE(given.EveryMonitor);
+  EXPECT_FALSE(given.Smooth);
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 // Each refusal names the first argument at fault, the program's and the
@@ -88,7 +140,7 @@ TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {
       {{"--side"}, "unknown option \"--side\" (try --help)"},
       {{"--side=1\n2"}, "bad --side value \"1\\x0A2\": expected a whole number"},
       {{"--size=20x20", "--screen=0x1"},
-       "bad --screen value \"0x1\": expected WxH, each 1 to 16384"},
+       "bad --screen value \"0x1\": expected WxH or WxH,WxH,..., each 1 to 16384 and 16384 wide in all"},
       {{"--size=20x20", "--headless", "--screen=8193x8192"},
        "--size, --out, --threads and --supersample go with --render=FILE"},
       {{"--render=v.TVR", "--view=w.TVR"}, "--view and --render do not go together"},

@@ -47,7 +47,7 @@ class CountingApp : public SaverApp {
  public:
   void MakeMainWindow() override {
     SaverMode = kSaverMode;
-    MainWindow = new CountingSaver(nullptr, "Quillfathom");
+    MainWindow = new CountingSaver(nullptr, "Quillfathom", StoredSettings());
   }
 };
 

@@ -1,6 +1,7 @@
 // The saver window's own operations on the real platform layer: what the
 // constructor reads and finds, the first image PrepareWindow draws, the
 // screen PaintWindow leaves, the mouse rule and the teardown.
+#include "shell/program_options.h"
 #include "shell/saver_window.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ class SaverWindowTest : public ::testing::Test {
 
 TEST_F(SaverWindowTest, ConstructorSetsTheFirstView) {
   InputSetCursorPosition(17, 23);
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   EXPECT_LT(CursorCount(), 0);
   EXPECT_EQ(w->Engine().CanvasWidth, 600);  // no INI file at all
   EXPECT_EQ(w->Engine().CanvasHeight, 600);
@@ -132,7 +133,7 @@ TEST_F(SaverWindowTest, SideSettingReachesTheCanvas) {
   for (const Case& c : cases) {
     SetScreenSize(1600, c.screenHeight);
     scratch_.SetSide(c.value);
-    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
     EXPECT_EQ(w->Engine().CanvasWidth, c.side)
         << (c.value ? c.value : "absent") << " on " << c.screenHeight;
     EXPECT_EQ(w->Engine().CanvasHeight, c.side);
@@ -142,9 +143,10 @@ TEST_F(SaverWindowTest, SideSettingReachesTheCanvas) {
 
 TEST_F(SaverWindowTest, TheRunsOwnSideWinsOverTheStoredOne) {
   scratch_.SetSide("1000");
-  SetRunSide(400);
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
-  SetRunSide(std::nullopt);
+  ProgramOptions given;
+  given.HasSide = true;
+  given.Side = 400;
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", SettingsForRun(given));
   EXPECT_EQ(w->Engine().CanvasWidth, 400);
   w->Teardown(true);
 }
@@ -157,7 +159,7 @@ TEST_F(SaverWindowTest, StartPictureSearchOrder) {
   WriteBytes(installed, MakeBmp(9, 9, Plain));
   WriteBytes("Start.bmp", MakeBmp(7, 7, Plain));
   auto widthFound = [] {
-    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
     const int width = InspectBitmap(w->StartBitmap).width;
     w->Teardown(true);
     return width;
@@ -172,7 +174,7 @@ TEST_F(SaverWindowTest, StartPictureSearchOrder) {
 
 TEST_F(SaverWindowTest, ARefusedStartPictureStillRuns) {
   WriteBytes(scratch_.SystemDirectory() + "/Start.bmp", Bytes{'B', 'M', 1, 2, 3});
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   EXPECT_FALSE(w->StartBitmap);
   w->PrepareWindow();
   const PixelView canvas = InspectContext(w->Engine().CurrentCanvas);
@@ -186,7 +188,7 @@ TEST(SaverWindowDeathTest, NoStartPictureAnywhereEndsWithTheMessage) {
   SetScreenSize(640, 480);
   EXPECT_EXIT(
       {
-        new SaverWindow(nullptr, "Quillfathom");
+        new SaverWindow(nullptr, "Quillfathom", StoredSettings());
         std::exit(7);  // not reached
       },
       ::testing::ExitedWithCode(0),
@@ -206,7 +208,7 @@ TEST_F(SaverWindowTest, FirstImagePlacesTheStartPicture) {
     const int16_t height = c.height;
     scratch_.SetSide(std::to_string(c.setting).c_str());
     ResetPlatform();
-    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
     ASSERT_EQ(w->Engine().CanvasWidth, side);
     ASSERT_EQ(w->Engine().CanvasHeight, height);
     w->PrepareWindow();
@@ -269,7 +271,7 @@ TEST_F(SaverWindowTest, TheWholeScreensFirstImageHasNoSeamAndNoOutline) {
     const int width = size.width, height = size.height;
     ResetPlatform();
     SetScreenSize(width, height);
-    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
     ASSERT_EQ(w->Engine().CanvasWidth, width);
     w->PrepareWindow();
     const PixelView v = InspectContext(w->Engine().CurrentCanvas);
@@ -316,7 +318,7 @@ TEST_F(SaverWindowTest, TheWholeScreensFirstImageHasNoSeamAndNoOutline) {
 
 TEST_F(SaverWindowTest, PaintBlackensTheScreenAndShowsTheTitle) {
   SetScreenSize(640, 480);
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   w->PrepareWindow();
   for (uint32_t* p = const_cast<uint32_t*>(ScreenPixels()); p != ScreenPixels() + 640 * 480; ++p)
     *p = 0x123456;
@@ -338,7 +340,7 @@ TEST_F(SaverWindowTest, PaintBlackensTheScreenAndShowsTheTitle) {
 
 TEST_F(SaverWindowTest, TeardownGivesEverythingBack) {
   const LiveObjectCounts before = CountLiveObjects();
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   w->PrepareWindow();
   w->Teardown(false);
   EXPECT_TRUE(IsWindowObjectAlive(w)) << "not freed without releaseObject";
@@ -351,7 +353,7 @@ TEST_F(SaverWindowTest, TeardownGivesEverythingBack) {
   delete w;
 
   // Never prepared: only the start picture and the palette exist.
-  w = new FirstImageOnly(nullptr, "Quillfathom");
+  w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   EXPECT_EQ(CountLiveObjects().bitmaps, before.bitmaps + 1);
   w->Teardown(true);
   EXPECT_FALSE(IsWindowObjectAlive(w));
@@ -375,7 +377,7 @@ TEST_F(SaverWindowTest, MouseRuleFromTheStartPosition) {
   const POINT start{300, 200};
   for (const Case& c : cases) {
     InputSetCursorPosition(start.x, start.y);
-    auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+    auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
     int endedAt = -1;
     for (size_t i = 0; i < c.moves.size() && endedAt < 0; ++i) {
       InputSetCursorPosition(start.x + c.moves[i].x, start.y + c.moves[i].y);
@@ -393,7 +395,7 @@ TEST_F(SaverWindowTest, MouseRuleFromTheStartPosition) {
 }
 
 TEST_F(SaverWindowTest, ClassIsBlackWithoutIcon) {
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   WindowClassAttributes attributes{};
   attributes.Icon = HCURSOR{2};
   attributes.Background = GetStockObject(WHITE_BRUSH);
@@ -408,7 +410,7 @@ TEST_F(SaverWindowTest, ClassIsBlackWithoutIcon) {
 // The saver's own engine counts with the exact arithmetic, whose passes
 // count in pairs: a build with any compiler takes the paired path.
 TEST_F(SaverWindowTest, TheSaversEngineCountsWithTheExactArithmetic) {
-  auto* w = new FirstImageOnly(nullptr, "Quillfathom");
+  auto* w = new FirstImageOnly(nullptr, "Quillfathom", StoredSettings());
   const PlaneArithmetic& arithmetic = w->Engine().Arithmetic();
   EXPECT_EQ(typeid(arithmetic), typeid(ExactArithmetic));
   w->Teardown(true);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "shell/program_options.h"
+
 #include "platform/services/services.h"
 
 void PutU16(Bytes& b, size_t at, uint16_t v) {
@@ -72,3 +74,5 @@ ScratchEnvironment::~ScratchEnvironment() {
 void ScratchEnvironment::SetSide(const char* value) const {
   WritePrivateProfileString("Options", "Side", value, "QuilFath.ini");
 }
+
+RunSettings StoredSettings() { return SettingsForRun(ProgramOptions{}); }

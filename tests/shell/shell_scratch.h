@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_types.h"
+#include "shell/run_settings.h"
 #include "tests/support/temp_folder.h"
 
 using Bytes = std::vector<BYTE>;
@@ -20,6 +21,10 @@ void PutU32(Bytes& b, size_t at, uint32_t v);
 Bytes MakeBmp(int width, int height, uint32_t (*colour)(int x, int y), size_t total = 0);
 
 void WriteBytes(const std::string& path, const Bytes& bytes);
+
+// A run's settings as a start without options makes them: from the
+// settings file as it stands now.
+RunSettings StoredSettings();
 
 // A fresh temporary directory made the working directory, with the XDG
 // homes inside it; everything goes when the object does.

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Headless monitors side by side (--screen=1024x768,800x600): the primary's
+# zoom, its F5 files and its part of every shot are exactly those of a run
+# on the primary alone; the other monitor has a zoom of its own, which is
+# the zoom a run on that monitor alone makes with a seed 1000 further on;
+# with --every-monitor=0 the other monitor stays black.
+set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+: "${SAME_PART:?SAME_PART names the picture comparer}"
+e2e_setup
+install_start_picture
+
+# 750 steps (two and a half cycles at side 600) with F5 twice on the way.
+script="wait:500 key:F5 wait:250 shot:$E2E_HOME/@.png key:F5 key:Escape"
+
+# run NAME ARGS...: the script's shot is NAME.png, its files go to NAME/.
+run() {
+  local name=$1
+  shift
+  run_saver 60 --headless --seed=7 "$@" --input="${script//@/$name}"
+  expect_status 0 "$name"
+  expect_png "$E2E_HOME/$name.png"
+  mkdir "$E2E_HOME/$name"
+  mv "$SYSTEM_DIR"/QFath*.TVR "$E2E_HOME/$name/"
+}
+
+run one --screen=1024x768
+run two --screen=1024x768,800x600
+for file in QFath01.TVR QFath02.TVR; do
+  cmp -s "$E2E_HOME/one/$file" "$E2E_HOME/two/$file" ||
+    fail "$file of the primary differs from the single monitor's"
+done
+[[ ! -e $E2E_HOME/two/QFath03.TVR ]] || fail "F5 saved more than the primary's view"
+"$SAME_PART" "$E2E_HOME/one.png" 0,0 "$E2E_HOME/two.png" 0,0 1024,768 ||
+  fail "the primary's part of the shot differs from the single monitor's"
+echo "the primary zooms as on its own, digit for digit: ok"
+
+# The other monitor's 600-pixel canvas at 100,0 of it, the primary's at
+# 212,84: different zooms; the other one is that of the monitor alone with
+# its seeds 1000 on.
+if "$SAME_PART" "$E2E_HOME/two.png" 212,84 "$E2E_HOME/two.png" 1124,0 600,600 2>/dev/null; then
+  fail "both monitors show the same zoom"
+fi
+run_saver 60 --headless --seed=1007 --screen=800x600 --input="wait:750 shot:$E2E_HOME/alone.png key:Escape"
+expect_status 0 "the second monitor alone"
+"$SAME_PART" "$E2E_HOME/alone.png" 0,0 "$E2E_HOME/two.png" 1024,0 800,600 ||
+  fail "the other monitor's zoom is not its own seeded 1000 on"
+echo "the other monitor has a zoom of its own: ok"
+
+# --every-monitor=0: the primary as before, the other monitor black (as the
+# single monitor's margin left of its canvas).
+run primary_only --screen=1024x768,800x600 --every-monitor=0
+"$SAME_PART" "$E2E_HOME/one.png" 0,0 "$E2E_HOME/primary_only.png" 0,0 1024,768 ||
+  fail "--every-monitor=0: the primary's part differs"
+for x in 1024 1224 1424 1624; do
+  "$SAME_PART" "$E2E_HOME/one.png" 0,84 "$E2E_HOME/primary_only.png" $x,0 200,600 ||
+    fail "--every-monitor=0: the other monitor is not black at $x"
+done
+echo "--every-monitor=0: the primary alone: ok"
+
+# Input over the other monitor ends the run as over the primary: a move
+# there from the primary's centre is far more than 5 pixels.
+run_saver 60 --headless --screen=1024x768,800x600 \
+  --input="wait:5 move:1400,300 wait:2 shot:$E2E_HOME/after_move.png"
+expect_status 0 "a move onto the other monitor"
+[[ ! -e $E2E_HOME/after_move.png ]] || fail "a move onto the other monitor did not end the saver"
+echo "a move onto the other monitor ends it: ok"
