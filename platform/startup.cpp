@@ -65,6 +65,11 @@ int PlatformStart(int argc, char** argv, std::unique_ptr<DisplayBackend> (*makeD
     std::fflush(stdout);
     return 0;
   }
+  if (options.Stop) {
+    const int status = StopRunningCopy(error);
+    if (status != 0) std::fprintf(stderr, "quillfathom: %s\n", error.c_str());
+    return status;
+  }
   if (options.Version) {
     std::printf("SCRNSAVE Quillfathom\nQUILFATH %s\n", kVersion);
     std::fflush(stdout);

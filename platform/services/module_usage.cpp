@@ -1,12 +1,17 @@
 // Replaced on Windows by windows/module_usage.cpp.
 // The module usage count: whether another copy runs, told by an exclusive
-// flock on a lock file that each copy holds for its whole run.
+// flock on a lock file that each copy holds for its whole run, and which
+// holds the holder's process id for --stop.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -57,7 +62,36 @@ Lock TryLock(const std::string& path) {
     return held ? Lock::HeldElsewhere : Lock::Unusable;
   }
   lockDescriptor = fd;  // held until the process ends
+  // Who holds it, for --stop; a lock whose id cannot be written is a lock
+  // all the same.
+  const std::string id = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = pwrite(fd, id.data(), id.size(), 0);
+  }
   return Lock::Taken;
+}
+
+// The lock at `path` is ours and some process holds it: its recorded id in
+// `holder` (0 when none can be read).
+bool HeldLock(const std::string& path, pid_t& holder) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool held = false;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      flock(fd, LOCK_UN);
+    } else if (errno == EWOULDBLOCK) {
+      held = true;
+      char text[24] = {};
+      const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+      char* end = nullptr;
+      const long id = n > 0 ? std::strtol(text, &end, 10) : 0;
+      holder = end && *end == '\n' && id > 1 ? static_cast<pid_t>(id) : 0;
+    }
+  }
+  close(fd);
+  return held;
 }
 
 }  // namespace
@@ -84,4 +118,26 @@ int GetModuleUsage() {
     break;
   }
   return usage;
+}
+
+int StopRunningCopy(std::string& message) {
+  // A copy that ends lets its lock go: a moment's wait for that, so that
+  // what runs after --stop (a screen locker) finds the screen free.
+  constexpr auto kWaitForEnd = std::chrono::seconds(5);
+  constexpr auto kLookAgain = std::chrono::milliseconds(20);
+  for (const std::string& path : LockNames()) {
+    pid_t holder = 0;
+    if (!HeldLock(path, holder)) continue;
+    if (holder == 0 || kill(holder, SIGTERM) != 0) {
+      message = "the running saver's process id cannot be read from " + path;
+      return 1;
+    }
+    const auto until = std::chrono::steady_clock::now() + kWaitForEnd;
+    while (HeldLock(path, holder) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(kLookAgain);
+    }
+    return 0;
+  }
+  message = "no saver is running";
+  return 1;
 }

@@ -81,7 +81,8 @@ const char* HostWindowUsage() {
 }
 
 const char* PlatformInfoUsage() {
-  return "  --help            show this help and exit\n"
+  return "  --stop            end this user's running saver and exit\n"
+         "  --help            show this help and exit\n"
          "  --version         show the module description and version and exit\n";
 }
 
@@ -98,6 +99,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Help = true;
     } else if (std::strcmp(a, "--version") == 0) {
       options.Version = true;
+    } else if (std::strcmp(a, "--stop") == 0) {
+      options.Stop = true;
     } else if (StartsWith(a, "--screen=")) {
       if (!ParseScreen(a + 9, options)) {
         error = "bad --screen value \"" + Shown(a + 9) + "\": expected WxH or WxH,WxH,..., each 1 to 16384 and 16384 wide in all";

@@ -36,6 +36,8 @@ struct PlatformOptions {
   bool Root = false;
   bool Help = false;
   bool Version = false;
+  // --stop: end this user's running saver instead of running.
+  bool Stop = false;
   // What is left of argv after argv[0] and every option, in order.
   std::vector<std::string> Arguments;
 };

@@ -94,6 +94,11 @@ bool RunsInHostWindow();
 // The lock file GetModuleUsage took (or, before its first call, the one it
 // tries first).
 std::string ModuleLockPath();
+// --stop: ends the copy that holds this user's lock (which records its
+// process id) by SIGTERM and waits a moment for it to go; 0 then. 1 with
+// `message` set (one line) when no copy holds the lock, or the holder's id
+// cannot be read. A recorded id whose lock nobody holds is never signalled.
+int StopRunningCopy(std::string& message);
 // The arguments after the platform options; set once at start-up. Each is
 // split further at blanks and control characters, as the desktop's command
 // line is, and empty pieces are dropped.

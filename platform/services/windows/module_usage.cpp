@@ -30,3 +30,9 @@ int GetModuleUsage() {
   if (HoldNamedMutex(kMutexName, heldElsewhere) && heldElsewhere) usage = 2;
   return usage;
 }
+
+// The mutex records nobody: there is no process to end.
+int StopRunningCopy(std::string& message) {
+  message = "--stop is not available on Windows";
+  return 1;
+}
