@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "export/saved_view.h"
-#include "zoom/canvas_side.h"
+#include "core/canvas_side.h"
 
 struct RunSettings {
   // The side setting (key Side, --side): 0 full screen, -1 the whole

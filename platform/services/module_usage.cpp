@@ -71,27 +71,31 @@ Lock TryLock(const std::string& path) {
   return Lock::Taken;
 }
 
-// The lock at `path` is ours and some process holds it: its recorded id in
-// `holder` (0 when none can be read).
-bool HeldLock(const std::string& path, pid_t& holder) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The lock a copy would take at `path`: false when it could take none
+// there (as TryLock finds). Else whether some process holds it, with its
+// recorded id in `holder` (0 when none can be read).
+bool LookAtLock(const std::string& path, bool& held, pid_t& holder) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat info;
-  bool held = false;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
-    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
-      flock(fd, LOCK_UN);
-    } else if (errno == EWOULDBLOCK) {
-      held = true;
-      char text[24] = {};
-      const ssize_t n = pread(fd, text, sizeof text - 1, 0);
-      char* end = nullptr;
-      const long id = n > 0 ? std::strtol(text, &end, 10) : 0;
-      holder = end && *end == '\n' && id > 1 ? static_cast<pid_t>(id) : 0;
-    }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    close(fd);
+    return false;
+  }
+  held = false;
+  holder = 0;
+  if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    flock(fd, LOCK_UN);
+  } else if (errno == EWOULDBLOCK) {
+    held = true;
+    char text[24] = {};
+    const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    char* end = nullptr;
+    const long id = n > 0 ? std::strtol(text, &end, 10) : 0;
+    holder = end && *end == '\n' && id > 1 ? static_cast<pid_t>(id) : 0;
   }
   close(fd);
-  return held;
+  return true;
 }
 
 }  // namespace
@@ -125,15 +129,20 @@ int StopRunningCopy(std::string& message) {
   // what runs after --stop (a screen locker) finds the screen free.
   constexpr auto kWaitForEnd = std::chrono::seconds(5);
   constexpr auto kLookAgain = std::chrono::milliseconds(20);
+  // The first place a copy could take its lock is where this user's copy
+  // runs: the next one is another setting's (or, in /tmp, another
+  // session's without a runtime folder).
   for (const std::string& path : LockNames()) {
+    bool held = false;
     pid_t holder = 0;
-    if (!HeldLock(path, holder)) continue;
+    if (!LookAtLock(path, held, holder)) continue;
+    if (!held) break;
     if (holder == 0 || kill(holder, SIGTERM) != 0) {
       message = "the running saver's process id cannot be read from " + path;
       return 1;
     }
     const auto until = std::chrono::steady_clock::now() + kWaitForEnd;
-    while (HeldLock(path, holder) && std::chrono::steady_clock::now() < until) {
+    while (LookAtLock(path, held, holder) && held && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(kLookAgain);
     }
     return 0;

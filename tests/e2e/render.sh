@@ -163,8 +163,9 @@ rm other.png
 echo "a killed render's temporary file goes with the next render: ok"
 
 # With stderr closed, nothing the program writes there lands in a file it
-# opened: the picture is the one made with stderr open, the lock stays
-# empty although the missing start picture's message is said.
+# opened: the picture is the one made with stderr open, the lock holds its
+# holder's process id alone although the missing start picture's message is
+# said.
 run_saver 60 --render=view.TVR --size=64x48 --out=open.png
 expect_status 0 "a render with stderr open"
 RUN_STATUS=0
@@ -178,6 +179,7 @@ RUN_STATUS=0
 timeout --signal=KILL 60 "$QUILL_BIN" --headless --input="key:A" 2>&- || RUN_STATUS=$?
 expect_status 0 "the saver with stderr closed"
 mv "$E2E_HOME/Start.bmp" "$SYSTEM_DIR/Start.bmp"
-[[ -f $XDG_RUNTIME_DIR/quillfathom.lock && ! -s $XDG_RUNTIME_DIR/quillfathom.lock ]] ||
+lock_text=$(od -An -c "$XDG_RUNTIME_DIR/quillfathom.lock" | tr -d ' \n')
+[[ $lock_text =~ ^[0-9]+\\n$ ]] ||
   fail "with stderr closed the lock file holds: $(cat "$XDG_RUNTIME_DIR/quillfathom.lock" 2>&1)"
 echo "stderr closed: picture and lock file clean: ok"
