@@ -58,8 +58,10 @@ struct Scratch {
   }
 };
 
-// Runs the real program to its end; its peak resident memory in KiB.
-long RunProgram(const std::vector<std::string>& arguments, bool* ok) {
+// Runs the real program to its end; its peak resident memory in KiB, and
+// the processor time it took (user and system) in `cpuSeconds` if given.
+long RunProgram(const std::vector<std::string>& arguments, bool* ok,
+                double* cpuSeconds = nullptr) {
   const std::string program = (BuildFolder() / "quillfathom").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -75,6 +77,10 @@ long RunProgram(const std::vector<std::string>& arguments, bool* ok) {
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (cpuSeconds) {
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
   return usage.ru_maxrss;
 }
 
@@ -127,5 +133,30 @@ void BM_HeadlessCycleSide600(benchmark::State& state) {
 BENCHMARK(BM_HeadlessCycleSide600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Processor time of 1500 steps (five cycles) at side 600 on one 1920 x 1080
+// monitor against two side by side, each with its own zoom: the second
+// monitor's zoom should cost about as much as the first's, so two take at
+// most 2.2 times one (the counter "two_over_one").
+void BM_TwoMonitorsSide600(benchmark::State& state) {
+  Scratch scratch("600");
+  double one = 0, two = 0;
+  for (auto _ : state) {
+    bool ok = false;
+    double seconds = 0;
+    RunProgram({"--headless", "--seed=1", "--screen=1920x1080", "--input=wait:1500 key:Escape"},
+               &ok, &seconds);
+    one += seconds;
+    RunProgram({"--headless", "--seed=1", "--screen=1920x1080,1920x1080",
+                "--input=wait:1500 key:Escape"},
+               &ok, &seconds);
+    two += seconds;
+    if (!ok) state.SkipWithError("the program did not run");
+  }
+  state.counters["one_monitor_cpu_s"] = one / static_cast<double>(state.iterations());
+  state.counters["two_monitors_cpu_s"] = two / static_cast<double>(state.iterations());
+  state.counters["two_over_one"] = one > 0 ? two / one : 0;
+}
+BENCHMARK(BM_TwoMonitorsSide600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

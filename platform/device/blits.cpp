@@ -166,6 +166,25 @@ bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32
   return true;
 }
 
+// The conversions of the sources shown most recently, one each: zooms on
+// several monitors stretch a canvas each, in turn, and each keeps its own.
+ConvertedSource& ConversionOf(const Surface* source) {
+  constexpr size_t kSources = 4;
+  static ConvertedSource converted[kSources];
+  static uint64_t lastUse[kSources] = {};
+  static uint64_t uses = 0;
+  size_t pick = 0;
+  for (size_t i = 0; i < kSources; ++i) {
+    if (converted[i].source == source) {
+      pick = i;
+      break;
+    }
+    if (lastUse[i] < lastUse[pick]) pick = i;
+  }
+  lastUse[pick] = ++uses;
+  return converted[pick];
+}
+
 // What the last stretch onto the screen drew: from which surface as it
 // then was, where, through which colours, and the screen as it left it.
 struct ScreenStretch {
@@ -236,7 +255,6 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   }
   Surface& out = *to.surface;
 
-  static ConvertedSource converted;
   if (in->format == PixelFormat::Index8 && out.format == PixelFormat::Index8) {
     StretchRows(in->index.data(), in->width, out.index.data(), out.width, firstColumn,
                 columns, straight, false, firstRow, rows, Same{});
@@ -244,6 +262,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     StretchRows(in->rgb.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
                 straight, false, firstRow, rows, Same{});
   } else if (toRgb) {
+    ConvertedSource& converted = ConversionOf(in);
     if (!ConvertRows(converted, *in, colours, rows)) return FALSE;
     StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
                 columns, straight, sw < width, firstRow, rows, Same{});
