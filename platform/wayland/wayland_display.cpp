@@ -32,6 +32,7 @@
 #include "fractional-scale-v1-client.h"
 #include "layer-shell-client.h"
 #include "platform/device/gdi.h"
+#include "platform/device/screen_fade.h"
 #include "platform/framework/input.h"
 #include "platform/framework/pointer_anchor.h"
 #include "platform/framework/step_clock.h"
@@ -226,6 +227,10 @@ bool WaylandDisplay::Open(const PlatformOptions&, std::string& error) {
   const int width = zoom->RealWidth();
   const int height = zoom->RealHeight();
   SetScreenSize(width, height);
+  // A fade's presents keep to the zoom's steps: at most 60 a second.
+  const int64_t refresh = presents_.RefreshMicroseconds(zoom);
+  SetScreenFadeFrames(static_cast<int>(
+      std::min<int64_t>(static_cast<int64_t>(kZoomStepsPerSecond), 1000000 / refresh)));
   // Nothing tells where the pointer is until it is on a surface of ours.
   cursorX_ = width / 2;
   cursorY_ = height / 2;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/device/gdi.h"
+#include "platform/device/screen_fade.h"
 #include "platform/wayland/connection_loss.h"
 #include "viewporter-client.h"
 
@@ -36,7 +37,9 @@ void ZoomPresents::FrameDone() {
   frame_ = nullptr;
 }
 
-bool ZoomPresents::Due() const { return stale_ || ScreenGeneration() != shownGeneration_; }
+bool ZoomPresents::Due() const {
+  return stale_ || ScreenFading() || ScreenGeneration() != shownGeneration_;
+}
 
 int64_t ZoomPresents::RefreshMicroseconds(const CoverSurface* zoom) const {
   const int mhz = zoom && zoom->On->RefreshMhz > 0 ? zoom->On->RefreshMhz : kDefaultRefreshMhz;
@@ -91,7 +94,12 @@ bool ZoomPresents::Present(CoverSurface& zoom) {
   const int offsetY = place.OffsetY;
   ShmBuffer* buffer = FreeBuffer(bufferWidth, bufferHeight);
   if (!buffer) return false;
-  const uint32_t* pixels = ScreenPixels();
+  // During a fade the blend is shown, whole at each present.
+  if (ScreenFading()) {
+    AdvanceScreenFade();
+    stale_ = true;
+  }
+  const uint32_t* pixels = ShownScreenPixels();
   ++presents_;
   ScreenChanges& now = history_[presents_ % kHistory];
   now = TakeScreenChanges();

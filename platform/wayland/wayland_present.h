@@ -8,6 +8,9 @@
 // the last one (at most a refresh), so that no more is presented than the
 // output shows; how many zoom steps a refresh shows is the step clock's.
 //
+// During a fade (screen_fade.h) every present shows the whole blend, one
+// step of it further.
+//
 // Where the screen is smaller than the surface (the output got a larger
 // mode after the screen was made), it is shown at its own pixels in the
 // middle, black around it, never stretched.
@@ -43,7 +46,7 @@ class ZoomPresents {
   // The screen is shown whole at the next present (a new or resized
   // surface).
   void Invalidate() { stale_ = true; }
-  // Whether the screen changed since it was last shown.
+  // Whether the screen changed since it was last shown, or fades.
   bool Due() const;
   bool FramePending() const { return frame_ != nullptr; }
   // The earliest time of the next present: a compositor answers a frame

@@ -29,6 +29,10 @@
 #                              5 s on, then a 20-pixel move ends it with 0
 #   slow N                     N times QUILL_SLOWDOWN (sanitized builds run
 #                              slower)
+#   headless_view ARGS...      the view a headless run (as the test, in a home
+#                              of its own) saves with its first F5, as the
+#                              path of its parameter file; ARGS are the
+#                              run's, its --input among them
 #
 # Environment: QUILL_BIN, QUILL_START_BMP, VIRTUAL_POINTER, SHOT_PROBE.
 
@@ -234,6 +238,22 @@ parked_then_moved() {
   pointer move 20 0
   wait_saver "$(slow 2)"
   [[ $SAVER_STATUS == 0 ]] || fail "$1, after a 20-pixel move: status '${SAVER_STATUS:-still running}'"
+}
+
+HEADLESS_HOME=$SWAY_HOME/headless
+mkdir -p "$HEADLESS_HOME/data/quillfathom" "$HEADLESS_HOME/config" "$HEADLESS_HOME/runtime"
+chmod 700 "$HEADLESS_HOME/runtime"
+cp "$QUILL_START_BMP" "$HEADLESS_HOME/data/quillfathom/Start.bmp"
+headless_view() {
+  local file=$HEADLESS_HOME/data/quillfathom/QFath01.TVR
+  rm -f "$file"
+  # A lock of its own: another copy holding the shared one would make this
+  # one end at once, saving nothing.
+  XDG_DATA_HOME=$HEADLESS_HOME/data XDG_CONFIG_HOME=$HEADLESS_HOME/config HOME=$HEADLESS_HOME \
+    XDG_RUNTIME_DIR=$HEADLESS_HOME/runtime "$QUILL_BIN" --headless "$@" >/dev/null 2>&1 ||
+    fail "the headless run $* failed"
+  [[ -f $file ]] || fail "the headless run $* saved no view"
+  echo "$file"
 }
 
 slow() { awk -v n="$1" -v k="${QUILL_SLOWDOWN:-1}" 'BEGIN { print n * k }'; }

@@ -17,10 +17,6 @@ seed=7
 side=600
 span_seconds=5
 views=$SWAY_HOME/data/quillfathom
-probe=$SWAY_HOME/probe
-mkdir -p "$probe/data/quillfathom" "$probe/config" "$probe/runtime"
-chmod 700 "$probe/runtime"
-cp "$QUILL_START_BMP" "$probe/data/quillfathom/Start.bmp"
 
 now() { date +%s%N; }
 
@@ -28,15 +24,8 @@ now() { date +%s%N; }
 view_of() { grep -E '^(Low|High) [XY]:=' "$1" | tr -d '\r'; }
 
 # The view a headless run saves after N steps.
-headless_view() {
-  rm -f "$probe/data/quillfathom/QFath01.TVR"
-  # A lock of its own: another copy holding the shared one would make this
-  # one end at once, saving nothing.
-  XDG_DATA_HOME=$probe/data XDG_CONFIG_HOME=$probe/config HOME=$probe XDG_RUNTIME_DIR=$probe/runtime \
-    "$QUILL_BIN" --headless --screen=1280x800 --side=$side --seed=$seed \
-    --input="wait:$1 key:F5 key:Escape" >/dev/null 2>&1 || fail "the headless run of $1 steps failed"
-  [[ -f $probe/data/quillfathom/QFath01.TVR ]] || fail "the headless run of $1 steps saved nothing"
-  view_of "$probe/data/quillfathom/QFath01.TVR"
+view_after() {
+  view_of "$(headless_view --screen=1280x800 --side=$side --seed=$seed --input="wait:$1 key:F5 key:Escape")"
 }
 
 # Its width and height together: a step narrows one or both.
@@ -52,14 +41,14 @@ steps_of() {
   want=$(view_of "$file" | size_of)
   while ((low < high)); do
     middle=$(((low + high) / 2))
-    if awk -v a="$(headless_view $middle | size_of)" -v b="$want" 'BEGIN { exit !(a <= b) }'; then
+    if awk -v a="$(view_after $middle | size_of)" -v b="$want" 'BEGIN { exit !(a <= b) }'; then
       high=$middle
     else
       low=$((middle + 1))
     fi
   done
   for ((next = low; next < low + 4; next++)); do
-    [[ $(headless_view $next) == "$(view_of "$file")" ]] && { echo "$next"; return; }
+    [[ $(view_after $next) == "$(view_of "$file")" ]] && { echo "$next"; return; }
   done
   fail "no headless run saves the view of $file: $(view_of "$file" | tr '\n' ' ')"
 }
