@@ -87,7 +87,8 @@ class ZoomEngine {
   // when one is found; false after 1600 failed random points. Where the
   // arithmetic's spot follows the count peak and the column passes noted a
   // Peak, it is instead the qualifying pixel of the central half nearest
-  // the Peak.
+  // the Peak; with none there (nor at random, without a Peak), the pixel
+  // on the edge of a wider band nearest it (or the centre).
   virtual bool FindSpot(HDC canvas, POINT& spot);
   // Begins a zoom cycle: promotes NextCanvas, sets the limit, picks the
   // spot, halves TargetView around it, computes column 0, pre-fills
