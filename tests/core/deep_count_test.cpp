@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Views just past the end of 80 bits on seed 1234's path at side 600 (its
-// 69th and 75th F5 files), where the reference's Z_36 lies just inside 2
+// 69th and 75th F5 files; the view's Y is the file's negated), where the reference's Z_36 lies just inside 2
 // and the whole picture spans a few units in the last place of a double
 // there. A bilinear step that landed on iteration 36 skipped its escape
 // test: a disc of some 140 pixels about the centre counted 37 where the
@@ -106,9 +106,9 @@ TEST(DeepCountNearEscape, EveryPixelEscapesWhereThePlainLoopSays) {
     const char* centreY;
     long double span;
   } views[] = {
-      {"-1.01077963410804805312837257", "-0.37269277112197898325458091",
+      {"-1.01077963410804805312837257", "0.37269277112197898325458091",
        1.01643953670516040688e-20L},
-      {"-1.0107796341080480531283921561", "-0.3726927711219789832545936170",
+      {"-1.0107796341080480531283921561", "0.3726927711219789832545936170",
        1.58818677610181313575e-22L},
   };
   constexpr int32_t kWidth = 600, kLimit = 160;
