@@ -3,7 +3,8 @@
 # zoom, its F5 files and its part of every shot are exactly those of a run
 # on the primary alone; the other monitor has a zoom of its own, which is
 # the zoom a run on that monitor alone makes with a seed 1000 further on;
-# with --every-monitor=0 the other monitor stays black.
+# F5 saves the view of the monitor the pointer is on; with
+# --every-monitor=0 the other monitor stays black.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 : "${SAME_PART:?SAME_PART names the picture comparer}"
@@ -46,6 +47,24 @@ expect_status 0 "the second monitor alone"
 "$SAME_PART" "$E2E_HOME/alone.png" 0,0 "$E2E_HOME/two.png" 1024,0 800,600 ||
   fail "the other monitor's zoom is not its own seeded 1000 on"
 echo "the other monitor has a zoom of its own: ok"
+
+# F5 saves the view of the monitor the pointer was last on, and shows its
+# line there: on an 8x8 primary a 5-pixel move (no move that ends the run)
+# takes the pointer from its centre onto the other monitor.
+run_saver 60 --headless --seed=7 --screen=8x8,800x600 \
+  --input="wait:500 move:9,4 key:F5 wait:250 shot:$E2E_HOME/second_f5.png key:Escape"
+expect_status 0 "F5 over the other monitor"
+mkdir "$E2E_HOME/second_f5"
+mv "$SYSTEM_DIR"/QFath*.TVR "$E2E_HOME/second_f5/"
+run_saver 60 --headless --seed=1007 --screen=800x600 \
+  --input="wait:500 key:F5 wait:250 shot:$E2E_HOME/alone_f5.png key:Escape"
+expect_status 0 "F5 on the second monitor alone"
+cmp -s "$E2E_HOME/second_f5/QFath01.TVR" "$SYSTEM_DIR/QFath01.TVR" ||
+  fail "F5 over the other monitor did not save that monitor's view"
+rm "$SYSTEM_DIR/QFath01.TVR"
+"$SAME_PART" "$E2E_HOME/alone_f5.png" 0,0 "$E2E_HOME/second_f5.png" 8,0 800,600 ||
+  fail "the saved line is not on the monitor whose view was saved"
+echo "F5 saves the view of the monitor the pointer is on: ok"
 
 # --every-monitor=0: the primary as before, the other monitor black (as the
 # single monitor's margin left of its canvas).
