@@ -148,14 +148,15 @@ void SaverWindow::PrepareWindow() {
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
   for (MonitorZoom& zoom : zooms_) {
     // The engine reports; the saver decides. An image without a spot ends
-    // the run with a box this window owns; a start-over fades the screen
+    // the run with a box this window owns; a start-over fades the monitor
     // over to the first image.
     ZoomEngine& e = zoom.Engine();
     e.OnNoSpot = [this] {
       MessageBox(Handle, kNoSpot, "Quillfathom", MB_ICONASTERISK);
       ExitProgram(0);
     };
-    e.OnStartOver = [] { StartScreenFade(); };
+    // Each monitor's own part of the screen fades.
+    e.OnStartOver = [area = zoom.Area()] { StartScreenFade(area); };
     zoom.Prepare(screen, picture, settings_);
   }
   // The start picture has done its work: released here, once.

@@ -1,5 +1,7 @@
-// The blend is made only when asked for and the screen or the step changed
-// since: a present or a shot asks once per frame.
+// The blend is made only when asked for and the screen or a fade's step
+// changed since: a present or a shot asks once per frame. Each fade holds
+// the frame of its own part of the screen (one monitor's, or all of it), so
+// that the monitors' zooms fade on their own.
 #include "platform/device/screen_fade.h"
 
 #include <algorithm>
@@ -11,80 +13,114 @@
 namespace {
 
 struct Fade {
-  std::vector<uint32_t> held;   // the frame faded from
-  std::vector<uint32_t> blend;  // the frame shown now
-  int width = 0, height = 0;
-  int frames = kDefaultScreenFadeFrames;  // of the fade in progress
-  int framesForNext = kDefaultScreenFadeFrames;
+  RECT area{};                  // within the screen, not empty
+  std::vector<uint32_t> held;   // the area's frame faded from, row by row
+  int frames = kDefaultScreenFadeFrames;
   int step = 0;                 // 0 ... frames - 1 while fading
-  bool on = false;
-  // What the blend was made from: no blend yet when blendStep < 0.
-  uint64_t blendGeneration = 0;
-  int blendStep = -1;
 };
 
-Fade& TheFade() {
-  static Fade fade;
-  return fade;
+struct Fades {
+  std::vector<Fade> list;       // oldest first
+  std::vector<uint32_t> blend;  // the screen shown now
+  int width = 0, height = 0;    // the screen's when the fades began
+  int framesForNext = kDefaultScreenFadeFrames;
+  // What the blend was made from: none yet while blendChanges differs.
+  uint64_t changes = 0;
+  uint64_t blendChanges = ~uint64_t{0};
+  uint64_t blendGeneration = 0;
+};
+
+Fades& TheFades() {
+  static Fades fades;
+  return fades;
 }
 
-// The screen changed size under the fade: nothing of the held frame fits.
-bool Fits(const Fade& f) {
+// The screen changed size under the fades: nothing of the held frames fits.
+bool Fits(const Fades& f) {
   return f.width == ScreenPixelWidth() && f.height == ScreenPixelHeight();
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
 }
 
 }  // namespace
 
 void StartScreenFade() {
-  Fade& f = TheFade();
-  const size_t pixels = static_cast<size_t>(ScreenPixelWidth()) * ScreenPixelHeight();
-  if (pixels == 0) return;
-  const uint32_t* shown = ShownScreenPixels();
-  f.held.assign(shown, shown + pixels);
-  f.width = ScreenPixelWidth();
-  f.height = ScreenPixelHeight();
-  f.frames = f.framesForNext;
-  f.step = 0;
-  f.on = true;
-  f.blendStep = -1;
+  StartScreenFade(RECT{0, 0, static_cast<int16_t>(ScreenPixelWidth()),
+                       static_cast<int16_t>(ScreenPixelHeight())});
 }
 
-void SetScreenFadeFrames(int frames) { TheFade().framesForNext = std::max(frames, 1); }
+void StartScreenFade(const RECT& part) {
+  Fades& f = TheFades();
+  const int width = ScreenPixelWidth(), height = ScreenPixelHeight();
+  const RECT area{std::max<int16_t>(part.left, 0), std::max<int16_t>(part.top, 0),
+                  static_cast<int16_t>(std::min<int>(part.right, width)),
+                  static_cast<int16_t>(std::min<int>(part.bottom, height))};
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  if (!f.list.empty() && !Fits(f)) EndScreenFade();
+  const uint32_t* shown = ShownScreenPixels();
+  Fade fade;
+  fade.area = area;
+  fade.frames = f.framesForNext;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* row = shown + static_cast<size_t>(y) * width;
+    fade.held.insert(fade.held.end(), row + area.left, row + area.right);
+  }
+  // A fade within this one's part goes on in this one, from its blend.
+  std::erase_if(f.list, [&area](const Fade& old) { return Inside(old.area, area); });
+  f.list.push_back(std::move(fade));
+  f.width = width;
+  f.height = height;
+  ++f.changes;
+}
+
+void SetScreenFadeFrames(int frames) { TheFades().framesForNext = std::max(frames, 1); }
 
 bool ScreenFading() {
-  Fade& f = TheFade();
-  if (f.on && !Fits(f)) EndScreenFade();
-  return f.on;
+  Fades& f = TheFades();
+  if (!f.list.empty() && !Fits(f)) EndScreenFade();
+  return !f.list.empty();
 }
 
 void AdvanceScreenFade() {
-  Fade& f = TheFade();
-  if (!f.on) return;
-  if (++f.step >= f.frames) EndScreenFade();
+  Fades& f = TheFades();
+  if (f.list.empty()) return;
+  for (Fade& fade : f.list) ++fade.step;
+  std::erase_if(f.list, [](const Fade& fade) { return fade.step >= fade.frames; });
+  ++f.changes;
+  if (f.list.empty()) EndScreenFade();
 }
 
 const uint32_t* ShownScreenPixels() {
   if (!ScreenFading()) return ScreenPixels();
-  Fade& f = TheFade();
-  if (f.blendStep != f.step || f.blendGeneration != ScreenGeneration()) {
-    const size_t pixels = f.held.size();
-    f.blend.resize(pixels);
+  Fades& f = TheFades();
+  if (f.blendChanges != f.changes || f.blendGeneration != ScreenGeneration()) {
     const uint32_t* now = ScreenPixels();
-    const auto weight = static_cast<uint32_t>(f.step * 256 / f.frames);
+    f.blend.assign(now, now + static_cast<size_t>(f.width) * f.height);
     // In linear light, as the light of the two pictures would mix.
     const LinearLight& light = TheLinearLight();
-    for (size_t i = 0; i < pixels; ++i) f.blend[i] = MixLinear(light, f.held[i], now[i], weight);
-    f.blendStep = f.step;
+    for (const Fade& fade : f.list) {
+      const auto weight = static_cast<uint32_t>(fade.step * 256 / fade.frames);
+      const uint32_t* held = fade.held.data();
+      for (int y = fade.area.top; y < fade.area.bottom; ++y) {
+        uint32_t* row = f.blend.data() + static_cast<size_t>(y) * f.width;
+        for (int x = fade.area.left; x < fade.area.right; ++x, ++held) {
+          row[x] = MixLinear(light, *held, row[x], weight);
+        }
+      }
+    }
+    f.blendChanges = f.changes;
     f.blendGeneration = ScreenGeneration();
   }
   return f.blend.data();
 }
 
 void EndScreenFade() {
-  Fade& f = TheFade();
-  f.on = false;
-  f.blendStep = -1;
+  Fades& f = TheFades();
   // The held frames go: a fade is rare, and 4K frames are 33 MB each.
-  std::vector<uint32_t>().swap(f.held);
+  std::vector<Fade>().swap(f.list);
   std::vector<uint32_t>().swap(f.blend);
+  ++f.changes;
 }

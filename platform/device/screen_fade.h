@@ -7,22 +7,28 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
+
 // Presents a fade takes by default: a second at 60 refreshes a second.
 constexpr int kDefaultScreenFadeFrames = 60;
 
 // From now on the shown screen fades from what is shown now (a fade in
 // progress goes on from its present blend). Nothing on an empty screen.
 void StartScreenFade();
+// The same for one part of the screen (a monitor's), which fades on its
+// own: the rest goes on as it is, or with fades of its own. A fade inside
+// the part goes on in this one.
+void StartScreenFade(const RECT& part);
 // The presents a fade started from now on takes (at least 1): a backend
 // sets one second's worth of its display's refreshes.
 void SetScreenFadeFrames(int frames);
-// True while the shown screen is not the device's own.
+// True while the shown screen is not the device's own (a fade anywhere).
 bool ScreenFading();
-// One present further; the last one ends the fade. A backend calls it once
-// for each frame it shows while ScreenFading().
+// One present further for every fade; the last one ends it. A backend
+// calls it once for each frame it shows while ScreenFading().
 void AdvanceScreenFade();
 // What is shown: the device's screen, or during a fade the blend, with
 // ScreenPixelWidth() x ScreenPixelHeight() pixels either way.
 const uint32_t* ShownScreenPixels();
-// Ends any fade at once.
+// Ends every fade at once.
 void EndScreenFade();

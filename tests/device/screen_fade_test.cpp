@@ -112,3 +112,41 @@ TEST_F(ScreenFadeTest, ANewScreenSizeOrAnEmptyScreenEndsOrSkipsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two monitors' parts of the screen fade on their own: a fade of the left
+// part leaves the right one the device's, a fade begun later on the right
+// runs its own steps, and a fade of the whole screen takes over both.
+TEST_F(ScreenFadeTest, APartFadesOnItsOwn) {
+  const RECT left{0, 0, 16, 24}, right{16, 0, 32, 24};
+  const uint32_t from = 0xC80064, to = 0x00C814;
+  SetPixel(screen, 1, 1, RGB(200, 0, 100));
+  SetPixel(screen, 20, 1, RGB(200, 0, 100));
+  SetScreenFadeFrames(4);
+  StartScreenFade(left);
+  SetPixel(screen, 1, 1, RGB(0, 200, 20));
+  SetPixel(screen, 20, 1, RGB(0, 200, 20));
+  const auto shown = [](int x) { return ShownScreenPixels()[1 * 32 + x]; };
+  EXPECT_EQ(shown(20), to) << "the right part is not fading";
+  AdvanceScreenFade();
+  ExpectMix(shown(1), from, to, 64);
+  StartScreenFade(right);  // from what the right part shows now: `to`
+  SetPixel(screen, 20, 1, RGB(200, 0, 100));
+  AdvanceScreenFade();
+  ExpectMix(shown(1), from, to, 128);
+  ExpectMix(shown(20), to, from, 64);
+  AdvanceScreenFade();
+  AdvanceScreenFade();
+  EXPECT_EQ(shown(1), to) << "the left fade has ended";
+  ExpectMix(shown(20), to, from, 192);
+  ASSERT_TRUE(ScreenFading());
+  StartScreenFade();
+  EXPECT_EQ(shown(1), to);
+  SetPixel(screen, 1, 1, RGB(200, 0, 100));
+  for (int i = 0; i < 4; ++i) AdvanceScreenFade();
+  EXPECT_FALSE(ScreenFading()) << "the whole screen's fade took the right one's place";
+  EXPECT_EQ(shown(1), from);
+}
+
+}  // namespace
