@@ -62,7 +62,9 @@ class DisplayBackend {
   virtual void WarpCursor(int x, int y) = 0;
   virtual void Close() = 0;
   // Whether Pump keeps to the display's refresh; headless nothing paces the
-  // run, so work done between pumps has no refresh to fit.
+  // run, so work done between pumps has no refresh to fit. A paced display's
+  // zoom keeps to the step clock (framework/step_clock.h), an unpaced one's
+  // takes a step at each idle moment.
   virtual bool PacedByRefresh() const { return true; }
   // Whether a box stays answerable while the run draws into a host's
   // window (a preview in a settings window that takes input); where it
