@@ -287,7 +287,9 @@ void SdlPresenter::PaceAfterPresent() {
   const double elapsed = lastPresent_ ? static_cast<double>(now - lastPresent_) / frequency : 1.0;
   if (elapsed < 0.75 * refreshSeconds_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(refreshSeconds_ - elapsed));
-    lastPresent_ = SDL_GetPerformanceCounter();
+    // The refresh is the one slept for, not the moment the sleep ended: an
+    // overshoot that added up would drift the presents off the zoom's clock.
+    lastPresent_ += static_cast<uint64_t>(refreshSeconds_ * static_cast<double>(frequency));
   } else {
     lastPresent_ = now;
   }
