@@ -5,6 +5,8 @@
 // comes closer to 0 than its delta, or the reference ends. The count is
 // the one of the plain loop: z_1 = c, first test after one step, the escape
 // test (>= 4) before the limit test. Inline, allocation-free: the hot path.
+// A count looks at the stop request (core/count_stop.h) at most
+// kStopCheckIterations iterations apart, where its limit test stands.
 //
 // The methods it follows: perturbation around one reference orbit computed
 // at high precision (K. I. Martin, "Superfractalthing maths", 2013);
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/count_stop.h"
 #include "core/deep_orbit.h"
 #include "core/deep_view.h"
 
@@ -38,12 +41,21 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
   const int levels = static_cast<int>(table.LevelStart.size());
   const int32_t firstLevel = levels > 0 ? table.LevelCount[0] : 0;
   int32_t m = n;
+  // The limit test of the loop, at a pause for the stop request on the way.
+  int32_t pause = NextStopCheck(n, limit);
   for (;;) {
     // Bilinear steps, each the longest that is valid here and stays below
     // the limit, one after another: a step that lands on an aligned entry
     // leaves the next as long or longer. None is valid where level 0's is
     // not: a longer step's radius is never above that of its first half.
     while (m >= 1 && m - 1 < firstLevel) {
+      // Steps of one or two iterations can run the length of the orbit
+      // here: the pause is looked for at each. At the limit no step is
+      // left, which the test after the steps finds.
+      if (n >= pause) {
+        if (n >= limit || CountingStopRequested()) return limit;
+        pause = NextStopCheck(n, limit);
+      }
       const int32_t offset = m - 1;
       const T d2 = dr * dr + di * di;
       if (!(d2 < table.R2[offset])) break;
@@ -68,7 +80,10 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
       m += length;
       n += length;
     }
-    if (n >= limit) return limit;
+    if (n >= pause) {
+      if (n >= limit || CountingStopRequested()) return limit;
+      pause = NextStopCheck(n, limit);
+    }
     // One perturbed iteration.
     const T Zr = zr[m];
     const T Zi = zi[m];
@@ -88,7 +103,10 @@ inline int32_t DeepEscapeFrom(const OrbitTables<T>& orbit, T dcr, T dci, T dr, T
          2 * (zr[m] * dr + zi[m] * di) + (dr * dr + di * di) >= orbit.EscapeGap[m])) {
       return n;
     }
-    if (n == limit) return n;
+    if (n == pause) {
+      if (n == limit || CountingStopRequested()) return limit;
+      pause = NextStopCheck(n, limit);
+    }
     // Marked rare, so that clang keeps it a branch: as a select (its choice
     // otherwise) the rebase sits in the chain each iteration's delta waits
     // on, and the loop ran at half g++'s speed.

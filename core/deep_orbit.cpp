@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/count_stop.h"
+
 namespace {
 
 // The long double table of a fine view as doubles. A radius below a double's
@@ -42,6 +44,10 @@ constexpr long double kSmallestLinearZ = 0x1p-400L;
 // Past this the derivative is left to grow no further: no pixel of a view
 // within a long double's range jumps that far.
 constexpr long double kLargestDerivative = 0x1p16000L;
+// An iteration of the orbit costs a thousand of a pixel's at a deep view's
+// precision: it looks at the stop request this often, far more often than
+// the pixels' loops must.
+constexpr int32_t kOrbitStopCheck = 64;
 
 }  // namespace
 
@@ -87,7 +93,10 @@ bool ReferenceOrbit::Advance(int32_t iterations) {
       const int32_t n = static_cast<int32_t>(zr_.size()) - 1;
       const long double lr = zr_.back();
       const long double li = zi_.back();
-      if (n >= length_ || lr * lr + li * li >= 4) {
+      // A stopped orbit ends where it is: short, but an orbit like any
+      // other, so that nothing counted against it reads past its end.
+      if (n >= length_ || lr * lr + li * li >= 4 ||
+          (n % kOrbitStopCheck == 0 && n > 0 && CountingStopRequested())) {
         phase_ = Phase::kTables;
         break;
       }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/count_stop.h"
 #include "core/escape_time.h"
 #include "core/exact_arithmetic.h"
 #include "core/plane_arithmetic.h"
@@ -64,7 +65,8 @@ class PictureRows {
 
   // One thread's share: rows from the shared counter, each counted into its
   // indices and then marked ready, until none is left or `stop` says so
-  // before a row.
+  // before a row. A row whose counts the counting stop request cut short
+  // (core/count_stop.h) is left unready, and the share ends there.
   template <class Stop>
   void Work(Stop stop) {
     const size_t perSide = static_cast<size_t>(job_.Samples);
@@ -78,13 +80,16 @@ class PictureRows {
       } else {
         ColourSamples(row, counts.data(), into);
       }
+      if (CountingStopRequested()) return;
       ready_[static_cast<size_t>(row)].store(true, std::memory_order_release);
       done_.fetch_add(1, std::memory_order_relaxed);
     }
   }
   void Work() {
-    Work([] { return false; });
+    Work([] { return CountingStopRequested(); });
   }
+  // Whether every row is counted: false once a stop left some undone.
+  bool Complete() const { return RowsDone() == job_.Height; }
 
   // Whether `row` is counted, and how many rows are.
   bool Ready(int32_t row) const {

@@ -3,8 +3,10 @@
 // the first remaining argument picks the mode. The exit status is 0 however
 // the saver ends. --render=FILE makes a picture of a saved view instead,
 // without any display; --view=FILE starts the zoom from one.
+#include "core/count_stop.h"
 #include "platform/desktop/desktop_display.h"
 #include "platform/display.h"
+#include "platform/framework/terminate_request.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/framework/terminate_signals.h"
 #include "platform/services/services.h"
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
   const int started = PlatformStart(argc, argv, &MakeDisplay, /*singleCopy=*/true, &commandLine);
   if (started == kPlatformWithoutDisplay) return RenderSavedView(options.RenderJob);
   if (started != kPlatformContinue) return started;
+  // A count in progress (a first image, a column at a deep limit) gives
+  // way to the request to end the run as soon as it comes.
+  SetCountingStop(&InputTerminatePending);
   RegisterDialogTemplates(ProgramDialogTemplates());
   App.Settings = options.Settings;
   App.Start("Quillfathom");

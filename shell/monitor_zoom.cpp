@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "export/view_to_zoom.h"
+#include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "zoom/draw_picture.h"
 #include "zoom/engine_canvases.h"
@@ -54,8 +55,12 @@ void MonitorZoom::Prepare(HDC screen, HDC startPicture, const RunSettings& setti
   ZoomEngine& e = *engine_;
   e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);
   if (settings.View) {
-    // The first image is the render's picture of the canvas's size.
-    DrawPicture(e.CurrentCanvas, e.DrawPalette, e.TargetPicture(e.MaxIterations));
+    // The first image is the render's picture of the canvas's size. At a
+    // high limit this can take minutes; a request to end the run that stops
+    // it ends the run here, before a zoom is started on an unfinished one.
+    if (!DrawPicture(e.CurrentCanvas, e.DrawPalette, e.TargetPicture(e.MaxIterations))) {
+      ExitProgram(0);
+    }
   } else {
     // On the whole monitor a flat field would end the picture's halo in a
     // straight seam and leave the outline at the monitor's edges: the field

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/count_stop.h"
 #include "core/deep_view.h"
 #include "core/palette.h"
 #include "core/render_picture.h"
@@ -33,7 +34,14 @@ constexpr double kProgressInterval = 0.25;  // seconds between progress bars
 // A PNG header holds no wider or taller picture.
 constexpr int64_t kLargestPngSide = 1000000;
 
-bool StopRequested() { return InputTerminatePending(); }
+// Set once the picture cannot be written: the counts still running are of
+// no use then.
+std::atomic<bool> abandoned{false};
+
+// The counts stop, mid-row, for a signal or once the picture has failed.
+bool StopRequested() {
+  return InputTerminatePending() || abandoned.load(std::memory_order_relaxed);
+}
 
 // The file's name without its folder and last extension, with .png, in the
 // working directory.
@@ -115,6 +123,7 @@ class PictureFile {
 }  // namespace
 
 int RenderSavedView(const RenderRequest& job) {
+  SetCountingStop(&StopRequested);
   SavedView saved;
   std::string message;
   if (!SavedViewFiles().Read(job.File, saved, message)) {
@@ -175,12 +184,11 @@ int RenderSavedView(const RenderRequest& job) {
   // Rows are handed out in order, so they are done nearly in order, and the
   // picture is compressed and written row by row while later rows are
   // still being counted.
-  std::atomic<bool> abandoned{false};
   const double start = MonotonicSeconds();
   PictureWrite written;
   {
     WorkerThreads workers(threads, [&](int) {
-      rows->Work([&] { return StopRequested() || abandoned.load(std::memory_order_relaxed); });
+      rows->Work([] { return CountingStopRequested(); });
     });
     double drawn = start;
     auto rowOfPicture = [&](int y, uint8_t* into) {

@@ -4,11 +4,12 @@
 
 #include "platform/services/workers.h"
 
-void DrawPicture(HDC canvas, HPALETTE palette, const PictureJob& job) {
+bool DrawPicture(HDC canvas, HPALETTE palette, const PictureJob& job) {
   PictureRows rows(job);
   {
     WorkerThreads workers(ProcessorCount(), [&rows](int) { rows.Work(); });
   }
+  if (!rows.Complete()) return false;
   const HPALETTE previous = SelectPalette(canvas, palette, FALSE);
   RealizePalette(canvas);
   for (int32_t y = 0; y < rows.Height(); ++y) {
@@ -16,4 +17,5 @@ void DrawPicture(HDC canvas, HPALETTE palette, const PictureJob& job) {
     for (int32_t x = 0; x < rows.Width(); ++x) SetPixel(canvas, x, y, PALETTEINDEX(row[x]));
   }
   SelectPalette(canvas, previous, FALSE);
+  return true;
 }

@@ -6,5 +6,6 @@
 #include "platform/device/gdi.h"
 
 // `job`'s picture onto `canvas` at (0, 0), drawn with `palette` selected
-// and deselected after.
-void DrawPicture(HDC canvas, HPALETTE palette, const PictureJob& job);
+// and deselected after. False when the counting stop request ended the
+// counts first: nothing is drawn then, and the caller decides what follows.
+bool DrawPicture(HDC canvas, HPALETTE palette, const PictureJob& job);

@@ -12,6 +12,8 @@
 #                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
+#   left_behind               prints every file of the working directory,
+#                             hidden ones too, but the views (*.TVR)
 #   span_of FILE              its "Span X" value; empty without the deep lines
 #   walk_deep_spans N         over QFath01 ... N in the system directory: from
 #                             the first with the deep lines on, every one has
@@ -109,6 +111,14 @@ walk_deep_spans() {
     fi
     LAST_SPAN=$span
   done
+}
+
+left_behind() {
+  local f
+  for f in * .*; do
+    [[ -e $f && $f != . && $f != .. && $f != *.TVR ]] && echo "$f"
+  done
+  return 0
 }
 
 expect_png() {

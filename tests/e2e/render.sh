@@ -9,15 +9,6 @@ e2e_setup
 install_start_picture
 set_side 400
 
-# Every file of the working directory, hidden ones too, but the views.
-left_behind() {
-  local f
-  for f in * .*; do
-    [[ -e $f && $f != . && $f != .. && $f != *.TVR ]] && echo "$f"
-  done
-  return 0
-}
-
 run_saver 60 --headless --seed=3 --input="wait:250 key:F5 key:Escape"
 expect_status 0 "the saver run that saves a view"
 cp "$SYSTEM_DIR/QFath01.TVR" view.TVR
