@@ -66,12 +66,6 @@ double AgreementAt(const Place& place, bool* linearStarts = nullptr) {
 class DeepCountTest : public ::testing::TestWithParam<Place> {};
 
 TEST_P(DeepCountTest, AgreesWithFullPrecision) {
-#ifdef MPFR_USE_MINI_GMP
-  // mini-gmp multiplies in quadratic time: the full-precision loop over
-  // thousands of bits takes longer than a test may. The same code is checked
-  // down to 1e-300 there, and here on every build with GMP.
-  if (GetParam().Span < 1e-500L) GTEST_SKIP() << "the reference is too slow with mini-gmp";
-#endif
   bool linearStarts = false;
   const double share = AgreementAt(GetParam(), &linearStarts);
   std::printf("%s: %.4f equal\n", GetParam().Name, share);
