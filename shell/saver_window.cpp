@@ -234,7 +234,7 @@ void SaverWindow::SaveView(Message& message) {
   RealizePalette(screen);
   SetBkColor(screen, RGB(0, 0, 0));
   SetTextColor(screen, RGB(255, 255, 255));
-  zoom.ShowLine(screen, "Coordinates have been saved as " + path);
+  zoom.ShowLine(screen, "Coordinates have been saved as " + ShownPath(path));
   SelectPalette(screen, displaced, FALSE);
   ReleaseDC(HWND{}, screen);
 }

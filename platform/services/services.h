@@ -64,6 +64,9 @@ std::string ProfilePath(const char* fileName);
 // ---- directories and files ----
 // The system directory, made when first needed; no trailing separator.
 std::string GetSystemDirectory();
+// A path the program made (a saved view's) as the system writes paths for
+// people to read: as it is on POSIX, with backslashes on Windows.
+std::string ShownPath(const std::string& path);
 // Searches the working directory, then each of `directories`; only an
 // ordinary file (or a link to one) counts. Empty when found nowhere.
 std::string SearchFile(const std::string& name, const std::vector<std::string>& directories);

@@ -1,7 +1,7 @@
 // Replaced on Windows by windows/system_directory.cpp.
 // The system directory and the folders the start picture is looked for in:
 // the data home's quillfathom/, quillfathom/ under each XDG data dir, then
-// share/quillfathom/ beside the program's bin/.
+// share/quillfathom/ beside the program's bin/; paths shown as they are.
 #include <filesystem>
 #include <system_error>
 
@@ -27,3 +27,5 @@ std::vector<std::string> StartPictureDirectories() {
   }
   return directories;
 }
+
+std::string ShownPath(const std::string& path) { return path; }

@@ -53,6 +53,11 @@ TEST_F(WindowsServices, TheSystemDirectoryIsMadeInTheRoamingAppData) {
                                           .string()))
       << directories[1] << " is not the program's folder";
   EXPECT_NE(directories[2].find("ystem32"), std::string::npos) << directories[2];
+
+  // A saved view's path is shown as Windows writes paths.
+  std::string shown = dir_.Path() + "\\Quillfathom\\QFath01.TVR";
+  for (char& c : shown) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(ShownPath(GetSystemDirectory() + "/QFath01.TVR"), shown);
 }
 
 TEST_F(WindowsServices, ASaveReplacesTheFileWholeAndAFailedOneKeepsIt) {

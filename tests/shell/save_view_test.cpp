@@ -140,7 +140,8 @@ TEST_F(SaveView, PrintsThePathUnderTheCanvasWithThePaletteGivenBack) {
   // The same line drawn by hand where it belongs: x = (1024 - 600) / 2,
   // y = (768 + 600) / 2 + 20.
   SetScreenSize(kScreenWidth, kScreenHeight);
-  const std::string text = "Coordinates have been saved as " + SavedPath("QFath01.TVR");
+  // The path as the system writes paths (backslashes on Windows).
+  const std::string text = "Coordinates have been saved as " + ShownPath(SavedPath("QFath01.TVR"));
   SetBkColor(screen, RGB(0, 0, 0));
   SetTextColor(screen, RGB(255, 255, 255));
   TextOut(screen, 212, 704, text.c_str(), static_cast<int>(text.size()));
