@@ -149,9 +149,15 @@ COLORREF SetTextColor(HDC dc, COLORREF colour);
 BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
 
 // The fonts a context can draw with: the system font (cells 16 pixels high)
-// and a smaller one for dialog controls. Returns the font selected before.
+// and a smaller one for dialog controls (13 at 96 dots per inch). Returns
+// the font selected before.
 enum class FontKind { System, Dialog };
 FontKind SelectFont(HDC dc, FontKind font);
+// The dots per inch of the monitor the dialogs show on, 96 until a backend
+// says otherwise: the dialog font's cells grow with it, and the dialog
+// units with them (the system font, the saver's own text, keeps its size).
+void SetDialogDotsPerInch(int dpi);
+int DialogDotsPerInch();
 
 struct SIZE {
   int32_t cx;

@@ -64,6 +64,20 @@ int16_t Clamp16(int value, int low, int high) {
   return static_cast<int16_t>(std::max(low, std::min(value, high)));
 }
 
+// A control's rectangle relative to the dialog window's corner.
+RECT ItemRect(const DialogItemTemplate& item, const DialogUnits& units) {
+  const int left = DialogFrame::ClientLeft() + units.ToPixelsX(item.X);
+  const int top = DialogFrame::ClientTop(units) + units.ToPixelsY(item.Y);
+  RECT rect;
+  SetRect(&rect, left, top, left + units.ToPixelsX(item.Cx), top + units.ToPixelsY(item.Cy));
+  return rect;
+}
+
+SIZE FrameSize(const DialogTemplate& dialog, const DialogUnits& units) {
+  return SIZE{DialogFrame::WindowWidth(units.ToPixelsX(dialog.Cx)),
+              DialogFrame::WindowHeight(units, units.ToPixelsY(dialog.Cy))};
+}
+
 }  // namespace
 
 DialogObject::DialogObject(WindowObject* parent, const char* templateName)
@@ -85,8 +99,8 @@ bool DialogObject::Create() {
     return false;
   }
   Units_ = MeasureDialogUnits();
-  const int width = DialogFrame::WindowWidth(Units_.ToPixelsX(Template_->Cx));
-  const int height = DialogFrame::WindowHeight(Units_, Units_.ToPixelsY(Template_->Cy));
+  const SIZE frame = FrameSize(*Template_, Units_);
+  const int width = frame.cx, height = frame.cy;
 
   // Template positions count from the owner's client area; a dialog that
   // would leave the screen is moved back onto it, as the desktop does.
@@ -118,18 +132,31 @@ bool DialogObject::Create() {
 }
 
 bool DialogObject::MakeControls() {
-  const int left = DialogFrame::ClientLeft();
-  const int top = DialogFrame::ClientTop(Units_);
   for (const DialogItemTemplate& item : Template_->Items) {
     auto control = std::make_unique<DialogControl>(*this, static_cast<ControlOwner&>(*this), item);
-    RECT rect;
-    SetRect(&rect, left + Units_.ToPixelsX(item.X), top + Units_.ToPixelsY(item.Y),
-            left + Units_.ToPixelsX(item.X) + Units_.ToPixelsX(item.Cx),
-            top + Units_.ToPixelsY(item.Y) + Units_.ToPixelsY(item.Cy));
-    if (!control->MakeWindow(rect)) return false;
+    if (!control->MakeWindow(ItemRect(item, Units_))) return false;
     Controls_.push_back(std::move(control));
   }
   return true;
+}
+
+// The corner stays where it is, unless the larger frame would leave the
+// screen.
+void DialogObject::FitToUnits() {
+  if (!Template_) return;
+  Units_ = MeasureDialogUnits();
+  const SIZE frame = FrameSize(*Template_, Units_);
+  const RECT window = WindowRect();
+  const bool shown = IsWindowVisible(Handle) != FALSE;
+  if (shown) RestoreUnder();
+  MoveWindow(Handle, Clamp16(window.left, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - frame.cx)),
+             Clamp16(window.top, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - frame.cy)),
+             frame.cx, frame.cy, TRUE);
+  for (size_t i = 0; i < Controls_.size() && i < Template_->Items.size(); ++i) {
+    const RECT r = ItemRect(Template_->Items[i], Units_);
+    MoveWindow(Controls_[i]->Handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  if (shown) SaveUnder();
 }
 
 void DialogObject::Show(int showCommand) {
@@ -167,6 +194,9 @@ void DialogObject::Dispatch(Message& message) {
       return;
     case WM_ENABLE:
       InvalidateWindow(Handle);  // the caption shows whether the dialog is active
+      return;
+    case WM_DPICHANGED:
+      FitToUnits();
       return;
     case WM_DESTROY:
       RestoreUnder();

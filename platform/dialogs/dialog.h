@@ -102,6 +102,9 @@ class DialogObject : public WindowObject, private ControlOwner {
   void PaintControlNow(DialogControl& control, HDC dc) override;
 
   bool MakeControls();
+  // The frame and the controls laid out again in dialog units of the
+  // dialog font as it is now (a monitor of another density).
+  void FitToUnits();
   void Click(DialogControl& control);
   void CheckInGroup(DialogControl& control);
   void SendCommand(int id, HWND from);

@@ -30,6 +30,8 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+// The dots per inch of a window's monitor changed to wParam.
+constexpr UINT WM_DPICHANGED = 0x02E0;
 
 constexpr WPARAM SC_CLOSE = 0xF060;
 

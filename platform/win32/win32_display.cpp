@@ -15,6 +15,7 @@
 #include "platform/device/screen_changes.h"
 #include "platform/display.h"
 #include "platform/framework/input.h"
+#include "platform/framework/messages.h"
 #include "platform/framework/step_clock.h"
 #include "platform/services/host_command_line.h"
 #include "platform/services/options.h"
@@ -89,6 +90,8 @@ bool Win32Display::Open(const PlatformOptions& options, std::string& error) {
     SetScreenSize(width, height);
     return true;
   }
+  // The dialogs open on the primary monitor, at its density.
+  SetDialogDotsPerInch(PrimaryDotsPerInch());
   const DesktopRect primary = PrimaryMonitor();
   DesktopRect place;
   int originX = 0, originY = 0;
@@ -279,6 +282,14 @@ void Win32Display::Translate(const DesktopEvent& event) {
   }
   if (event.What == DesktopEvent::Exposed) {
     stale_ = true;
+    return;
+  }
+  if (event.What == DesktopEvent::DensityChanged) {
+    // The dialogs share the one screen and its fonts: all of them take the
+    // density of the monitor one of them went to.
+    if (event.Dpi == DialogDotsPerInch()) return;
+    SetDialogDotsPerInch(event.Dpi);
+    for (const DialogWindow& d : dialogs_) PostMessage(d.Dialog, WM_DPICHANGED, static_cast<WPARAM>(event.Dpi), 0);
     return;
   }
   // A preview is only looked at: the host's window has the input.

@@ -88,6 +88,47 @@ TEST_F(ConfigTest, DialogsAndControlsSitWhereTheirDialogUnitsSay) {
   ExpectControlsAtTemplatePositions(*size, units);
 }
 
+// A monitor of 144 dots per inch: the dialog font and so the dialog units
+// grow half as large again, for a dialog shown at 96 when the density
+// changes under it and for one made there.
+TEST_F(ConfigTest, DialogsGrowWithTheDensityOfTheirMonitor) {
+  struct BackTo96 {
+    ~BackTo96() { SetDialogDotsPerInch(96); }
+  } backTo96;
+  SetScreenSize(1920, 1200);
+  const auto frameSize = [](const DialogObject& dialog) {
+    const RECT r = dialog.WindowRect();
+    return std::make_pair(r.right - r.left, r.bottom - r.top);
+  };
+  const BaseUnits units96 = MeasureBaseUnits();
+  std::pair<int, int> small, grown;
+  BaseUnits units144{};
+  {
+    DialogPair dialogs;
+    small = frameSize(*dialogs.About);
+    SetDialogDotsPerInch(144);
+    units144 = MeasureBaseUnits();
+    EXPECT_NEAR(units144.Y, units96.Y * 1.5, 1.5);
+    PostMessage(dialogs.About->Handle, WM_DPICHANGED, 144, 0);
+    Pump();
+    grown = frameSize(*dialogs.About);
+    // Base units are whole pixels, so the width grows by the rounded ratio
+    // of the fonts' average letters.
+    EXPECT_NEAR(static_cast<double>(grown.first) / small.first, 1.5, 0.2);
+    EXPECT_NEAR(static_cast<double>(grown.second) / small.second, 1.5, 0.2);
+    ExpectControlsAtTemplatePositions(*dialogs.About, units144);
+
+    SetDialogDotsPerInch(96);
+    PostMessage(dialogs.About->Handle, WM_DPICHANGED, 96, 0);
+    Pump();
+    EXPECT_EQ(frameSize(*dialogs.About), small);
+  }
+  SetDialogDotsPerInch(144);
+  DialogPair dialogs;
+  EXPECT_EQ(frameSize(*dialogs.About), grown) << "made at 144 as grown to it";
+  ExpectControlsAtTemplatePositions(*dialogs.About, units144);
+}
+
 TEST_F(ConfigTest, DialogsAreDrawnInTheClassicLook) {
   DialogPair dialogs;
   Pump();

@@ -7,7 +7,8 @@
 #              its size, goes on through input, and ends within a second of
 #              the window going away;
 #   /c         writes QuilFath.ini under %APPDATA%, and a second save
-#              replaces it; a drag of the About box's caption moves it.
+#              replaces it; a drag of the About box's caption moves it,
+#              and at 144 dots per inch it is half as large again.
 # Run by wine_e2e.sh, which makes the Wine prefix and sets QUILL_SCR,
 # QUILL_APPDATA and QUILL_SCRATCH; the argument is the Windows build.
 set -euo pipefail
@@ -138,6 +139,28 @@ wait_status "$work/status" 100 || fail "Esc did not close the dragged About box"
 [[ $(cat "$work/status") == 0 ]] || fail "the About box ended with status $(cat "$work/status")"
 wait "$run"
 echo "/c: a drag of the caption moves the About box: ok"
+
+# At 144 dots per inch (Wine's LogPixels) the About box is half as large
+# again, its text in a font of that density.
+set_log_pixels() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+set_log_pixels 144
+rm -f "$work/status"
+(cd "$work" && wine "$scr" /c >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+large=$(saver_geometry) || fail "/c at 144 dots per inch showed no About box: $(cat "$work/err")"
+IFS='x+' read -r large_width large_height _ _ <<<"$large"
+awk -v w="$large_width" -v h="$large_height" -v w0="$width" -v h0="$height" \
+  'BEGIN { exit !(w / w0 > 1.4 && w / w0 < 1.6 && h / h0 > 1.4 && h / h0 < 1.6) }' ||
+  fail "at 144 dots per inch the About box is $large, at 96 ${width}x$height"
+xdotool search --name '^Quillfathom$' key Escape 2>/dev/null || true
+wait_status "$work/status" 100 || fail "Esc did not close the About box at 144 dots per inch"
+wait "$run"
+set_log_pixels 96
+echo "/c at 144 dots per inch: the About box is $large against ${width}x$height: ok"
 
 # No Start.bmp anywhere: the system's own message box says so, and Enter
 # ends the run with status 0.

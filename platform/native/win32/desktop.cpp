@@ -139,6 +139,18 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
       Push(DesktopEvent::Close, window);
       return 0;  // the program decides
+    case WM_DPICHANGED:
+      // A dialog's window went onto a monitor of another density: the
+      // dialog lays itself out again and its window follows, rather than
+      // taking the size the system suggests for the old layout.
+      if (NumberOf(window) > 0) {
+        DesktopEvent event;
+        event.What = DesktopEvent::DensityChanged;
+        event.Window = NumberOf(window);
+        event.Dpi = HIWORD(wParam);
+        S().events.push_back(event);
+      }
+      return 0;
     case WM_DESTROY:
       if (window == S().own) {
         Push(DesktopEvent::Gone, window);
@@ -177,6 +189,11 @@ DesktopRect PrimaryMonitor() {
   r.width = GetSystemMetrics(SM_CXSCREEN);
   r.height = GetSystemMetrics(SM_CYSCREEN);
   return r;  // the primary monitor's corner is the virtual screen's 0,0
+}
+
+int PrimaryDotsPerInch() {
+  const UINT dpi = GetDpiForSystem();
+  return dpi > 0 ? static_cast<int>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
 DesktopRect VirtualScreen() {

@@ -14,7 +14,7 @@ struct DesktopRect {
 };
 
 struct DesktopEvent {
-  enum Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Close, Exposed, Gone };
+  enum Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Close, Exposed, Gone, DensityChanged };
   Kind What = Exposed;
   int Window = 0;
   int Key = 0;        // KeyDown, KeyUp: the virtual-key code
@@ -23,12 +23,16 @@ struct DesktopEvent {
   // window in virtual-screen coordinates (it may be moving under them).
   int X = 0, Y = 0;
   int Button = 0;     // 0 left, 1 right, 2 middle
+  int Dpi = 0;        // DensityChanged: the dots per inch of the window's new monitor
 };
 
 // The primary monitor, in virtual-screen coordinates.
 DesktopRect PrimaryMonitor();
 // The whole virtual screen (every monitor).
 DesktopRect VirtualScreen();
+// The primary monitor's dots per inch, as the user's scaling sets it (the
+// program is aware of each monitor's, by its manifest).
+int PrimaryDotsPerInch();
 
 // The saver's own window, hidden until ShowOwnWindow: a topmost popup over
 // `place` (virtual-screen coordinates), black but for the screen, which it
