@@ -42,6 +42,7 @@ MonitorZoom::MonitorZoom(RECT area, int index, const RunSettings& settings, bool
   e.ScreenTop = area.top;
   e.SeedOffset = kSeedSpacing * static_cast<uint32_t>(index);
   e.DeepMode = settings.Deep;
+  if (settings.Smooth) smooth_ = std::make_unique<SmoothZoom>();
   if (const SavedView* saved = settings.View.get()) StartFromSavedView(e, *saved);
 }
 
@@ -96,12 +97,27 @@ void MonitorZoom::Prepare(HDC screen, HDC startPicture, const RunSettings& setti
 }
 
 void MonitorZoom::Refresh(double workSeconds) {
-  pace_.Run(*engine_, StepsPerRefresh(engine_->CanvasWidth), workSeconds);
+  const int32_t steps = StepsPerRefresh(engine_->CanvasWidth);
+  if (!smooth_) {
+    pace_.Run(*engine_, steps, workSeconds);
+    return;
+  }
+  smooth_->BeforeSteps(*engine_, steps);
+  pace_.Run(*engine_, steps, workSeconds, false);
+}
+
+bool MonitorZoom::ShowSmoothFrame(HDC screen, double sinceStep) {
+  if (!smooth_) return false;
+  const ZoomEngine& e = *engine_;
+  IntersectClipRect(screen, area_.left, area_.top, area_.right, area_.bottom);
+  smooth_->DrawFrame(e, screen, sinceStep);
+  SelectClipRgn(screen, HRGN{});
+  return true;
 }
 
 void MonitorZoom::Paint(HDC screen, const char* title) {
   ZoomEngine& e = *engine_;
-  e.StretchSourceRect(screen);
+  if (!ShowSmoothFrame(screen, 0)) e.StretchSourceRect(screen);
   TextOut(screen, static_cast<int16_t>(area_.left + (e.ScreenWidth - e.CanvasWidth) / 2),
           area_.top, title, static_cast<int>(std::strlen(title)));
 }
@@ -119,4 +135,5 @@ void MonitorZoom::Release() {
   ReleaseCanvas(e.CurrentCanvas, e.CurrentCanvasOldBitmap);
   ReleaseCanvas(e.NextCanvas, e.NextCanvasOldBitmap);
   ReleaseCanvas(e.StartCanvas, e.StartCanvasOldBitmap);
+  if (smooth_) smooth_->Release();
 }

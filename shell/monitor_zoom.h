@@ -9,6 +9,7 @@
 
 #include "platform/win_types.h"
 #include "shell/run_settings.h"
+#include "shell/smooth_zoom.h"
 #include "zoom/zoom_engine.h"
 #include "zoom/zoom_pace.h"
 
@@ -29,8 +30,12 @@ class MonitorZoom {
   // run has one, else `startPicture` (a context holding the start picture)
   // on the field; then NextCanvas as its copy and the start-over canvas.
   void Prepare(HDC screen, HDC startPicture, const RunSettings& settings);
-  // One refresh's steps, within `workSeconds` (zoom/zoom_pace.h).
+  // One refresh's steps, within `workSeconds` (zoom/zoom_pace.h); with the
+  // smooth presentation without their frame (ShowSmoothFrame draws it).
   void Refresh(double workSeconds);
+  // With the smooth presentation: the frame `sinceStep` steps' time after
+  // the last step; `screen` has the palette. False without it.
+  bool ShowSmoothFrame(HDC screen, double sinceStep);
   // The frame and the title on the monitor; `screen` has the palette.
   void Paint(HDC screen, const char* title);
   // `text` on the monitor, under the canvas or near the bottom of a canvas
@@ -45,4 +50,7 @@ class MonitorZoom {
   bool wholeMonitor_ = false;
   std::unique_ptr<ZoomEngine> engine_;
   RefreshPace pace_;
+  // The screen's view of the zoom with the Smooth setting; none: the
+  // stepped zoom's own frames.
+  std::unique_ptr<SmoothZoom> smooth_;
 };

@@ -123,7 +123,7 @@ void SaverWindow::ZoomStep() {
   const bool paced = display == nullptr || display->PacedByRefresh();
   // One step decision for every monitor: each zoom takes the due steps.
   const int due = TakeDueZoomSteps();
-  if (due == 0) {
+  if (due == 0 && !settings_.Smooth) {
     // Above 60 Hz: the refresh just shown keeps the last step.
     WaitForZoomStep();
     return;
@@ -133,6 +133,16 @@ void SaverWindow::ZoomStep() {
   for (int step = 0; step < due; ++step) {
     for (MonitorZoom& zoom : zooms_) zoom.Refresh(work);
   }
+  if (!settings_.Smooth) return;
+  // Smooth: every refresh shows the zoom where it is by the clock, a step
+  // taken or not.
+  const double sinceStep = (ZoomSeconds() - LastZoomStepDue()) * kZoomStepsPerSecond;
+  const HDC screen = GetDC(HWND{});
+  const HPALETTE shown = SelectPalette(screen, Engine().DrawPalette, FALSE);
+  RealizePalette(screen);
+  for (MonitorZoom& zoom : zooms_) zoom.ShowSmoothFrame(screen, sinceStep);
+  SelectPalette(screen, shown, FALSE);
+  ReleaseDC(HWND{}, screen);
 }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {

@@ -12,7 +12,7 @@ int32_t StepsPerRefresh(int16_t width) {
   return steps < 1 ? 1 : steps;
 }
 
-int32_t RefreshPace::Run(ZoomEngine& engine, int32_t steps, double workSeconds) {
+int32_t RefreshPace::Run(ZoomEngine& engine, int32_t steps, double workSeconds, bool lastFrame) {
   const double start = MonotonicSeconds();
   int32_t run = 0;
   double now = start;
@@ -27,7 +27,11 @@ int32_t RefreshPace::Run(ZoomEngine& engine, int32_t steps, double workSeconds) 
     now = MonotonicSeconds();
     stepSeconds_ = now - before;
   }
-  engine.ZoomStep();
+  if (lastFrame) {
+    engine.ZoomStep();
+  } else {
+    engine.StepWithoutFrame();
+  }
   stepSeconds_ = MonotonicSeconds() - now;
   return run + 1;
 }

@@ -28,9 +28,10 @@ class RefreshPace {
   // A step before the last runs only while the time taken so far, that
   // step and the last one (each as long as the step before took) stay
   // below `workSeconds`, and only when it does not end a cycle (the next
-  // cycle's start is left to the last step); the last always runs. Returns
+  // cycle's start is left to the last step); the last always runs, without
+  // its frame when `lastFrame` is false (the caller draws its own). Returns
   // the steps run.
-  int32_t Run(ZoomEngine& engine, int32_t steps, double workSeconds);
+  int32_t Run(ZoomEngine& engine, int32_t steps, double workSeconds, bool lastFrame = true);
 
  private:
   double stepSeconds_ = 0;

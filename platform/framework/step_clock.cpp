@@ -74,6 +74,12 @@ int TakeDueZoomSteps() {
   return run.Clock.Take(MonotonicSeconds());
 }
 
+double LastZoomStepDue() {
+  const RunClock& run = TheClock();
+  if (!PacedByTheClock()) return ZoomSeconds();
+  return run.Clock.Started() ? run.Clock.DueAt(run.Clock.Taken() - 1) : ZoomSeconds();
+}
+
 void WaitForZoomStep() {
   const RunClock& run = TheClock();
   if (!PacedByTheClock() || !run.Clock.Started()) return;

@@ -46,6 +46,8 @@ class StepClock {
 // The steps the saver runs at its next idle moment, counted as taken: by the
 // clock on a display that paces its presents, 1 headless (or with no display).
 int TakeDueZoomSteps();
+// When the last step taken was due, on the zoom's clock (headless: now).
+double LastZoomStepDue();
 // Sleeps until the next step falls due (at most a sixtieth of a second);
 // returns at once headless.
 void WaitForZoomStep();

@@ -28,7 +28,7 @@ echo "desktop entry: ok"
 xmllint --noout "$xml" 2>"$E2E_HOME/xml.log" || fail "the settings entry: $(cat "$E2E_HOME/xml.log")"
 grep -q '<command arg="--root"/>' "$xml" || fail "the settings entry does not start --root"
 grep -q '<xscreensaver-updater */>' "$xml" || fail "the settings entry has no updater line"
-mapfile -t choices < <(sed -n 's/.*arg-set="\([^"]*\)".*/\1/p' "$xml")
+mapfile -t choices < <(grep -v '<boolean' "$xml" | sed -n 's/.*arg-set="\([^"]*\)".*/\1/p')
 ((${#choices[@]} > 0)) || fail "the settings entry offers no side"
 for choice in "${choices[@]}"; do
   [[ $choice =~ ^--side=(-1|[0-9]+)$ ]] || fail "the settings entry hands over \"$choice\""
@@ -40,6 +40,10 @@ unset_arg=$(sed -n 's/.*<boolean id="deep".*arg-unset="\([^"]*\)".*/\1/p' "$xml"
 [[ $unset_arg == --deep=0 ]] || fail "the settings entry's deep box hands over \"$unset_arg\""
 run_saver 20 --headless "$unset_arg" --input="wait:2 key:A"
 expect_status 0 "a run with $unset_arg"
+set_arg=$(sed -n 's/.*<boolean id="smooth".*arg-set="\([^"]*\)".*/\1/p' "$xml")
+[[ $set_arg == --smooth=1 ]] || fail "the settings entry's smooth box hands over \"$set_arg\""
+run_saver 20 --headless "$set_arg" --input="wait:2 key:A"
+expect_status 0 "a run with $set_arg"
 
 # The optional saved view: a file chooser whose value takes the place of %.
 chooser=$(grep -o '<file [^>]*/>' "$xml") || fail "the settings entry has no file chooser"

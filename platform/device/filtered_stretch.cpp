@@ -1,0 +1,201 @@
+// The filtered stretch (filtered_stretch.h). Each axis is mapped once per
+// call: every screen column gets its two canvas columns and the weight of
+// the second, every screen row likewise. A canvas row is filtered across
+// once into linear light per screen column, and kept while the screen rows
+// below still read it, so at a magnification between one and two a row is
+// filtered about once; the screen rows then only mix two filtered rows.
+#include "platform/device/filtered_stretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/device/device_state.h"
+#include "platform/device/linear_light.h"
+
+using namespace device;
+
+namespace {
+
+// Weights are 256ths.
+constexpr int kWeightBits = 8;
+constexpr int kWhole = 1 << kWeightBits;
+
+// A pixel in linear light as three 13-bit channels 21 bits apart in one
+// word (blue lowest): a weight of up to 256 times a channel still fits its
+// 21 bits, so one multiply weighs all three, and one shift and mask bring
+// the mixed channels back.
+constexpr int kPackedBits = 13;
+constexpr int kFieldBits = 21;
+constexpr uint64_t kChannel = (uint64_t{1} << kPackedBits) - 1;
+constexpr uint64_t kChannels = kChannel | kChannel << kFieldBits | kChannel << 2 * kFieldBits;
+constexpr uint64_t kHalves = uint64_t{kWhole / 2} * (1 | uint64_t{1} << kFieldBits |
+                                                      uint64_t{1} << 2 * kFieldBits);
+// From 16-bit linear light to 13 bits, and a 13-bit channel's level in the
+// way back to sRGB.
+constexpr int kToPacked = kLinearBits + kLinearShift - kPackedBits;
+constexpr int kPackedToLevel = kLinearBits - kPackedBits;
+
+inline uint64_t Mix(uint64_t a, uint64_t b, uint32_t weight) {
+  return ((a * (kWhole - weight) + b * weight + kHalves) >> kWeightBits) & kChannels;
+}
+
+inline uint32_t ToScreen(const LinearLight& light, uint64_t p) {
+  const auto srgb = [&](int field) {
+    return uint32_t{light.toSrgb[((p >> (field * kFieldBits)) & kChannel) << kPackedToLevel]};
+  };
+  return srgb(2) << 16 | srgb(1) << 8 | srgb(0);
+}
+
+struct AxisMap {
+  std::vector<int32_t> low;      // the first of the two canvas pixels
+  std::vector<uint32_t> weight;  // of the second, 0 ... kWhole
+};
+
+// Screen coordinates 0 ... n - 1 read the canvas at origin + d * step;
+// beyond the canvas's 0 ... limit - 1 the edge pixel is read.
+void MapAxis(double origin, double step, int first, int n, int limit, AxisMap& map) {
+  map.low.resize(static_cast<size_t>(n));
+  map.weight.resize(static_cast<size_t>(n));
+  for (int d = 0; d < n; ++d) {
+    const double at = origin + (first + d) * step;
+    int32_t low = 0;
+    uint32_t weight = 0;
+    if (limit < 2 || !(at > 0)) {
+      low = 0;
+    } else if (at >= limit - 1) {
+      low = limit - 2;
+      weight = kWhole;
+    } else {
+      low = static_cast<int32_t>(at);
+      weight = static_cast<uint32_t>(std::lround((at - low) * kWhole));
+    }
+    map.low[static_cast<size_t>(d)] = low;
+    map.weight[static_cast<size_t>(d)] = weight;
+  }
+}
+
+// One canvas as the rows of the rectangle read it: its axis maps, and the
+// canvas rows filtered across, in linear light.
+struct Sampler {
+  const Surface* canvas = nullptr;
+  AxisMap columns, rows;
+  // Two filtered rows and the canvas rows they hold (-1: none).
+  std::vector<uint64_t> filtered[2];
+  int32_t holds[2] = {-1, -1};
+
+  void Prepare(const Surface& surface, const CanvasSampling& at, int firstColumn, int width,
+               int firstRow, int height) {
+    canvas = &surface;
+    MapAxis(at.OriginX, at.StepX, firstColumn, width, surface.width, columns);
+    MapAxis(at.OriginY, at.StepY, firstRow, height, surface.height, rows);
+    for (auto& row : filtered) row.resize(static_cast<size_t>(width));
+    holds[0] = holds[1] = -1;
+  }
+
+  void FilterRow(int32_t canvasRow, int slot, const uint64_t (&light)[256]) {
+    const uint8_t* in = canvas->index.data() + static_cast<size_t>(canvasRow) * canvas->width;
+    const int32_t* low = columns.low.data();
+    const uint32_t* weight = columns.weight.data();
+    const size_t n = columns.low.size();
+    uint64_t* out = filtered[slot].data();
+    // A canvas one pixel wide has no second column: its weights are all 0.
+    const int32_t next = canvas->width > 1 ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+      out[i] = Mix(light[in[low[i]]], light[in[low[i] + next]], weight[i]);
+    }
+    holds[slot] = canvasRow;
+  }
+
+  // The two filtered rows screen row `row` mixes, and the second's weight.
+  void RowsFor(int row, const uint64_t (&light)[256], const uint64_t*& upper,
+               const uint64_t*& lower, uint32_t& weight) {
+    const int32_t top = rows.low[static_cast<size_t>(row)];
+    const int32_t bottom = canvas->height > 1 ? top + 1 : top;
+    const auto slotOf = [&](int32_t canvasRow) {
+      return holds[0] == canvasRow ? 0 : holds[1] == canvasRow ? 1 : -1;
+    };
+    int up = slotOf(top);
+    if (up < 0) {
+      up = holds[0] == bottom ? 1 : 0;
+      FilterRow(top, up, light);
+    }
+    int down = slotOf(bottom);
+    if (down < 0) {
+      down = 1 - up;
+      FilterRow(bottom, down, light);
+    }
+    upper = filtered[up].data();
+    lower = filtered[down].data();
+    weight = rows.weight[static_cast<size_t>(row)];
+  }
+};
+
+// The screen's colours in linear light, packed; indices beyond the palette
+// show its last entry.
+void PaletteLight(const Palette& palette, const LinearLight& light, uint64_t (&out)[256]) {
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t rgb = palette.rgb[std::min(i, palette.count - 1)];
+    const auto channel = [&](int shift) {
+      const uint32_t rounded = (light.fromSrgb[(rgb >> shift) & 0xFF] + (1u << kToPacked >> 1)) >> kToPacked;
+      return uint64_t{std::min<uint32_t>(rounded, kChannel)};
+    };
+    out[i] = channel(0) | channel(8) << kFieldBits | channel(16) << 2 * kFieldBits;
+  }
+}
+
+bool IndexCanvas(HDC dc, Target& target) {
+  return ResolveTarget(dc, target) && !target.context->isScreen &&
+         target.surface->format == PixelFormat::Index8 && target.surface->width > 0 &&
+         target.surface->height > 0;
+}
+
+}  // namespace
+
+BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
+                     const CanvasSampling& first, const CanvasSampling* second,
+                     int secondWeight) {
+  Target to, a, b;
+  if (!ResolveTarget(screen, to) || !to.context->isScreen) return FALSE;
+  if (!IndexCanvas(first.Canvas, a)) return FALSE;
+  if (second && !IndexCanvas(second->Canvas, b)) return FALSE;
+  // Within the screen, and within the context's clip rectangle when one is set.
+  const Context& c = *to.context;
+  const int x0 = std::max({x, 0, c.clipped ? int{c.clip.left} : 0});
+  const int y0 = std::max({y, 0, c.clipped ? int{c.clip.top} : 0});
+  const int x1 = std::min({x + width, to.surface->width,
+                           c.clipped ? int{c.clip.right} : to.surface->width});
+  const int y1 = std::min({y + height, to.surface->height,
+                           c.clipped ? int{c.clip.bottom} : to.surface->height});
+  if (x0 >= x1 || y0 >= y1) return TRUE;
+  const int w = x1 - x0, h = y1 - y0;
+  const int mix = second ? std::clamp(secondWeight, 0, kWhole) : 0;
+
+  const LinearLight& light = TheLinearLight();
+  static uint64_t colours[256];
+  PaletteLight(*to.palette, light, colours);
+  static Sampler samplers[2];
+  samplers[0].Prepare(*a.surface, first, x0 - x, w, y0 - y, h);
+  if (mix > 0) samplers[1].Prepare(*b.surface, *second, x0 - x, w, y0 - y, h);
+
+  Surface& out = *to.surface;
+  for (int j = 0; j < h; ++j) {
+    const uint64_t *upper[2], *lower[2];
+    uint32_t down[2];
+    samplers[0].RowsFor(j, colours, upper[0], lower[0], down[0]);
+    uint32_t* row = out.rgb.data() + static_cast<size_t>(y0 + j) * out.width + x0;
+    if (mix == 0) {
+      for (int i = 0; i < w; ++i) row[i] = ToScreen(light, Mix(upper[0][i], lower[0][i], down[0]));
+    } else {
+      samplers[1].RowsFor(j, colours, upper[1], lower[1], down[1]);
+      for (int i = 0; i < w; ++i) {
+        const uint64_t one = Mix(upper[0][i], lower[0][i], down[0]);
+        const uint64_t two = Mix(upper[1][i], lower[1][i], down[1]);
+        row[i] = ToScreen(light, Mix(one, two, static_cast<uint32_t>(mix)));
+      }
+    }
+  }
+  NoteDrawn(to, x0, y0, x1, y1);
+  return TRUE;
+}
