@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Inside XScreenSaver: the saver draws into the window it is given, as many
 # copies as the host starts, the picture no larger than the window's shorter
-# side, and ends the orderly way on SIGTERM, by that signal.
+# side, is no saver for --stop to end, and ends the orderly way on SIGTERM,
+# by that signal.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -19,6 +20,14 @@ a=$SPAWNED_PID
 x_probe wait-pixel 90 240 FA1400 10000 "$first" || fail "nothing drawn into the given window"
 x_probe wait-pixel 90 470 FA1400 1000 "$first" || fail "the picture's bottom is cut off"
 x_probe wait-pixel 75 240 000000 1000 "$first" || fail "the window beside the canvas is not black"
+
+# --stop ends this user's own saver only: a copy in a host's window is the
+# host's to end.
+status=0
+"$QUILL_BIN" --stop >"$E2E_HOME/stop.out" 2>&1 || status=$?
+[[ $status == 1 ]] || fail "--stop beside a host's copy: status $status"
+sleep 0.2
+is_running "$a" || fail "--stop ended the copy in the host's window"
 
 # No lock in a host's window: a copy the host thinks stopped (killed
 # outright here) keeps nothing, and a second copy for the same window runs
