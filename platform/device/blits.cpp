@@ -185,15 +185,21 @@ ConvertedSource& ConversionOf(const Surface* source) {
   return converted[pick];
 }
 
-// What the last stretch onto the screen drew: from which surface as it
-// then was, where, through which colours, and the screen as it left it.
-struct ScreenStretch {
-  const Surface* source = nullptr;
-  uint64_t sourceGeneration = 0;
-  uint64_t screenGeneration = 0;
-  int place[8] = {};
-  uint32_t colours[256] = {};
-};
+// The entry for stretches from `source`: its own, else the least recently
+// used one.
+ScreenStretch& StretchEntryOf(const Surface* source) {
+  Device& d = TheDevice();
+  ScreenStretch* pick = &d.stretches[0];
+  for (ScreenStretch& s : d.stretches) {
+    if (s.source == source) {
+      pick = &s;
+      break;
+    }
+    if (s.lastUse < pick->lastUse) pick = &s;
+  }
+  pick->lastUse = ++d.stretchUses;
+  return *pick;
+}
 
 }  // namespace
 
@@ -218,14 +224,15 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     for (int i = 0; i < 256; ++i) colours[i] = palette.rgb[std::min(i, palette.count - 1)];
   }
 
-  static ScreenStretch last;
   const int place[8] = {x, y, width, height, sx, sy, sw, sh};
   const bool toScreen = to.context->isScreen && from.surface != to.surface;
-  if (toScreen && last.source == from.surface &&
-      last.sourceGeneration == from.surface->generation &&
-      last.screenGeneration == to.surface->generation &&
-      std::memcmp(last.place, place, sizeof place) == 0 &&
-      std::memcmp(last.colours, colours, sizeof colours) == 0) {
+  ScreenStretch* last = toScreen ? &StretchEntryOf(from.surface) : nullptr;
+  const Context& at = *to.context;
+  if (last && last->shown && last->source == from.surface &&
+      last->sourceGeneration == from.surface->generation && last->clipped == at.clipped &&
+      std::memcmp(&last->clip, &at.clip, sizeof at.clip) == 0 &&
+      std::memcmp(last->place, place, sizeof place) == 0 &&
+      std::memcmp(last->colours, colours, sizeof colours) == 0) {
     ++TheDevice().screenRepeats;  // the screen already shows it
     return TRUE;
   }
@@ -234,7 +241,6 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   static std::vector<int> rows;
   int firstColumn = 0;
   int firstRow = 0;
-  const Context& at = *to.context;
   const int left = at.clipped ? std::max(0, int{at.clip.left}) : 0;
   const int top = at.clipped ? std::max(0, int{at.clip.top}) : 0;
   const int right = at.clipped ? std::min(to.surface->width, int{at.clip.right}) : to.surface->width;
@@ -277,12 +283,18 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   }
   NoteDrawn(to, firstColumn, firstRow, firstColumn + static_cast<int64_t>(columns.size()),
             firstRow + static_cast<int64_t>(rows.size()));
-  if (toScreen) {
-    last.source = from.surface;
-    last.sourceGeneration = from.surface->generation;
-    last.screenGeneration = to.surface->generation;
-    std::memcpy(last.place, place, sizeof place);
-    std::memcpy(last.colours, colours, sizeof colours);
+  if (last) {
+    last->source = from.surface;
+    last->sourceGeneration = from.surface->generation;
+    std::memcpy(last->place, place, sizeof place);
+    last->clip = at.clip;
+    last->clipped = at.clipped;
+    std::memcpy(last->colours, colours, sizeof colours);
+    last->x0 = firstColumn;
+    last->y0 = firstRow;
+    last->x1 = firstColumn + static_cast<int64_t>(columns.size());
+    last->y1 = firstRow + static_cast<int64_t>(rows.size());
+    last->shown = true;
   }
   return TRUE;
 }

@@ -63,6 +63,22 @@ struct Context {
   bool clipped = false;
 };
 
+// A stretch onto the screen as it drew (blits.cpp): from which surface as
+// it then was, where, through which colours, and the part of the screen it
+// covered, which still shows it while `shown` holds. A drawing onto that
+// part clears `shown` (NoteDrawn).
+struct ScreenStretch {
+  const Surface* source = nullptr;
+  uint64_t sourceGeneration = 0;
+  int place[8] = {};
+  RECT clip{};
+  bool clipped = false;
+  uint32_t colours[256] = {};
+  int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool shown = false;
+  uint64_t lastUse = 0;
+};
+
 struct Device {
   Device();
 
@@ -74,6 +90,10 @@ struct Device {
   Surface screen{0, 0, PixelFormat::Rgb32, {}, {}};
   uint64_t screenGeneration = 0;
   uint64_t screenRepeats = 0;
+  // The latest stretch onto the screen from each of the last few sources
+  // (one per monitor's zoom).
+  ScreenStretch stretches[4];
+  uint64_t stretchUses = 0;
   ScreenChanges screenChanges;
 
   HDC screenDc{};
@@ -112,6 +132,9 @@ inline void NoteDrawn(const Target& target, int64_t x0, int64_t y0, int64_t x1, 
   Device& d = TheDevice();
   ++d.screenGeneration;
   d.screenChanges.Add(x0, y0, x1, y1, d.screen.width, d.screen.height);
+  for (ScreenStretch& s : d.stretches) {
+    if (s.shown && x0 < s.x1 && s.x0 < x1 && y0 < s.y1 && s.y0 < y1) s.shown = false;
+  }
 }
 
 // The one place where a colour reference becomes a pixel: palette-index

@@ -10,6 +10,7 @@ void SetScreenSize(int width, int height) {
     MakeSurface(d.screen, 0, 0, PixelFormat::Rgb32);
   }
   ++d.screenGeneration;
+  for (ScreenStretch& stretch : d.stretches) stretch.shown = false;
   d.screenChanges.Clear();
   d.screenChanges.Add(0, 0, d.screen.width, d.screen.height, d.screen.width, d.screen.height);
 }

@@ -201,7 +201,10 @@ TEST_F(StretchTest, ARepeatedStretchOntoTheScreenDrawsOnlyWhenSomethingChanged) 
       {"the same again", nullptr, false},
       {"the canvas drawn on", [&] { SetPixel(canvas, 5, 5, PALETTEINDEX(pixels[5 * kSide + 5] = 9)); }, true},
       {"another part of the canvas", [&] { place[4] = 2; }, true},
-      {"the screen drawn on elsewhere", [&] { SetPixel(screen, 39, 39, RGB(1, 2, 3)); }, true},
+      // Beside the stretch the screen still shows it (another monitor's
+      // zoom drawn there); under it, no more.
+      {"the screen drawn on beside it", [&] { SetPixel(screen, 39, 39, RGB(1, 2, 3)); }, false},
+      {"the screen drawn on under it", [&] { SetPixel(screen, 31, 31, RGB(1, 2, 3)); }, true},
       {"other colours on the screen", [&] { SelectPalette(screen, other, FALSE); }, true},
       {"the first colours back", [&] { SelectPalette(screen, grey, FALSE); }, true},
       {"a new canvas of other pixels", [&] {
@@ -232,6 +235,29 @@ TEST_F(StretchTest, ARepeatedStretchOntoTheScreenDrawsOnlyWhenSomethingChanged) 
     EXPECT_EQ(ScreenRepeats() != repeats, !c.draws);
     EXPECT_EQ(ScreenNow(), expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two canvases stretched side by side in turn, as two monitors' zooms are:
+// each one's repeat is still known as one.
+TEST_F(StretchTest, StretchesOfTwoCanvasesInTurnEachRepeat) {
+  SetScreenSize(40, 20);
+  std::vector<uint8_t> pixels(64);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 3 + 1);
+  HDC left = Canvas(8, 8, pixels);
+  HDC right = Canvas(8, 8, pixels);
+  SelectPalette(screen, grey, FALSE);
+  for (int round = 0; round < 3; ++round) {
+    const uint64_t repeats = ScreenRepeats();
+    ASSERT_TRUE(StretchBlt(screen, 0, 0, 16, 16, left, 0, 0, 8, 8, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(screen, 20, 0, 16, 16, right, 0, 0, 8, 8, SRCCOPY));
+    EXPECT_EQ(ScreenRepeats() - repeats, round == 0 ? 0u : 2u) << "round " << round;
+  }
+  DeleteDC(left);
+  DeleteDC(right);
 }
 
 }  // namespace
