@@ -18,62 +18,12 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-10}
 warmup=3
-program=$build/quillfathom
-probe=$build/tests/sdl/x_probe
-for tool in Xvfb xaos xdotool xwininfo bc; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "display_cpu: skipped: $tool is not installed"
-    exit 0
-  fi
-done
-[[ -x $program && -x $probe && -f $build/Start.bmp ]] ||
-  { echo "display_cpu: build $build first (quillfathom, x_probe)" >&2; exit 1; }
+source "$(dirname "$0")/xvfb_bench_lib.sh"
+bench_setup display_cpu Xvfb xaos xdotool xwininfo bc
+bench_xvfb 1280x1024
+bench_home
 
-scratch=$(mktemp -d)
-children=()
-cleanup() {
-  local pid
-  for pid in "${children[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-  3>"$scratch/display" 2>"$scratch/xvfb.log" &
-children+=($!)
-for ((i = 0; i < 200; i++)); do
-  [[ -s $scratch/display ]] && break
-  sleep 0.05
-done
-[[ -s $scratch/display ]] || { echo "display_cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
-unset XSCREENSAVER_WINDOW
-
-# A home of its own: the start picture, side 600, nothing of the user's.
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_DATA_HOME=$scratch/home/data
-export XDG_RUNTIME_DIR=$scratch/home/runtime
-mkdir -p "$XDG_CONFIG_HOME/quillfathom" "$XDG_DATA_HOME/quillfathom" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-cp "$build/Start.bmp" "$XDG_DATA_HOME/quillfathom/Start.bmp"
-printf '[Options]\r\nSide=600\r\n' >"$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
-
-ticks=$(getconf CLK_TCK)
-# Processor time (user + system, all threads) of PID in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# measure PID: the fraction of one core PID takes over $seconds.
-measure() {
-  local pid=$1 t0 t1 w0 w1
-  sleep "$warmup"
-  kill -0 "$pid" 2>/dev/null || { echo "display_cpu: the program ended early" >&2; exit 1; }
-  t0=$(cpu_ticks "$pid")
-  w0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(cpu_ticks "$pid")
-  w1=$(date +%s.%N)
-  echo "scale=4; ($t1 - $t0) / $ticks / ($w1 - $w0)" | bc -l
-}
+measure() { bench_measure "$1"; }
 
 stop() {
   kill -TERM "$1" 2>/dev/null || true
