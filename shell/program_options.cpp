@@ -23,6 +23,19 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::string_view(text).starts_with(prefix);
 }
 
+// The options a render takes; every other one is the saver's, and is
+// refused with --render rather than ignored.
+constexpr const char* kRenderOptions[] = {"--render", "--size",    "--out",
+                                          "--threads", "--supersample", "--help",
+                                          "--version"};
+
+bool RenderTakes(const std::string& name) {
+  for (const char* option : kRenderOptions) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
 // WxH for a render: each side up to 2^26 (the picture's own limit is checked
 // with the file, where its size is known).
 bool ParseRenderSize(const char* text, RenderRequest& job) {
@@ -131,14 +144,22 @@ ProgramOptionReader::Answer SaverCommandLine::Take(int argc, const char* const* 
   return used ? Taken : NotMine;
 }
 
-bool SaverCommandLine::Finish(std::string& error) {
+bool SaverCommandLine::Finish(const PlatformOptions& platform, std::string& error) {
   const RenderRequest& job = options_.RenderJob;
   if (!options_.Render && (job.Width || !job.Out.empty() || job.Threads || job.Supersample)) {
     error = "--size, --out, --threads and --supersample go with --render=FILE";
     return false;
   }
-  if (options_.Render && !options_.ViewFile.empty()) {
-    error = "--view and --render do not go together";
+  if (!options_.Render) return true;
+  for (const std::string& name : platform.Given) {
+    if (!RenderTakes(name)) {
+      error = Shown(name.c_str()) + " is an option of the saver and does not go with --render";
+      return false;
+    }
+  }
+  if (!platform.Arguments.empty()) {
+    error = "\"" + Shown(platform.Arguments.front().c_str()) +
+            "\" picks the saver's mode and does not go with --render";
     return false;
   }
   return true;

@@ -57,7 +57,7 @@ class SaverCommandLine final : public ProgramStart {
  public:
   explicit SaverCommandLine(ProgramOptions& options) : options_(options) { options_ = {}; }
   Answer Take(int argc, const char* const* argv, int& i, std::string& error) override;
-  bool Finish(std::string& error) override;
+  bool Finish(const PlatformOptions& platform, std::string& error) override;
   std::string Usage() const override;
   int BeforeDisplay(PlatformOptions& platform) override;
 

@@ -23,6 +23,29 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// Every option is given once; a second one is refused rather than taking
+// the place of the first unseen. These alone may repeat, the last counting:
+// a host adds the window it draws into to a command line that may name one,
+// and a caller's script replaces the one of the command line it extends.
+constexpr const char* kLastCounts[] = {"--window-id", "-window-id", "--root", "-root",
+                                       "--input"};
+
+// The option's name, as it is given up to its "=": "--" options and the
+// host's one-dash forms; empty for an argument.
+std::string OptionName(const char* text) {
+  const bool hostForm = std::strcmp(text, "-window-id") == 0 || std::strcmp(text, "-root") == 0;
+  if (!StartsWith(text, "--") && !hostForm) return {};
+  const char* end = std::strchr(text, '=');
+  return end ? std::string(text, end) : std::string(text);
+}
+
+bool MayRepeat(const std::string& name) {
+  for (const char* option : kLastCounts) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
 // WxH, or WxH,WxH,... for monitors side by side, the first the primary;
 // all of them together no wider than a screen may be.
 bool ParseScreen(const char* text, PlatformOptions& options) {
@@ -93,6 +116,14 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
   bool explicitWindow = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
+    if (const std::string name = OptionName(a); !name.empty()) {
+      const auto& given = options.Given;
+      if (!MayRepeat(name) && std::find(given.begin(), given.end(), name) != given.end()) {
+        error = "the option " + Shown(name.c_str()) + " is given twice";
+        return false;
+      }
+      options.Given.push_back(name);
+    }
     if (std::strcmp(a, "--headless") == 0) {
       options.Headless = true;
     } else if (std::strcmp(a, "--help") == 0) {
@@ -146,7 +177,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
       options.Arguments.emplace_back(a);
     }
   }
-  if (program && !program->Finish(error)) return false;
+  if (program && !program->Finish(options, error)) return false;
   if (!explicitWindow && environmentWindow && *environmentWindow) {
     if (!ParseWindowId(environmentWindow, options.WindowId)) {
       error = "bad window id \"" + Shown(environmentWindow) + "\" in XSCREENSAVER_WINDOW";

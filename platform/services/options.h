@@ -40,6 +40,8 @@ struct PlatformOptions {
   bool Stop = false;
   // What is left of argv after argv[0] and every option, in order.
   std::vector<std::string> Arguments;
+  // The names of the options given ("--seed" for --seed=7), in order.
+  std::vector<std::string> Given;
 };
 
 // The program's options, which the platform does not know: each argument
@@ -51,8 +53,9 @@ class ProgramOptionReader {
   // argv[i] is not a platform option. Taken may have used the arguments
   // after it too, moving `i` to the last one used; Refused sets `error`.
   virtual Answer Take(int argc, const char* const* argv, int& i, std::string& error) = 0;
-  // Once every argument is read: the checks of the options together.
-  virtual bool Finish(std::string& error) = 0;
+  // Once every argument is read: the checks of the options together, the
+  // platform's among them.
+  virtual bool Finish(const PlatformOptions& options, std::string& error) = 0;
   // The whole text --help prints.
   virtual std::string Usage() const = 0;
 

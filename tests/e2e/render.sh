@@ -115,7 +115,9 @@ echo "--out refuses anything but an ordinary file: ok (${targets[*]})"
 
 # A FIFO as the parameter file is refused at once, not waited on.
 for option in --render --view; do
-  run_saver 10 "$option=hostile/fifo" --headless
+  headless=()
+  [[ $option == --view ]] && headless=(--headless)
+  run_saver 10 "$option=hostile/fifo" "${headless[@]}"
   expect_status 2 "$option with a FIFO"
   grep -qF "hostile/fifo: cannot be opened: not an ordinary file" "$RUN_ERR" ||
     fail "$option with a FIFO: no refusal naming it"

@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/framework/cursor.h"
@@ -40,7 +42,6 @@ TEST(SideOption, ReadAsTheStoredSettingWouldBe) {
       {{"--side=+007"}, 7},
       {{"--side=4294967295"}, INT_MAX},
       {{"--side=-4294967295"}, INT_MIN},
-      {{"--side=400", "--side=1000"}, 1000},
   };
   for (const Case& c : cases) {
     Parsed options;
@@ -143,7 +144,16 @@ TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {
        "bad --screen value \"0x1\": expected WxH or WxH,WxH,..., each 1 to 16384 and 16384 wide in all"},
       {{"--size=20x20", "--headless", "--screen=8193x8192"},
        "--size, --out, --threads and --supersample go with --render=FILE"},
-      {{"--render=v.TVR", "--view=w.TVR"}, "--view and --render do not go together"},
+      {{"--render=v.TVR", "--view=w.TVR"},
+       "--view is an option of the saver and does not go with --render"},
+      {{"--side=400", "--deep=1", "--side=1000"}, "the option --side is given twice"},
+      {{"--render=a.TVR", "--size=2x2", "--render=b.TVR"}, "the option --render is given twice"},
+      {{"--seed=1", "--headless", "--seed=2"}, "the option --seed is given twice"},
+      {{"--side=1234567890123456789012345678901234567890123"},
+       "bad --side value \"1234567890123456789012345678901234567890...\": expected a whole "
+       "number"},
+      {{"--abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"},
+       "unknown option \"--abcdefghijklmnopqrstuvwxyzabcdefghijkl...\" (try --help)"},
       {{"--threads=0", "--bogus"}, "bad --threads value \"0\": expected 1 to 1024"},
       {{"--view"}, "--view needs a parameter file"},
   };
@@ -155,10 +165,39 @@ TEST(ProgramOptions, RefusalsInTheOrderOfTheCommandLine) {
   }
 }
 
+// What a render has no use for is refused, never ignored: each of the
+// saver's options, and an argument that picks the saver's mode. The host's
+// window and the script may repeat, the last counting.
+TEST(RenderOptions, TheSaversOptionsAndRepeatsAreRefused) {
+  const char* const saverOnly[] = {"--side=-1",  "--deep=0",       "--every-monitor=1",
+                                   "--smooth=1", "--seed=3",       "--headless",
+                                   "--input=key:A", "--root",      "-root",
+                                   "--window-id=123", "--screen=800x600", "--stop"};
+  for (const char* option : saverOnly) {
+    Parsed options;
+    std::string error;
+    EXPECT_FALSE(Parse({"--render=v.TVR", option}, options, error)) << option;
+    const std::string name(option, std::string_view(option).find('=') == std::string_view::npos
+                                       ? std::strlen(option)
+                                       : std::string_view(option).find('='));
+    EXPECT_EQ(error, name + " is an option of the saver and does not go with --render");
+  }
+  Parsed options;
+  std::string error;
+  EXPECT_FALSE(Parse({"/c", "--render=v.TVR"}, options, error));
+  EXPECT_EQ(error, "\"/c\" picks the saver's mode and does not go with --render");
+
+  ASSERT_TRUE(Parse({"--root", "--window-id=5", "--input=key:A", "--input=key:B"}, options,
+                    error))
+      << error;
+  EXPECT_EQ(options.WindowId, 5u);
+  EXPECT_EQ(options.InputScript, "key:B");
+}
+
 TEST(RenderOptions, TakenOutWhereverTheyStand) {
   Parsed options;
   std::string error;
-  ASSERT_TRUE(Parse({"--threads=3", "/s", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
+  ASSERT_TRUE(Parse({"--threads=3", "--render=a b.TVR", "--size=3840x2160", "--out=x.png",
                      "--supersample=8"},
                     options, error))
       << error;
@@ -169,7 +208,6 @@ TEST(RenderOptions, TakenOutWhereverTheyStand) {
   EXPECT_EQ(options.RenderJob.Out, "x.png");
   EXPECT_EQ(options.RenderJob.Threads, 3);
   EXPECT_EQ(options.RenderJob.Supersample, 8);
-  EXPECT_EQ(options.Arguments, std::vector<std::string>{"/s"});
 
   ASSERT_TRUE(Parse({"--headless", "--view=saved views/v.TVR", "/s"}, options, error)) << error;
   EXPECT_EQ(options.ViewFile, "saved views/v.TVR");
