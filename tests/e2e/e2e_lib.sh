@@ -128,10 +128,17 @@ expect_png() {
 }
 
 # Waits until process PID catches SIGNAL (a number) with a handler of its
-# own, as /proc shows it; fails once it has ended.
+# own, as /proc shows it; fails once it has ended. Until its exec a child
+# started with & is still this shell, which catches SIGTERM for its EXIT
+# trap: its handlers are not the program's.
 wait_for_handler() {
-  local pid=$1 signal=$2 i caught
+  local pid=$1 signal=$2 i caught shell
+  shell=$(readlink "/proc/$$/exe")
   for ((i = 0; i < 200; i++)); do
+    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$shell" ]]; then
+      sleep 0.05
+      continue
+    fi
     caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
     [[ -n $caught ]] || return 1
     (((16#$caught >> (signal - 1)) & 1)) && return 0
