@@ -1,6 +1,7 @@
 // The display backend on Win32: for the saver a topmost popup over the whole
-// virtual screen, the zoom on the primary monitor and black on the others
-// (a --screen window of that size on the primary monitor instead); for a
+// virtual screen, a zoom on each monitor (or on the primary alone, the
+// others black; a --screen window of that size on the primary monitor
+// instead); for a
 // preview a child covering the host's window, which no input ends and which
 // ends when the host's window goes away; in configuration mode a window per
 // shown dialog, as SdlDisplay has them. The screen reaches the windows with
@@ -46,6 +47,9 @@ class Win32Display final : public DisplayBackend {
   void SetCursorVisible(bool visible) override;
   void WarpCursor(int x, int y) override;
   void Close() override;
+  std::vector<RECT> Monitors() const override {
+    return monitors_.empty() ? DisplayBackend::Monitors() : monitors_;
+  }
   // Over a preview the box is told on stderr and answered at once
   // (ShowMessageBox): it is never drawn into the settings' window.
   bool AnswersBoxesInHostWindow() const override { return true; }
@@ -63,8 +67,11 @@ class Win32Display final : public DisplayBackend {
   bool open_ = false;
   bool child_ = false;
   bool ownShown_ = false;
-  // The screen's 0,0 on the virtual screen.
+  // The screen's 0,0 on the virtual screen, and in the own window.
   int screenX_ = 0, screenY_ = 0;
+  int ownOriginX_ = 0, ownOriginY_ = 0;
+  // Every monitor's part of the screen, when the screen is all of them.
+  std::vector<RECT> monitors_;
   std::vector<DialogWindow> dialogs_;
   HWND topmost_{};
   uint64_t shownGeneration_ = 0;
@@ -103,14 +110,34 @@ bool Win32Display::Open(const PlatformOptions& options, std::string& error) {
                         primary.y + (primary.height - height) / 2, width, height};
   } else {
     place = VirtualScreen();
-    originX = primary.x - place.x;
-    originY = primary.y - place.y;
+    const std::vector<DesktopRect> monitors = DesktopMonitors();
+    if (options.EveryMonitor && monitors.size() > 1) {
+      // The screen is the whole virtual screen, a zoom on each monitor.
+      width = place.width;
+      height = place.height;
+      for (const DesktopRect& m : monitors) {
+        monitors_.push_back(RECT{static_cast<int16_t>(m.x - place.x), static_cast<int16_t>(m.y - place.y),
+                                 static_cast<int16_t>(m.x - place.x + m.width),
+                                 static_cast<int16_t>(m.y - place.y + m.height)});
+      }
+    } else {
+      originX = primary.x - place.x;
+      originY = primary.y - place.y;
+    }
   }
   if (!OpenOwnWindow(place, originX, originY, error)) return false;
   open_ = true;
   screenX_ = place.x + originX;
   screenY_ = place.y + originY;
+  ownOriginX_ = originX;
+  ownOriginY_ = originY;
   SetScreenSize(width, height);
+  if (!options.HasScreenSize) {
+    // Over black monitors the pointer goes on in the desktop's layout.
+    InputSetDesktopArea(RECT{static_cast<int16_t>(place.x - screenX_), static_cast<int16_t>(place.y - screenY_),
+                             static_cast<int16_t>(place.x - screenX_ + place.width),
+                             static_cast<int16_t>(place.y - screenY_ + place.height)});
+  }
   int x = 0, y = 0;
   CursorPosition(x, y);
   cursorX_ = x - screenX_;
@@ -249,8 +276,11 @@ bool Win32Display::WaitForInput() {
 }
 
 bool Win32Display::ScreenOrigin(int window, int& x, int& y) const {
+  // The own window's client 0,0 is the virtual screen's corner; the
+  // screen's lies at the primary's place in it.
   if (window == 0) {
-    x = y = 0;
+    x = -ownOriginX_;
+    y = -ownOriginY_;
     return true;
   }
   // A dialog's window reports the pointer on the virtual screen.

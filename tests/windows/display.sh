@@ -6,15 +6,17 @@
 #   /p HWND    becomes a child of that window (preview_host's 152 x 112) in
 #              its size, goes on through input, and ends within a second of
 #              the window going away;
+#   /s         on two monitors (Xephyr's Xinerama heads) zooms on both;
 #   /c         writes QuilFath.ini under %APPDATA%, and a second save
 #              replaces it; a drag of the About box's caption moves it,
 #              and at 144 dots per inch it is half as large again.
 # Run by wine_e2e.sh, which makes the Wine prefix and sets QUILL_SCR,
-# QUILL_APPDATA and QUILL_SCRATCH; the argument is the Windows build.
+# QUILL_APPDATA, QUILL_SCRATCH and X_PROBE; the argument is the Windows
+# build.
 set -euo pipefail
 windows=$(realpath "$1")
 source "$(dirname "$0")/../support/xvfb_lib.sh"
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb Xephyr xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 scr=$QUILL_SCR
@@ -189,3 +191,42 @@ wait_status "$work/status" 50 || fail "the box did not end the run"
 wait "$run"
 mv "$work/Start.bmp.away" "$QUILL_APPDATA/Start.bmp"
 echo "no start picture: a MessageBoxW, Enter ends the run with status 0: ok"
+
+# Two monitors side by side: a nested server with two Xinerama heads, which
+# Wine's X11 driver lists as monitors when told not to ask RandR. The saver
+# covers both and each shows a zoom of its own, its title over its canvas.
+Xephyr -displayfd 3 +xinerama -screen 640x480 -screen 640x480 -ac -br -nolisten tcp \
+  3>"$work/nested" 2>"$work/xephyr.log" &
+nested=$!
+at_exit "kill $nested 2>/dev/null || true"
+for _ in $(seq 1 100); do
+  [[ -s $work/nested ]] && break
+  sleep 0.1
+done
+[[ -s $work/nested ]] || fail "Xephyr gave no display number: $(cat "$work/xephyr.log")"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+export DISPLAY=":$(tr -d '\n' <"$work/nested")"
+rm -f "$work/status"
+(cd "$work" && wine "$scr" /s --seed=5 --side=400 >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
+run=$!
+geometry=$(saver_geometry) || fail "/s on two monitors showed no window: $(cat "$work/err")"
+[[ $geometry == 1280x480+0+0 ]] || fail "/s on two monitors covers $geometry, not both"
+titles=
+for _ in $(seq 1 100); do
+  titles=$(x_probe bounds FFFFFF)
+  read -r left _ right _ _ <<<"$titles"
+  (( ${right:-0} > 640 && ${left:-640} < 640 )) && break
+  sleep 0.1
+done
+(( ${right:-0} > 640 && ${left:-640} < 640 )) || fail "white text on one monitor only: $titles"
+x_probe grab "$work/first.png"
+sleep 2
+x_probe grab "$work/later.png"
+cmp -s "$work/first.png" "$work/later.png" && fail "nothing moved on two monitors"
+xdotool key Escape
+wait_status "$work/status" 100 || fail "Esc did not end the run on two monitors"
+[[ $(cat "$work/status") == 0 ]] || fail "the run on two monitors ended with status $(cat "$work/status")"
+wait "$run"
+echo "/s on two monitors: the saver covers both, a zoom with its title on each: ok"

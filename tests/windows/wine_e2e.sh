@@ -34,6 +34,7 @@ echo "a fresh Wine prefix: $((SECONDS - started)) s"
 appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -1)
 [[ -n $appdata ]] || fail "no roaming application data in the new prefix"
 export QUILL_SCR=$scr QUILL_APPDATA=$appdata/Quillfathom QUILL_SCRATCH=$scratch
+export X_PROBE=$linux/tests/sdl/x_probe
 
 # The name Windows lists is string 1.
 if command -v x86_64-w64-mingw32-windres >/dev/null; then

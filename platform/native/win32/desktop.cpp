@@ -196,6 +196,28 @@ int PrimaryDotsPerInch() {
   return dpi > 0 ? static_cast<int>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
+std::vector<DesktopRect> DesktopMonitors() {
+  std::vector<DesktopRect> monitors;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        const RECT& r = info.rcMonitor;
+        auto& found = *reinterpret_cast<std::vector<DesktopRect>*>(list);
+        const DesktopRect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (info.dwFlags & MONITORINFOF_PRIMARY) {
+          found.insert(found.begin(), area);
+        } else {
+          found.push_back(area);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
 DesktopRect VirtualScreen() {
   DesktopRect r;
   r.x = GetSystemMetrics(SM_XVIRTUALSCREEN);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DesktopRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -30,6 +31,9 @@ struct DesktopEvent {
 DesktopRect PrimaryMonitor();
 // The whole virtual screen (every monitor).
 DesktopRect VirtualScreen();
+// Every monitor in virtual-screen coordinates (in real pixels, each at its
+// own density), the primary first, then in the order the system lists them.
+std::vector<DesktopRect> DesktopMonitors();
 // The primary monitor's dots per inch, as the user's scaling sets it (the
 // program is aware of each monitor's, by its manifest).
 int PrimaryDotsPerInch();
