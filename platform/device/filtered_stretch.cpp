@@ -3,12 +3,16 @@
 // the second, every screen row likewise. A canvas row is filtered across
 // once into linear light per screen column, and kept while the screen rows
 // below still read it, so at a magnification between one and two a row is
-// filtered about once; the screen rows then only mix two filtered rows.
+// filtered about once; the screen rows then only mix two filtered rows. A
+// large rectangle's rows are drawn in bands on a few threads.
 #include "platform/device/filtered_stretch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/device/device_state.h"
@@ -145,6 +149,118 @@ void PaletteLight(const Palette& palette, const LinearLight& light, uint64_t (&o
   }
 }
 
+// One call's work, which the bands share: band k draws its part of the rows.
+struct Frame {
+  const Surface* first;
+  const Surface* second;  // null: no mix
+  const CanvasSampling* firstAt;
+  const CanvasSampling* secondAt;
+  int mix;
+  int firstColumn, width, firstRow, height;
+  uint32_t* out;  // the rectangle's first pixel
+  int stride;
+  const uint64_t (*colours)[256];
+  int bands = 1;
+};
+
+// Bands below this many rows are not worth a thread's wake-up.
+constexpr int kRowsPerBand = 128;
+// Threads that draw bands beside the caller; a frame at 3840 x 2160 needs a
+// few to fit a refresh.
+constexpr int kMostBands = 4;
+
+void DrawBand(void* context, int band) {
+  const Frame& f = *static_cast<const Frame*>(context);
+  const int from = f.height * band / f.bands, to = f.height * (band + 1) / f.bands;
+  static thread_local Sampler samplers[2];
+  samplers[0].Prepare(*f.first, *f.firstAt, f.firstColumn, f.width, f.firstRow + from, to - from);
+  if (f.second) {
+    samplers[1].Prepare(*f.second, *f.secondAt, f.firstColumn, f.width, f.firstRow + from,
+                        to - from);
+  }
+  const LinearLight& light = TheLinearLight();
+  for (int j = 0; j < to - from; ++j) {
+    const uint64_t *upper[2], *lower[2];
+    uint32_t down[2];
+    samplers[0].RowsFor(j, *f.colours, upper[0], lower[0], down[0]);
+    uint32_t* row = f.out + static_cast<size_t>(from + j) * f.stride;
+    if (!f.second) {
+      for (int i = 0; i < f.width; ++i) {
+        row[i] = ToScreen(light, Mix(upper[0][i], lower[0][i], down[0]));
+      }
+    } else {
+      samplers[1].RowsFor(j, *f.colours, upper[1], lower[1], down[1]);
+      for (int i = 0; i < f.width; ++i) {
+        const uint64_t one = Mix(upper[0][i], lower[0][i], down[0]);
+        const uint64_t two = Mix(upper[1][i], lower[1][i], down[1]);
+        row[i] = ToScreen(light, Mix(one, two, static_cast<uint32_t>(f.mix)));
+      }
+    }
+  }
+}
+
+// The threads that draw bands, started on first use and kept for the
+// program's life (never joined: they wait between frames), so a frame
+// allocates nothing. Band 0 is the caller's.
+class Bands {
+ public:
+  Bands() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    threads_ = std::clamp(static_cast<int>(cores), 1, kMostBands);
+    for (int k = 1; k < threads_; ++k) std::thread([this, k] { Serve(k); }).detach();
+  }
+  int Threads() const { return threads_; }
+
+  void Run(int bands, void (*work)(void*, int), void* context) {
+    if (bands > 1) {
+      std::lock_guard<std::mutex> hold(lock_);
+      work_ = work;
+      context_ = context;
+      bands_ = bands;
+      pending_ = bands - 1;
+      ++round_;
+      wake_.notify_all();
+    }
+    work(context, 0);
+    if (bands > 1) {
+      std::unique_lock<std::mutex> hold(lock_);
+      done_.wait(hold, [this] { return pending_ == 0; });
+    }
+  }
+
+ private:
+  void Serve(int band) {
+    uint64_t seen = 0;
+    for (;;) {
+      std::unique_lock<std::mutex> hold(lock_);
+      wake_.wait(hold, [&] { return round_ != seen; });
+      seen = round_;
+      if (band >= bands_) continue;
+      void (*work)(void*, int) = work_;
+      void* context = context_;
+      hold.unlock();
+      work(context, band);
+      hold.lock();
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  int threads_ = 1;
+  std::mutex lock_;
+  std::condition_variable wake_, done_;
+  uint64_t round_ = 0;
+  int bands_ = 0;
+  int pending_ = 0;
+  void (*work_)(void*, int) = nullptr;
+  void* context_ = nullptr;
+};
+
+Bands& TheBands() {
+  // Made once and never destroyed: its threads outlive every static.
+  static Bands* bands = new Bands;
+  return *bands;
+}
+
 bool IndexCanvas(HDC dc, Target& target) {
   return ResolveTarget(dc, target) && !target.context->isScreen &&
          target.surface->format == PixelFormat::Index8 && target.surface->width > 0 &&
@@ -172,30 +288,15 @@ BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
   const int w = x1 - x0, h = y1 - y0;
   const int mix = second ? std::clamp(secondWeight, 0, kWhole) : 0;
 
-  const LinearLight& light = TheLinearLight();
   static uint64_t colours[256];
-  PaletteLight(*to.palette, light, colours);
-  static Sampler samplers[2];
-  samplers[0].Prepare(*a.surface, first, x0 - x, w, y0 - y, h);
-  if (mix > 0) samplers[1].Prepare(*b.surface, *second, x0 - x, w, y0 - y, h);
-
-  Surface& out = *to.surface;
-  for (int j = 0; j < h; ++j) {
-    const uint64_t *upper[2], *lower[2];
-    uint32_t down[2];
-    samplers[0].RowsFor(j, colours, upper[0], lower[0], down[0]);
-    uint32_t* row = out.rgb.data() + static_cast<size_t>(y0 + j) * out.width + x0;
-    if (mix == 0) {
-      for (int i = 0; i < w; ++i) row[i] = ToScreen(light, Mix(upper[0][i], lower[0][i], down[0]));
-    } else {
-      samplers[1].RowsFor(j, colours, upper[1], lower[1], down[1]);
-      for (int i = 0; i < w; ++i) {
-        const uint64_t one = Mix(upper[0][i], lower[0][i], down[0]);
-        const uint64_t two = Mix(upper[1][i], lower[1][i], down[1]);
-        row[i] = ToScreen(light, Mix(one, two, static_cast<uint32_t>(mix)));
-      }
-    }
-  }
+  PaletteLight(*to.palette, TheLinearLight(), colours);
+  Frame frame{a.surface, mix > 0 ? b.surface : nullptr, &first, second, mix, x0 - x, w,
+              y0 - y, h, to.surface->rgb.data() + static_cast<size_t>(y0) * to.surface->width + x0,
+              to.surface->width, &colours};
+  // A large rectangle shares its rows out in bands, one a thread.
+  const int bands = std::clamp(h / kRowsPerBand, 1, TheBands().Threads());
+  frame.bands = bands;
+  TheBands().Run(bands, DrawBand, &frame);
   NoteDrawn(to, x0, y0, x1, y1);
   return TRUE;
 }
