@@ -184,14 +184,10 @@ class Reader {
     // bits.
     if (deepSeen != 0) {
       if (reversedLine_ != 0) return Fail(reversedLine_, reversedProblem_);
-      return TakeDeepView();
+      return TakeLimit(kLargestLimit) && TakeDeepView() && BoundsAgree();
     }
     if (boundsLine_ != 0) return Fail(boundsLine_, boundsProblem_);
-    if (saved_.Iterations > kLargestShallowLimit) {
-      return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(saved_.Iterations) +
-                                       " is outside 2 ... 32767");
-    }
-    return true;
+    return TakeLimit(kLargestShallowLimit);
   }
 
  private:
@@ -201,6 +197,47 @@ class Reader {
     return false;
   }
   bool Fail(std::string what) { return Fail(line_, std::move(what)); }
+
+  // The limit within the range of the file's kind, known once every line
+  // is read.
+  bool TakeLimit(int64_t largest) {
+    if (iterations_ < 2 || iterations_ > largest) {
+      return Fail(iterationsLine_, "\"Iterations\" " + std::to_string(iterations_) +
+                                       " is outside 2 ... " + std::to_string(largest));
+    }
+    saved_.Iterations = static_cast<int32_t>(iterations_);
+    return true;
+  }
+
+  // The bounds of a deep file are its centre and spans in the fixed form's
+  // 18 decimals: the centre lies within them, and each span is High minus
+  // Low, both to that rounding (and the centre to a pixel's step besides).
+  // Lines that disagree beyond it make a damaged file, which is refused
+  // rather than drawn by whichever line happens to win.
+  bool BoundsAgree() {
+    const DeepView& view = *saved_.Deep;
+    const ViewRect& bounds = saved_.View;
+    return AxisAgrees(view.CentreX.ToLongDouble(), bounds.XLow, bounds.XHigh, spanX_,
+                      saved_.Width, "X", centreXLine_, spanXLine_) &&
+           AxisAgrees(view.CentreY.ToLongDouble(), bounds.YLow, bounds.YHigh, spanY_,
+                      saved_.Height, "Y", centreYLine_, spanYLine_);
+  }
+
+  bool AxisAgrees(long double centre, long double low, long double high, long double span,
+                  int32_t pixels, const std::string& axis, int centreLine, int spanLine) {
+    // The fixed form's last decimal, or its eighteenth digit where that
+    // comes first.
+    const long double unit = std::max(1e-18L, std::max(std::fabs(low), std::fabs(high)) * 1e-17L);
+    const long double step = span / (pixels - 1);
+    if (!(centre >= low - unit - step && centre <= high + unit + step)) {
+      return Fail(centreLine, "\"Centre " + axis + "\" lies outside Low " + axis + " ... High " +
+                                  axis);
+    }
+    if (!(std::fabs(span - (high - low)) <= 2 * unit)) {
+      return Fail(spanLine, "\"Span " + axis + "\" is not High " + axis + " minus Low " + axis);
+    }
+    return true;
+  }
 
   // The centre at the precision the finer of the two pixel steps needs.
   bool TakeDeepView() {
@@ -294,11 +331,9 @@ class Reader {
     if (name == "Iterations") {
       int64_t limit;
       if (!Integer(name, value, limit)) return false;
-      if (limit < 2 || limit > kLargestLimit) {
-        return Fail("\"Iterations\" " + std::to_string(limit) + " is outside 2 ... 32767");
-      }
+      // Its range is the file's kind's, known at the end.
       iterationsLine_ = line_;
-      saved_.Iterations = static_cast<int32_t>(limit);
+      iterations_ = limit;
       return true;
     }
     if (name == "Centre X" || name == "Centre Y") {
@@ -322,6 +357,7 @@ class Reader {
     }
     if (name == "Span X" || name == "Span Y") {
       long double& span = name == "Span X" ? spanX_ : spanY_;
+      (name == "Span X" ? spanXLine_ : spanYLine_) = line_;
       if (ParseSpan(value, span)) return true;
       return Fail(Shown(name) + " is not a span above 0: " + Shown(value));
     }
@@ -341,11 +377,13 @@ class Reader {
   int reversedLine_ = 0;
   std::string reversedProblem_;
   int iterationsLine_ = 0;
+  int64_t iterations_ = 0;
   // The deep lines: the centre's decimals (Y on the engine's axis) and
   // where they stand, the spans.
   std::string centreX_, centreY_;
   int centreXLine_ = 0, centreYLine_ = 0;
   long double spanX_ = 0, spanY_ = 0;
+  int spanXLine_ = 0, spanYLine_ = 0;
 };
 
 }  // namespace

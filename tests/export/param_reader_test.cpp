@@ -98,6 +98,29 @@ std::string WithDeepLines(std::string text) {
   return text;
 }
 
+// A deep file of the good one's size, its bounds and deep lines given;
+// `limit` its Iterations.
+std::string DeepText(const std::string& low_x, const std::string& high_x,
+                     const std::string& low_y, const std::string& high_y,
+                     const std::string& centre_x, const std::string& span,
+                     const char* limit = "60") {
+  std::string text = GoodText();
+  const auto put = [&text](const std::string& label, const std::string& value) {
+    const size_t at = text.find(label + ":= ") + label.size() + 3;
+    text.replace(at, text.find('\r', at) - at, value);
+  };
+  put("Low X", low_x);
+  put("High X", high_x);
+  put("Low Y", low_y);
+  put("High Y", high_y);
+  put("Iterations", limit);
+  const std::string after = "BandWidth:= 2";
+  text.insert(text.find(after) + after.size(), "\r\nCentre X:= " + centre_x +
+                                                   "\r\nCentre Y:= 0.0\r\nSpan X:= " + span +
+                                                   "\r\nSpan Y:= " + span);
+  return text;
+}
+
 TEST(ParamText, LineEndsAndTrailingBlanksAreAllTheSame) {
   std::string blanks;
   for (int i = 0; i < kGoodLineCount; ++i) blanks += std::string(kGoodLines[i]) + " \t \r\n";
@@ -165,8 +188,29 @@ TEST(ParamText, EachDamageIsRefusedOnItsLine) {
       {"limit past 16 bits without the deep lines", GoodText(11, "Iterations:= 40000"), 11,
        "40000 is outside 2 ... 32767"},
       {"control characters shown", GoodText(5, "Low X:= 1\x01"), 5, "\"1\\x01\""},
-      {"deep, low equals high", WithDeepLines(GoodText(6, "High X:= -0.750000000000000000")), 0,
-       nullptr},
+      {"deep, low equals high",
+       DeepText("0.420000000000000000", "0.420000000000000000", "0.000000000000000000",
+                "0.000000000000000000", "0.42000000000000000001234", "1.0e-30"),
+       0, nullptr},
+      {"deep, at the largest limit",
+       DeepText("-2.0", "2.0", "-2.0", "2.0", "0.0", "4.0e0", "2147483647"), 0, nullptr},
+      {"deep, limit past 31 bits",
+       DeepText("-2.0", "2.0", "-2.0", "2.0", "0.0", "4.0e0", "2147483648"), 11,
+       "\"Iterations\" 2147483648 is outside 2 ... 2147483647"},
+      {"deep, the centre far outside its bounds",
+       DeepText("0.420000000000000000", "0.420000000000000000", "0.000000000000000000",
+                "0.000000000000000000", "1" + std::string(60000, '0'), "1.0e-30"),
+       15, "\"Centre X\" lies outside Low X ... High X"},
+      {"deep, the centre a pixel outside",
+       DeepText("-2.0", "2.0", "-2.0", "2.0", "2.05", "4.0e0"), 15,
+       "\"Centre X\" lies outside Low X ... High X"},
+      {"deep, spans wider than bounds of no width",
+       DeepText("0.420000000000000000", "0.420000000000000000", "0.000000000000000000",
+                "0.000000000000000000", "0.42", "1.0e-10"),
+       17, "\"Span X\" is not High X minus Low X"},
+      {"deep, spans narrower than the bounds",
+       DeepText("-2.0", "2.0", "-2.0", "2.0", "0.0", "1.0e-30"), 17,
+       "\"Span X\" is not High X minus Low X"},
       {"deep, low above high", WithDeepLines(GoodText(8, "High Y:= -0.6")), 8,
        "Low Y is above \"High Y\""},
   };
