@@ -24,6 +24,27 @@ ssize_t PosixWrite(int descriptor, const void* data, size_t count) {
 }
 int PosixClose(int descriptor) { return ::close(descriptor); }
 
+// Why the folder of `path` is missing for a file to be made in: the
+// nearest folder above it that is there, if it cannot be written (a
+// read-only file system, no permission), is what kept the folder from
+// being made, and the create's failure is denied access, not a missing
+// directory. ENOENT otherwise.
+int MissingFolderReason(const std::string& path) {
+  std::string folder = path;
+  for (;;) {
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos) folder = ".";
+    else folder.resize(slash == 0 ? 1 : slash);
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return ENOENT;
+      return access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES) ? errno
+                                                                                       : ENOENT;
+    }
+    if (folder == "/" || folder == ".") return ENOENT;
+  }
+}
+
 }  // namespace
 
 int CreateErrorNumber(int errnoValue) {
@@ -72,7 +93,7 @@ void TextFile::Rewrite(const std::string& path) {
   // someone reads it): only an ordinary file is written.
   const int descriptor = calls_.Open(path.c_str(), kOpenToWrite, 0666);
   if (descriptor < 0) {
-    const int why = errno;
+    const int why = errno == ENOENT ? MissingFolderReason(path) : errno;
     // The refusal of a link at the name itself is access denied; a loop
     // further up the path is a path not found.
     const bool linkAtName = why == ELOOP && IsLinkAtName(path.c_str());

@@ -36,6 +36,15 @@ f5_cases=(
 if [[ $(id -u) != 0 ]]; then  # root writes into any folder
   f5_cases+=("a read-only system folder|chmod 555 \$SYSTEM_DIR|5|[[ -z \$(ls \$SYSTEM_DIR | grep -v Start.bmp) ]]")
 fi
+# quillfathom/ to be made on a read-only file system: denied, not missing.
+# Only root can mount one here.
+read_only=$QUILL_SCRATCH/read-only
+if [[ $(id -u) == 0 ]] && mkdir -p "$read_only" && mount -t tmpfs -o ro tmpfs "$read_only" 2>/dev/null; then
+  at_exit "umount '$read_only' 2>/dev/null; rmdir '$read_only' 2>/dev/null"
+  f5_cases+=("the system folder on a read-only file system|export XDG_DATA_HOME=$read_only/data|5|[[ -z \$(ls -A $read_only) ]]")
+else
+  echo "no read-only file system to try (needs root and mount): that case is left out"
+fi
 for entry in "${f5_cases[@]}"; do
   IFS='|' read -r name prepare status after <<<"$entry"
   e2e_setup
