@@ -54,18 +54,38 @@ std::string DefaultPicturePath(const std::string& file) {
   return name + ".png";
 }
 
+// Seconds as a person reads a wait: "45 s", "12 min", "3 h 20 min",
+// "77 days".
+std::string Duration(double seconds) {
+  const long long s = static_cast<long long>(seconds + 0.5);
+  if (s < 120) return std::to_string(s) + " s";
+  if (s < 3600) return std::to_string(s / 60) + " min";
+  if (s < 2 * 86400) return std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min";
+  return std::to_string(s / 86400) + " days";
+}
+
+// The time left at the rate of the rows so far; empty before the first.
+std::string TimeLeft(int done, int rows, double elapsed) {
+  if (done <= 0 || elapsed <= 0) return {};
+  return Duration((rows - done) * elapsed / done);
+}
+
 void DrawProgress(int done, int rows, double elapsed) {
   constexpr int kBarWidth = 30;
   const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / rows);
   const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
   const double rate = elapsed > 0 ? done / elapsed : 0;
-  std::string left = "-";
-  if (rate > 0) left = std::to_string(static_cast<long long>((rows - done) / rate + 0.5)) + " s";
-  std::fprintf(stderr, "\r%3d%% [%s] %.0f rows/s, %s left   ",
+  const std::string estimate = TimeLeft(done, rows, elapsed);
+  const std::string left = estimate.empty() ? "-" : estimate;
+  std::fprintf(stderr, "\r%3d%% [%s] %.2g rows/s, %s left   ",
                static_cast<int>(static_cast<long long>(done) * 100 / rows), bar.c_str(), rate,
                left.c_str());
   std::fflush(stderr);
 }
+
+// A render that will take long says so once, when its first rows give a
+// rate, also where no progress bar is drawn.
+constexpr double kLongRender = 60;
 
 // The picture's temporary file beside it, while it is being written; the
 // lock on it keeps the next render into the folder from taking it for one
@@ -191,11 +211,21 @@ int RenderSavedView(const RenderRequest& job) {
       rows->Work([] { return CountingStopRequested(); });
     });
     double drawn = start;
+    bool estimated = false;
     auto rowOfPicture = [&](int y, uint8_t* into) {
       while (!rows->Ready(y)) {
         // All threads gone and the row not done: they were stopped.
         if (workers.WaitFor(0.002) && !rows->Ready(y)) return false;
         const double now = MonotonicSeconds();
+        if (!estimated && !terminal && rows->RowsDone() >= threads) {
+          estimated = true;
+          const int done = rows->RowsDone();
+          if ((h - done) * (now - start) / done > kLongRender) {
+            std::fprintf(stderr, "quillfathom: %s: about %s to go at %d rows in %.0f s\n",
+                         job.File.c_str(), TimeLeft(done, h, now - start).c_str(), done,
+                         now - start);
+          }
+        }
         if (terminal && now - drawn >= kProgressInterval) {
           DrawProgress(rows->RowsDone(), h, now - start);
           drawn = now;
