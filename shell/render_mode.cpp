@@ -1,14 +1,12 @@
-// The render mode: the picture of core/render_picture.h on the threads the
-// job asks for, every thread looking for a stop request before each row.
-// The main thread writes the picture row by row behind them, and it reaches
-// its name only once it is complete.
+// The render command: the picture of core/render_picture.h on the threads
+// the job asks for, their counts giving way to a stop request mid-row. The
+// main thread writes the picture row by row behind them into its file
+// (shell/picture_file.h), which reaches its name only once it is complete,
+// and draws the progress line (shell/render_progress.h).
 #include "shell/render_mode.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -24,8 +22,9 @@
 #include "platform/framework/input.h"
 #include "platform/device/png_writer.h"
 #include "platform/services/services.h"
-#include "platform/services/temporary_file.h"
 #include "platform/services/workers.h"
+#include "shell/picture_file.h"
+#include "shell/render_progress.h"
 #include "zoom/arithmetic_set.h"
 
 namespace {
@@ -54,91 +53,9 @@ std::string DefaultPicturePath(const std::string& file) {
   return name + ".png";
 }
 
-// Seconds as a person reads a wait: "45 s", "12 min", "3 h 20 min",
-// "77 days".
-std::string Duration(double seconds) {
-  const long long s = static_cast<long long>(seconds + 0.5);
-  if (s < 120) return std::to_string(s) + " s";
-  if (s < 3600) return std::to_string(s / 60) + " min";
-  if (s < 2 * 86400) return std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min";
-  return std::to_string(s / 86400) + " days";
-}
-
-// The time left at the rate of the rows so far; empty before the first.
-std::string TimeLeft(int done, int rows, double elapsed) {
-  if (done <= 0 || elapsed <= 0) return {};
-  return Duration((rows - done) * elapsed / done);
-}
-
-void DrawProgress(int done, int rows, double elapsed) {
-  constexpr int kBarWidth = 30;
-  const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / rows);
-  const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-  const double rate = elapsed > 0 ? done / elapsed : 0;
-  const std::string estimate = TimeLeft(done, rows, elapsed);
-  const std::string left = estimate.empty() ? "-" : estimate;
-  std::fprintf(stderr, "\r%3d%% [%s] %.2g rows/s, %s left   ",
-               static_cast<int>(static_cast<long long>(done) * 100 / rows), bar.c_str(), rate,
-               left.c_str());
-  std::fflush(stderr);
-}
-
 // A render that will take long says so once, when its first rows give a
 // rate, also where no progress bar is drawn.
 constexpr double kLongRender = 60;
-
-// The picture's temporary file beside it, while it is being written; the
-// lock on it keeps the next render into the folder from taking it for one
-// left behind by a render that died.
-class PictureFile {
- public:
-  explicit PictureFile(std::string path) : path_(std::move(path)) {}
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
-  ~PictureFile() {
-    if (fd_ < 0) return;
-    if (!kept_) ::unlink(temporary_.c_str());
-    ::close(fd_);
-  }
-
-  // False with the one line saying why the picture cannot be written.
-  bool Open(std::string& message) {
-    if (const std::string problem = ReplaceableProblem(path_); !problem.empty()) {
-      message = "cannot write the picture " + path_ + ": it is " + problem +
-                ", not an ordinary file, and is left as it is";
-      return false;
-    }
-    const size_t slash = path_.rfind('/');
-    std::string prefix = ".";
-    prefix.append(path_, slash == std::string::npos ? 0 : slash + 1).append(".");
-    const std::string folder = DirectoryOf(path_);
-    RemoveStalePictureTemporaries(folder);
-    fd_ = LockedTemporary(folder + "/" + prefix, temporary_);
-    if (fd_ < 0) return Failed(errno, message);
-    return true;
-  }
-  int Descriptor() const { return fd_; }
-
-  // The complete picture under its name, with the permissions any new file
-  // of this process would get.
-  bool Keep(std::string& message) {
-    if (!FinishTemporary(fd_)) return Failed(errno, message);
-    if (!RenameOverOrdinaryFile(temporary_, path_)) return Failed(errno, message);
-    kept_ = true;
-    return true;
-  }
-
-  bool Failed(int error, std::string& message) const {
-    message = "cannot write the picture " + path_ + ": " + FileErrorText(error);
-    return false;
-  }
-
- private:
-  std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
 
 }  // namespace
 
