@@ -50,7 +50,7 @@ class DeepArithmetic : public PlaneArithmetic {
   int32_t TuningWalkRows(int32_t canvasHeight) const override { return canvasHeight; }
   // Neighbouring pixels can differ a hundredfold in cost, and a column
   // costs many times an 80-bit one.
-  bool SharesCounts() const override { return true; }
+  bool SharesCounts(int32_t /*canvasWidth*/) const override { return true; }
   // A deep zoom goes on for thousands of cycles; random spots lead it into
   // smooth areas far from the set (find_spot.cpp).
   bool SpotFollowsPeak() const override { return true; }

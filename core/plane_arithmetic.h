@@ -111,9 +111,10 @@ class PlaneArithmetic {
   // none but its own rule bounds it unless rows lie so close that equal
   // counts can go on for millions of them.
   virtual int32_t TuningWalkRows(int32_t /*canvasHeight*/) const { return INT32_MAX; }
-  // Whether a column's counts are worth sharing out over threads. The exact
-  // arithmetic's are cheap and counted where they always were.
-  virtual bool SharesCounts() const { return false; }
+  // Whether the counts of the passes over a canvas this wide are worth
+  // sharing out over threads. Sharing only splits the work: the counts are
+  // the same either way.
+  virtual bool SharesCounts(int32_t /*canvasWidth*/) const { return false; }
   // Whether the spot search starts from the highest count the column
   // passes noted (CountPeak) rather than from chance.
   virtual bool SpotFollowsPeak() const { return false; }

@@ -1,7 +1,15 @@
 #include "zoom/count_pool.h"
 
+#include "platform/services/workers.h"
+
 CountPool::CountPool(int threads) {
-  for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { Help(); });
+  for (int i = 1; i < threads; ++i) {
+    helpers_.emplace_back([this] {
+      // An 80-bit count on a helper must round as on the engine's thread.
+      PrepareCountingThread();
+      Help();
+    });
+  }
 }
 
 CountPool::~CountPool() {
@@ -13,30 +21,38 @@ CountPool::~CountPool() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-void CountPool::TakeParts() {
+void CountPool::TakeParts(const RunOf& run) {
   int finished = 0;
-  for (int part; (part = next_.fetch_add(1, std::memory_order_relaxed)) < parts_;) {
-    job_(context_, part);
+  uint64_t at = next_.load(std::memory_order_relaxed);
+  for (;;) {
+    if (static_cast<uint32_t>(at >> 32) != run.generation ||
+        static_cast<int>(at & 0xffffffffu) >= run.parts) {
+      break;
+    }
+    if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_relaxed)) continue;
+    run.job(run.context, static_cast<int>(at & 0xffffffffu));
     ++finished;
+    at = next_.load(std::memory_order_relaxed);
   }
+  if (finished == 0) return;
+  // A part taken belongs to a run that is still waiting for it.
   std::lock_guard<std::mutex> lock(mutex_);
   done_ += finished;
+  if (done_ == run_.parts) finished_.notify_all();
 }
 
 void CountPool::Help() {
-  uint64_t seen = 0;
+  uint32_t seen = 0;
   for (;;) {
+    RunOf run;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      wake_.wait(lock, [&] { return stopping_ || run_.generation != seen; });
       if (stopping_) return;
-      seen = generation_;
+      run = run_;
+      seen = run.generation;
     }
-    TakeParts();
-    // Every helper is through a run before it returns, so none is still
-    // taking parts of it when the next one is set up.
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (++through_ == static_cast<int>(helpers_.size())) finished_.notify_all();
+    TakeParts(run);
   }
 }
 
@@ -45,20 +61,16 @@ void CountPool::Run(int parts, void (*job)(void*, int), void* context) {
     for (int part = 0; part < parts; ++part) job(context, part);
     return;
   }
+  RunOf run;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_ = job;
-    context_ = context;
-    parts_ = parts;
+    run_ = {run_.generation + 1, parts, job, context};
+    run = run_;
     done_ = 0;
-    through_ = 0;
-    next_.store(0, std::memory_order_relaxed);
-    ++generation_;
+    next_.store(uint64_t{run.generation} << 32, std::memory_order_relaxed);
   }
   wake_.notify_all();
-  TakeParts();
+  TakeParts(run);
   std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [&] {
-    return done_ == parts_ && through_ == static_cast<int>(helpers_.size());
-  });
+  finished_.wait(lock, [&] { return done_ == parts; });
 }

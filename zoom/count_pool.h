@@ -1,9 +1,13 @@
-// Threads that share out one list of counts, for an arithmetic whose counts
-// are dear (the deep one, whose counts reach tens of thousands): the caller
-// and its helpers take parts from one counter, and Run returns once every
-// part is done. The helpers are made once and wait between runs, so a run
-// allocates nothing; counts are independent, so the results are the same
-// however the parts fell.
+// Threads that share out one list of counts, where counts are dear (the
+// deep ones, which reach tens of thousands) or many (a column of a whole
+// screen, several columns a refresh): the caller and its helpers take parts
+// from one counter, and Run returns once every part is done. The helpers are
+// made once and wait between runs, so a run allocates nothing; counts are
+// independent, so the results are the same however the parts fell.
+//
+// A run waits for the parts, not for the helpers: on a busy machine a
+// helper may wake after the caller has done every part itself, and then
+// finds none left, even if the next run has begun by then.
 #pragma once
 
 #include <atomic>
@@ -26,19 +30,25 @@ class CountPool {
   void Run(int parts, void (*job)(void*, int), void* context);
 
  private:
+  // One run as a thread took it up.
+  struct RunOf {
+    uint32_t generation;
+    int parts;
+    void (*job)(void*, int);
+    void* context;
+  };
   void Help();
-  void TakeParts();
+  // Parts of `run` while there are any left and no later run has begun.
+  void TakeParts(const RunOf& run);
 
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
-  uint64_t generation_ = 0;
+  RunOf run_{};  // the latest, under mutex_
   bool stopping_ = false;
-  int parts_ = 0;
-  void (*job_)(void*, int) = nullptr;
-  void* context_ = nullptr;
-  std::atomic<int> next_{0};
-  int done_ = 0;     // parts done in this run, under mutex_
-  int through_ = 0;  // helpers through this run, under mutex_
+  // The run's generation in the high half, the next part to take in the
+  // low one: a part is only ever taken for the run it belongs to.
+  std::atomic<uint64_t> next_{0};
+  int done_ = 0;  // parts done in the latest run, under mutex_
 };

@@ -1,7 +1,7 @@
 // The passes' counts, shared out over the count pool where the arithmetic
-// says they are worth it: in parts of a few pixels, since neighbouring
-// pixels can differ a hundredfold in cost. The others count on the
-// engine's thread alone, as the exact one always has.
+// says they are worth it on this canvas: in parts of a few pixels, since
+// neighbouring pixels can differ a hundredfold in cost. The others count on
+// the engine's thread alone.
 #include <algorithm>
 
 #include "platform/services/workers.h"
@@ -43,7 +43,7 @@ int Parts(int32_t count) { return static_cast<int>((count + kPixelsPerPart - 1) 
 }  // namespace
 
 void ZoomEngine::ShareCounts() {
-  if (!pool_ && ProcessorCount() > 1) {
+  if (!pool_ && Arithmetic().SharesCounts(CanvasWidth) && ProcessorCount() > 1) {
     pool_ = std::make_unique<CountPool>(std::min(ProcessorCount(), kMostThreads));
   }
 }
@@ -51,7 +51,7 @@ void ZoomEngine::ShareCounts() {
 int32_t ZoomEngine::CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
                               int32_t* counts) {
   const PlaneArithmetic& arithmetic = Arithmetic();
-  if (!pool_ || !arithmetic.SharesCounts()) {
+  if (!pool_ || !arithmetic.SharesCounts(CanvasWidth)) {
     return arithmetic.CountLine(grid, line, MaxIterations, stopAtLimit, counts);
   }
   CountJob job{&arithmetic, &grid, line, nullptr, line.Count, MaxIterations, counts};
@@ -65,7 +65,7 @@ int32_t ZoomEngine::CountLine(const PixelGrid& grid, const PixelLine& line, bool
 void ZoomEngine::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n,
                              int32_t* counts) {
   const PlaneArithmetic& arithmetic = Arithmetic();
-  if (!pool_ || !arithmetic.SharesCounts()) {
+  if (!pool_ || !arithmetic.SharesCounts(CanvasWidth)) {
     arithmetic.CountPixels(grid, pixels, n, MaxIterations, counts);
     return;
   }

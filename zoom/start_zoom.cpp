@@ -76,7 +76,7 @@ void ZoomEngine::StartZoom() {
     const bool firstCycle = ZoomCount == FirstZoom.ZoomCount + 1;
     if (DeepMode && arithmetics_.HandOver(shown, CanvasWidth, CanvasHeight, spotColumn, spotRow,
                                           MaxIterations, grid)) {
-      if (Arithmetic().SharesCounts()) ShareCounts();
+      ShareCounts();
     } else if (!firstCycle) {
       StartOver(*this);
       StartZoom();

@@ -48,6 +48,7 @@ ZoomEngine::ZoomEngine(const EngineSetup& setup) {
 void ZoomEngine::UseArithmetic(PlaneArithmetic& arithmetic) {
   arithmetics_.ReplaceFirst(arithmetic, Target());
   precise_ = nullptr;
+  ShareCounts();
 }
 
 void ZoomEngine::SetTarget(const PixelGrid& grid) {
@@ -77,7 +78,7 @@ void ZoomEngine::SetFirstZoomState() {
   PixelGrid grid;
   if (FirstZoom.Deep &&
       arithmetics_.StartAt(*FirstZoom.Deep, CanvasWidth, CanvasHeight, FirstZoom.Limit, grid)) {
-    if (Arithmetic().SharesCounts()) ShareCounts();
+    ShareCounts();
     StepX = grid.StepX;
     StepY = grid.StepY;
     precise_ = grid.Precise;
@@ -86,6 +87,7 @@ void ZoomEngine::SetFirstZoomState() {
   // A start-over goes back to the first arithmetic, at the first view.
   precise_ = nullptr;
   arithmetics_.BackToFirst(GridOfView(TargetView, CanvasWidth, CanvasHeight));
+  ShareCounts();
 }
 
 void ZoomEngine::StartFromView(const ViewRect& view, int32_t limit) {

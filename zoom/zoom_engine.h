@@ -211,7 +211,8 @@ class ZoomEngine {
   int32_t CountLine(const PixelGrid& grid, const PixelLine& line, bool stopAtLimit,
                     int32_t* counts);
   void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t* counts);
-  // Makes the count pool, where there is more than one processor.
+  // Makes the count pool, where the arithmetic shares its counts on this
+  // canvas and there is more than one processor; once made it stays.
   void ShareCounts();
   void Step(bool showFrame);
   // TargetView and its steps from the arithmetic's grid.

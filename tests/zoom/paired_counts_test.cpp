@@ -28,7 +28,7 @@ class TableCounted : public ZoomEngine {
 
 template <class EngineType>
 struct Engine {
-  explicit Engine(int16_t side) : engine(TestSetup(side)) {
+  Engine(int16_t width, int16_t height) : engine(TestSetup(width, 800, 600, height)) {
     MakeEngineCanvases(engine);
   }
   ~Engine() { ReleaseEngineCanvases(engine); }
@@ -50,9 +50,9 @@ TEST_F(PairedCountsTest, AnEngineCountsWithTheExactArithmetic) {
 
 // Returns an empty string when the two canvases agree, else the first pixel
 // that differs.
-std::string CanvasDifference(HDC a, HDC b, int side) {
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
+std::string CanvasDifference(HDC a, HDC b, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       if (GetPixel(a, x, y) != GetPixel(b, x, y)) {
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
       }
@@ -63,13 +63,19 @@ std::string CanvasDifference(HDC a, HDC b, int side) {
 
 TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
   // An even and an odd side (whose last row is a pair's single), through
-  // the six scheduled cycles and tuned ones after them.
-  for (const int16_t side : {64, 61}) {
-    SCOPED_TRACE(testing::Message() << "side " << side);
-    Engine<ZoomEngine> paired(side);
-    Engine<TableCounted> single(side);
+  // the six scheduled cycles and tuned ones after them; and a canvas wide
+  // enough that the paired counts are shared out over the counting threads
+  // while the single ones are made in order on one.
+  const struct {
+    int16_t width, height;
+  } cases[] = {{64, 64}, {61, 61}, {1280, 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    Engine<ZoomEngine> paired(c.width, c.height);
+    Engine<TableCounted> single(c.width, c.height);
     ZoomEngine& p = paired.engine;
     TableCounted& s = single.engine;
+    EXPECT_EQ(p.Arithmetic().SharesCounts(c.width), c.width > 1249);
     DrawTargetView(p, 60);
     DrawTargetView(s, 60);
     // Both engines draw the same random spots.
@@ -82,6 +88,7 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
     bool tuned = false;
     int steps = 0;
     while (p.ZoomCount < 10) {
+      const int16_t cycle = p.ZoomCount;
       run(p, &ZoomEngine::ZoomStep);
       run(s, &ZoomEngine::ZoomStep);
       ++steps;
@@ -91,14 +98,17 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
       ASSERT_EQ(p.AutoTune, s.AutoTune);
       ASSERT_EQ(p.ColumnColors, s.ColumnColors);
       ASSERT_EQ(p.PrevColumnColors, s.PrevColumnColors);
-      ASSERT_EQ(CanvasDifference(p.NextCanvas, s.NextCanvas, side), "");
+      // Each pixel of a cycle's image is written once, before the image is
+      // promoted.
+      if (p.ZoomCount != cycle) {
+        ASSERT_EQ(CanvasDifference(p.CurrentCanvas, s.CurrentCanvas, c.width, c.height), "");
+      }
       if (p.ZoomCount > 6 && p.MaxIterations != 135) tuned = true;
     }
-    EXPECT_EQ(CanvasDifference(p.CurrentCanvas, s.CurrentCanvas, side), "");
     EXPECT_EQ(p.TargetView.XLow, s.TargetView.XLow);
     EXPECT_EQ(p.TargetView.YLow, s.TargetView.YLow);
     EXPECT_TRUE(tuned) << "no cycle tuned its limit";
-    EXPECT_GT(s.Calls, steps * (side / 2));
+    EXPECT_GT(s.Calls, steps * (c.height / 2));
   }
 }
 

@@ -50,6 +50,8 @@ class OneByOneArithmetic final : public ExactArithmetic {
       counts[k] = count_(PixelPoint(grid, pixels[k].Column, pixels[k].Row), limit);
     }
   }
+  // A script is read in the order of the counts.
+  bool SharesCounts(int32_t) const override { return false; }
 
  private:
   std::function<int32_t(ComplexPoint, int32_t)> count_;
