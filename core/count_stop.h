@@ -1,8 +1,9 @@
 // The request to stop counting. A count can run for hours (a pixel at a
 // limit of two thousand million, a row of such pixels, a reference orbit of
 // millions of iterations), so the counting loops look here between chunks
-// of at most kStopCheckIterations iterations and end at once when it says
-// so. What a stopped count returns is the limit, a value that is no count
+// of at most kStopCheckIterations iterations (the 80-bit loop, whose counts
+// are at most 32767, between pieces of a render's row) and end at once
+// when it says so. What a stopped count returns is the limit, a value that is no count
 // of that pixel: whoever raised the stop throws it away.
 //
 // The program points it at its own request (a signal's, a failed render's);

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "core/count_stop.h"
-
 namespace {
 
 int16_t LoopLimit(int32_t limit) { return static_cast<int16_t>(limit > 32767 ? 32767 : limit); }
@@ -19,28 +17,6 @@ ComplexPoint PointOf(const PixelGrid& grid, int32_t column, int32_t row) {
 // memory and runs it slower than one point at a time.
 [[gnu::noinline]] CountPair PairedCount(ComplexPoint a, ComplexPoint b, int16_t limit) {
   return EscapeCountPairWithLimit(a, b, limit);
-}
-
-// A count of at most 32767 iterations is short: the stop request is looked
-// at between pairs, once the pairs since the last look have run a chunk's
-// worth of iterations. A stopped line's remaining counts are the limit.
-class StopLook {
- public:
-  bool Stopped(int32_t first, int32_t second) {
-    spent_ += first + second;
-    if (spent_ < kStopCheckIterations) return false;
-    spent_ = 0;
-    return CountingStopRequested();
-  }
-
- private:
-  int32_t spent_ = 0;
-};
-
-// counts[from ... n-1] as a stopped count leaves them; what CountLine returns.
-int32_t StoppedFrom(int32_t from, int32_t n, int16_t limit, bool stopAtLimit, int32_t* counts) {
-  for (int32_t k = from; k < n; ++k) counts[k] = limit;
-  return stopAtLimit && from < n ? from + 1 : n;
 }
 
 long double UnitInLastPlace(long double m) { return std::nextafter(m, HUGE_VALL) - m; }
@@ -59,7 +35,6 @@ PixelGrid GridOfView(const ViewRect& view, int32_t width, int32_t height) {
 int32_t ExactArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line, int32_t limit,
                                    bool stopAtLimit, int32_t* counts) const {
   const int16_t max = LoopLimit(limit);
-  StopLook look;
   int32_t k = 0;
   for (; k + 1 < line.Count; k += 2) {
     const ComplexPoint a =
@@ -71,9 +46,6 @@ int32_t ExactArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line,
     if (stopAtLimit && pair.First == max) return k + 1;
     counts[k + 1] = pair.Second;
     if (stopAtLimit && pair.Second == max) return k + 2;
-    if (look.Stopped(pair.First, pair.Second)) {
-      return StoppedFrom(k + 2, line.Count, max, stopAtLimit, counts);
-    }
   }
   if (k < line.Count) {
     counts[k] = EscapeCountWithLimit(
@@ -86,17 +58,12 @@ int32_t ExactArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line,
 void ExactArithmetic::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n,
                                   int32_t limit, int32_t* counts) const {
   const int16_t max = LoopLimit(limit);
-  StopLook look;
   int32_t k = 0;
   for (; k + 1 < n; k += 2) {
     const CountPair pair = PairedCount(PointOf(grid, pixels[k].Column, pixels[k].Row),
                                       PointOf(grid, pixels[k + 1].Column, pixels[k + 1].Row), max);
     counts[k] = pair.First;
     counts[k + 1] = pair.Second;
-    if (look.Stopped(pair.First, pair.Second)) {
-      StoppedFrom(k + 2, n, max, false, counts);
-      return;
-    }
   }
   if (k < n) counts[k] = EscapeCountWithLimit(PointOf(grid, pixels[k].Column, pixels[k].Row), max);
 }

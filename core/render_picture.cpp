@@ -1,6 +1,8 @@
 // The size rule, the sample grid and the counting of a picture's rows.
 #include "core/render_picture.h"
 
+#include <algorithm>
+
 #include "core/palette.h"
 #include "core/supersample.h"
 
@@ -57,8 +59,23 @@ PixelGrid PictureRows::Counted(int32_t n) const {
   return job_.CountedGrid ? *job_.CountedGrid : SampleGrid(grid_, n);
 }
 
+// A render's row may be a million pixels of 32767 iterations each: it is
+// counted in pieces, with a look at the stop request between them (the
+// 80-bit loop keeps no look of its own, which cost its passes 3%). A
+// stopped row is left part counted; Work throws it away.
+constexpr int32_t kPixelsPerLook = 64;
+
+void PictureRows::CountLine(const PixelGrid& grid, int32_t row, int32_t width,
+                            int32_t* counts) const {
+  for (int32_t x = 0; x < width; x += kPixelsPerLook) {
+    if (x > 0 && CountingStopRequested()) return;
+    const int32_t n = std::min(kPixelsPerLook, width - x);
+    arithmetic_->CountLine(grid, {x, row, 1, 0, n}, job_.Limit, false, counts + x);
+  }
+}
+
 void PictureRows::CountRow(int32_t row, int32_t* counts, uint8_t* indices) const {
-  arithmetic_->CountLine(Counted(1), {0, row, 1, 0, job_.Width}, job_.Limit, false, counts);
+  CountLine(Counted(1), row, job_.Width, counts);
   for (int32_t x = 0; x < job_.Width; ++x) indices[x] = PaletteIndex(counts[x], job_.Limit);
 }
 
@@ -66,8 +83,7 @@ void PictureRows::CountSamples(int32_t row, int32_t n, int32_t* counts) const {
   const PixelGrid samples = Counted(n);
   const int32_t width = n * job_.Width;
   for (int32_t j = 0; j < n; ++j) {
-    arithmetic_->CountLine(samples, {0, n * row + j, 1, 0, width}, job_.Limit, false,
-                           counts + static_cast<size_t>(j) * width);
+    CountLine(samples, n * row + j, width, counts + static_cast<size_t>(j) * width);
   }
 }
 

@@ -124,6 +124,10 @@ class PictureRows {
   // The grid the samples are counted on.
   PixelGrid Counted(int32_t n) const;
 
+  // Pixels 0 ... width-1 of `row` of `grid` into counts, in pieces that
+  // give way to the stop request.
+  void CountLine(const PixelGrid& grid, int32_t row, int32_t width, int32_t* counts) const;
+
   PictureJob job_;
   PixelGrid grid_;
   ExactArithmetic exact_;

@@ -9,7 +9,6 @@
 
 #include "core/count_stop.h"
 #include "core/deep_arithmetic.h"
-#include "core/exact_arithmetic.h"
 #include "core/render_picture.h"
 
 namespace {
@@ -29,31 +28,6 @@ class CountStop : public testing::Test {
   }
   void TearDown() override { SetCountingStop(nullptr); }
 };
-
-// Inside the main cardioid: no pixel of this grid ever escapes.
-const PixelGrid kInside{{-0.1L, 0.1L, -0.1L, 0.1L}, 1e-4L, 1e-4L};
-
-TEST_F(CountStop, ExactLinesAndListsEndAtTheFirstLookThatSaysStop) {
-  const ExactArithmetic exact;
-  constexpr int32_t kPixels = 1000;
-  std::vector<int32_t> counts(kPixels, -1);
-  // Each pair runs 32766 iterations: a look after every pair, the third
-  // says stop, and the rest of the line is the limit.
-  StopAfter(2);
-  EXPECT_EQ(exact.CountLine(kInside, {0, 0, 1, 0, kPixels}, 32767, false, counts.data()), kPixels);
-  EXPECT_EQ(looks.load(), 3);
-  for (int32_t k = 0; k < kPixels; ++k) ASSERT_EQ(counts[k], 32767) << k;
-  // With stopAtLimit the line ends at its first count at the limit anyway.
-  StopAfter(0);
-  EXPECT_EQ(exact.CountLine(kInside, {0, 0, 1, 0, kPixels}, 50, true, counts.data()), 1);
-
-  std::vector<PixelAt> pixels(kPixels, PixelAt{3, 4});
-  counts.assign(kPixels, -1);
-  StopAfter(0);
-  exact.CountPixels(kInside, pixels.data(), kPixels, 32767, counts.data());
-  EXPECT_EQ(looks.load(), 1);
-  for (int32_t k = 0; k < kPixels; ++k) ASSERT_EQ(counts[k], 32767) << k;
-}
 
 TEST_F(CountStop, ADeepPixelAtTheLargestLimitEndsAtALook) {
   // A view inside the period-3 component at 1e-20: its orbit never escapes
@@ -90,13 +64,18 @@ TEST_F(CountStop, AStoppedOrbitEndsShortButWhole) {
   EXPECT_GT(orbit.Doubles().Last, 0);
 }
 
+// Inside the main cardioid at the 80-bit limit: a row of 100000 pixels
+// would count for seconds; it is looked at every 64 pixels.
 TEST_F(CountStop, RowsCountedWhileAStopCameAreLeftUnready) {
-  PictureRows rows({{-0.1L, 0.1L, -0.1L, 0.1L}, 200, 200, 200, 200, 32767});
+  PictureRows rows({{-0.1L, 0.1L, -0.1L, 0.1L}, 100000, 200, 100000, 200, 32767});
   StopAfter(4);
   rows.Work();
   EXPECT_FALSE(rows.Complete());
   EXPECT_EQ(rows.RowsDone(), 0);
   EXPECT_FALSE(rows.Ready(0));
+  // One look before the row, three between its first pieces, the fifth
+  // says stop and the row ends.
+  EXPECT_EQ(looks.load(), 6);
 }
 
 }  // namespace
