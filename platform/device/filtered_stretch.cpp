@@ -169,10 +169,16 @@ constexpr int kRowsPerBand = 128;
 // few to fit a refresh.
 constexpr int kMostBands = 4;
 
+// Each band's samplers, kept from frame to frame so that a frame allocates
+// nothing. Static, not thread_local: a forked child (a death test, say) has
+// none of the band threads, and what only their storage held would count
+// as leaked there.
+Sampler bandSamplers[kMostBands][2];
+
 void DrawBand(void* context, int band) {
   const Frame& f = *static_cast<const Frame*>(context);
   const int from = f.height * band / f.bands, to = f.height * (band + 1) / f.bands;
-  static thread_local Sampler samplers[2];
+  Sampler (&samplers)[2] = bandSamplers[band];
   samplers[0].Prepare(*f.first, *f.firstAt, f.firstColumn, f.width, f.firstRow + from, to - from);
   if (f.second) {
     samplers[1].Prepare(*f.second, *f.secondAt, f.firstColumn, f.width, f.firstRow + from,
@@ -199,15 +205,26 @@ void DrawBand(void* context, int band) {
   }
 }
 
-// The threads that draw bands, started on first use and kept for the
-// program's life (never joined: they wait between frames), so a frame
-// allocates nothing. Band 0 is the caller's.
+// The threads that draw bands, started on first use and kept until the
+// device is reset (they wait between frames), so a frame allocates
+// nothing. Band 0 is the caller's.
 class Bands {
  public:
   Bands() {
     const unsigned cores = std::thread::hardware_concurrency();
     threads_ = std::clamp(static_cast<int>(cores), 1, kMostBands);
-    for (int k = 1; k < threads_; ++k) std::thread([this, k] { Serve(k); }).detach();
+    for (int k = 1; k < threads_; ++k) workers_.emplace_back([this, k] { Serve(k); });
+  }
+  Bands(const Bands&) = delete;
+  Bands& operator=(const Bands&) = delete;
+  ~Bands() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+      ++round_;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
   }
   int Threads() const { return threads_; }
 
@@ -235,6 +252,7 @@ class Bands {
       std::unique_lock<std::mutex> hold(lock_);
       wake_.wait(hold, [&] { return round_ != seen; });
       seen = round_;
+      if (stopping_) return;
       if (band >= bands_) continue;
       void (*work)(void*, int) = work_;
       void* context = context_;
@@ -246,19 +264,24 @@ class Bands {
   }
 
   int threads_ = 1;
+  std::vector<std::thread> workers_;
   std::mutex lock_;
   std::condition_variable wake_, done_;
   uint64_t round_ = 0;
+  bool stopping_ = false;
   int bands_ = 0;
   int pending_ = 0;
   void (*work_)(void*, int) = nullptr;
   void* context_ = nullptr;
 };
 
+// Never destroyed at exit: a program may end from inside a frame, and its
+// threads must not be joined then. A reset of the device stops them.
+Bands* theBands = nullptr;
+
 Bands& TheBands() {
-  // Made once and never destroyed: its threads outlive every static.
-  static Bands* bands = new Bands;
-  return *bands;
+  if (!theBands) theBands = new Bands;
+  return *theBands;
 }
 
 bool IndexCanvas(HDC dc, Target& target) {
@@ -299,4 +322,9 @@ BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
   TheBands().Run(bands, DrawBand, &frame);
   NoteDrawn(to, x0, y0, x1, y1);
   return TRUE;
+}
+
+void StopStretchBands() {
+  delete theBands;
+  theBands = nullptr;
 }

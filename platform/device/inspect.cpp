@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/device/device_state.h"
+#include "platform/device/filtered_stretch.h"
 #include "platform/device/gdi_inspect.h"
 #include "platform/device/screen_fade.h"
 #include "platform/device/screen_refresh.h"
@@ -54,6 +55,7 @@ LiveObjectCounts CountLiveObjects() {
 }
 
 void ResetDevice() {
+  StopStretchBands();
   EndScreenFade();
   SetScreenFadeFrames(kDefaultScreenFadeFrames);
   ForgetScreenRefreshes();
