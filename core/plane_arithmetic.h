@@ -113,7 +113,9 @@ class PlaneArithmetic {
   virtual int32_t TuningWalkRows(int32_t /*canvasHeight*/) const { return INT32_MAX; }
   // Whether the counts of the passes over a canvas this wide are worth
   // sharing out over threads. Sharing only splits the work: the counts are
-  // the same either way.
+  // the same either way. The exact arithmetic's are cheap even on a whole
+  // screen: shared out on a busy machine, waiting for a helper that had
+  // lost its core made the worst whole-screen refreshes slower.
   virtual bool SharesCounts(int32_t /*canvasWidth*/) const { return false; }
   // Whether the spot search starts from the highest count the column
   // passes noted (CountPeak) rather than from chance.
