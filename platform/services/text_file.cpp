@@ -33,8 +33,10 @@ int MissingFolderReason(const std::string& path) {
   std::string folder = path;
   for (;;) {
     const size_t slash = folder.find_last_of('/');
-    if (slash == std::string::npos) folder = ".";
-    else folder.resize(slash == 0 ? 1 : slash);
+    // Cut in place: assigning "." here makes g++ 12 warn of an overlap
+    // (-Wrestrict) it imagines in the inlined copy.
+    folder.resize(slash == std::string::npos ? 0 : slash == 0 ? 1 : slash);
+    if (folder.empty()) folder.push_back('.');
     struct stat info;
     if (stat(folder.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode)) return ENOENT;
