@@ -182,7 +182,8 @@ int RenderSavedView(const RenderRequest& job) {
   const std::string sampled =
       samples > 1 ? " with " + std::to_string(samples) + "x" + std::to_string(samples) + " samples"
                   : "";
-  std::fprintf(stderr, "quillfathom: %s: %dx%d%s at limit %d on %d threads in %.2f s: %s\n",
-               job.File.c_str(), w, h, sampled.c_str(), limit, threads, seconds, out.c_str());
+  std::fprintf(stderr, "quillfathom: %s: %dx%d%s at limit %d on %d thread%s in %.2f s: %s\n",
+               job.File.c_str(), w, h, sampled.c_str(), limit, threads, threads == 1 ? "" : "s",
+               seconds, out.c_str());
   return 0;
 }
