@@ -40,11 +40,16 @@ wait_status() {
   return 1
 }
 
-# The saver's window, once it is on the screen: its geometry.
+# The saver's window, once it is on the screen: its geometry. With a
+# geometry to skip, the first of its windows of another one: the About box
+# beside the full-screen main window, which is listed too, and first while
+# the box is still being made.
 saver_geometry() {
+  local skip=${1:-}
   for _ in $(seq 1 150); do
     local line
-    line=$(xwininfo -root -tree | grep -m1 '"Quillfathom": ("quillfathom.scr"' || true)
+    line=$(xwininfo -root -tree | grep '"Quillfathom": ("quillfathom.scr"' |
+      { [[ -n $skip ]] && grep -vF " $skip " || cat; } | head -1 || true)
     if [[ -n $line ]]; then
       sed -E 's/.* ([0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+) .*/\1/' <<<"$line"
       return 0
@@ -123,14 +128,14 @@ echo "/c writes the INI under %APPDATA%, a second save replaces it: ok"
 rm -f "$work/status"
 (cd "$work" && wine "$scr" /c >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
 run=$!
-geometry=$(saver_geometry) || fail "/c showed no About box: $(cat "$work/err")"
+geometry=$(saver_geometry 1024x768+0+0) || fail "/c showed no About box: $(cat "$work/err")"
 IFS='x+' read -r width height x y <<<"$geometry"
 sleep 0.5
 xdotool mousemove $((x + 20)) $((y + 10)) mousedown 1 mousemove $((x + 120)) $((y + 85)) \
   mousemove $((x + 220)) $((y + 160)) mouseup 1
 moved=
 for _ in $(seq 1 50); do
-  moved=$(saver_geometry)
+  moved=$(saver_geometry 1024x768+0+0)
   [[ $moved == "${width}x${height}+$((x + 200))+$((y + 150))" ]] && break
   sleep 0.1
 done
@@ -153,7 +158,7 @@ set_log_pixels 144
 rm -f "$work/status"
 (cd "$work" && wine "$scr" /c >"$work/out" 2>"$work/err"; echo $? >"$work/status") &
 run=$!
-large=$(saver_geometry) || fail "/c at 144 dots per inch showed no About box: $(cat "$work/err")"
+large=$(saver_geometry 1024x768+0+0) || fail "/c at 144 dots per inch showed no About box: $(cat "$work/err")"
 IFS='x+' read -r large_width large_height _ _ <<<"$large"
 awk -v w="$large_width" -v h="$large_height" -v w0="$width" -v h0="$height" \
   'BEGIN { exit !(w / w0 > 1.4 && w / w0 < 1.6 && h / h0 > 1.4 && h / h0 < 1.6) }' ||
