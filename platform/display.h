@@ -76,7 +76,9 @@ class DisplayBackend {
   // system lists them. A backend whose screen is one monitor (a window, or
   // the primary alone when PlatformOptions::EveryMonitor did not ask for
   // all) reports the whole screen alone. Parts of the screen outside every
-  // monitor are never seen.
+  // monitor are never seen. A backend whose monitors or screen size change
+  // during the run (outputs that come and go) remakes the screen
+  // (SetScreenSize) and then tells the program (InputDisplayChanged).
   virtual std::vector<RECT> Monitors() const {
     return {RECT{0, 0, static_cast<int16_t>(ScreenPixelWidth()),
                  static_cast<int16_t>(ScreenPixelHeight())}};

@@ -161,6 +161,14 @@ void InputCloseRequest() {
   if (target) PostMessage(target, WM_CLOSE, 0, 0);
 }
 
+void InputDisplayChanged() {
+  const HWND main = MainWindowHandle();
+  if (!main) return;
+  const auto width = static_cast<uint32_t>(ScreenPixelWidth());
+  const auto height = static_cast<uint32_t>(ScreenPixelHeight());
+  PostMessage(main, WM_DISPLAYCHANGE, 32, static_cast<LPARAM>(width | height << 16));
+}
+
 int16_t GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
   return State().KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;

@@ -19,6 +19,9 @@ void InputButtonUp(MouseButton button);
 // A close request from the window manager: WM_CLOSE to the active window,
 // or to the main window when none is active.
 void InputCloseRequest();
+// The backend's monitors or screen size changed, and are as they will be
+// read: WM_DISPLAYCHANGE to the main window. No input: nobody moved.
+void InputDisplayChanged();
 // Tells where the pointer is without a message (a backend's start). The
 // position stays inside the desktop, as on the desktop itself.
 void InputSetCursorPosition(int x, int y);

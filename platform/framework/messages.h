@@ -30,6 +30,10 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+// The monitors or the screen's size changed (CurrentDisplay()->Monitors()
+// and SM_CXSCREEN/SM_CYSCREEN tell them now): wParam the bits per pixel,
+// lParam the screen's width in the low word and its height in the high.
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 // The dots per inch of a window's monitor changed to wParam.
 constexpr UINT WM_DPICHANGED = 0x02E0;
 

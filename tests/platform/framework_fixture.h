@@ -34,6 +34,7 @@ inline std::string Describe(UINT message, WPARAM wParam) {
     case WM_ENABLE: name = "WM_ENABLE"; break;
     case WM_PAINT: name = "WM_PAINT"; break;
     case WM_CLOSE: name = "WM_CLOSE"; break;
+    case WM_DISPLAYCHANGE: name = "WM_DISPLAYCHANGE"; break;
     case WM_QUIT: name = "WM_QUIT"; break;
     case WM_KEYDOWN: name = "WM_KEYDOWN"; break;
     case WM_KEYUP: name = "WM_KEYUP"; break;

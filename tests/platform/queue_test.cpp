@@ -209,6 +209,21 @@ TEST_F(QueueTest, TerminateRequestClosesTheMainWindowThenQuits) {
   EXPECT_EQ(app.MainWindow, nullptr);
 }
 
+TEST_F(QueueTest, ADisplayChangeTellsTheMainWindowTheScreensSize) {
+  InputDisplayChanged();
+  EXPECT_EQ(DrainQueue(), Strings{}) << "no main window, nobody to tell";
+  Application app;
+  app.MainWindow = window;
+  SetScreenSize(2080, 800);
+  InputDisplayChanged();
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_DISPLAYCHANGE);
+  EXPECT_EQ(msg.hwnd, window->Handle);
+  EXPECT_EQ(msg.lParam, 2080 | 800 << 16);
+  EXPECT_FALSE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) << "posted once, no input with it";
+}
+
 TEST_F(QueueTest, AnExhaustedHeadlessScriptEndsAGetMessageLoop) {
   Application app;
   app.MainWindow = window;
