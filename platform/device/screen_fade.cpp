@@ -84,6 +84,14 @@ bool ScreenFading() {
   return !f.list.empty();
 }
 
+bool ScreenFadingIn(const RECT& part) {
+  if (!ScreenFading()) return false;
+  return std::any_of(TheFades().list.begin(), TheFades().list.end(), [&part](const Fade& fade) {
+    return fade.area.left < part.right && part.left < fade.area.right &&
+           fade.area.top < part.bottom && part.top < fade.area.bottom;
+  });
+}
+
 void AdvanceScreenFade() {
   Fades& f = TheFades();
   if (f.list.empty()) return;

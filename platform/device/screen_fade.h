@@ -24,6 +24,9 @@ void StartScreenFade(const RECT& part);
 void SetScreenFadeFrames(int frames);
 // True while the shown screen is not the device's own (a fade anywhere).
 bool ScreenFading();
+// Whether a fade covers any of `part`: a backend that shows the screen in
+// parts re-sends only those.
+bool ScreenFadingIn(const RECT& part);
 // One present further for every fade; the last one ends it. A backend
 // calls it once for each frame it shows while ScreenFading().
 void AdvanceScreenFade();

@@ -1,21 +1,23 @@
 // The layer-shell backend: the connection, the compositor's globals and the
 // run's loop over them. Its rooms: the outputs and their layout
-// (wayland_outputs.h), the covers over them and the zoom's presents
-// (wayland_surfaces.h, wayland_present.h), the seat (wayland_seat.h).
+// (wayland_outputs.h, output_layout.h), the covers over them and their
+// presents (wayland_surfaces.h, wayland_present.h), the seat
+// (wayland_seat.h).
 //
-// Each output gets an overlay-layer surface anchored to all four edges; the
-// first output's shows the device's screen, the others black. The screen
-// is made once, at the first output's size in real pixels; should that
-// output go, the next one takes the zoom, the same screen shown on it.
+// Each output gets an overlay-layer surface anchored to all four edges,
+// and is a monitor: the screen is the outputs side by side in real pixels,
+// the primary first (output_layout.h), and each surface shows its output's
+// part of it, presented on its own when that part changed.
 //
 // Outputs that change (a new scale or mode, an output added or removed) are
-// no input: the covers are laid out anew, the cursor is hidden again (a
-// compositor may show its own after such a change without a new enter) and
-// the next pointer position only anchors (pointer_anchor.h), for the
-// compositor may have moved the pointer. Pointer positions are taken in the
-// desktop's layout, each output at its logical place, and scaled to the
-// screen's pixels, so that a move across the border of two outputs counts
-// as the same move on one.
+// no input: the covers and the screen are laid out anew and the program is
+// told (InputDisplayChanged), the cursor is hidden again (a compositor may
+// show its own after such a change without a new enter) and the next
+// pointer position only anchors (pointer_anchor.h), for the compositor may
+// have moved the pointer. A pointer position on a surface is mapped into
+// its output's part of the screen; outputs beside one another in the
+// desktop are beside one another on the screen, so that a move across the
+// border of two outputs counts as the same move on one.
 //
 // A lost connection ends the run at once, wherever the program is
 // (connection_loss.h).
@@ -39,6 +41,7 @@
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 #include "platform/wayland/connection_loss.h"
+#include "platform/wayland/output_layout.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_present.h"
 #include "platform/wayland/wayland_seat.h"
@@ -49,16 +52,20 @@
 namespace {
 
 constexpr int kWaitSliceMs = 100;
-// The first configure of the zoom surface is waited for this long.
+// The first configures of the surfaces are waited for this long.
 constexpr int kConfigureTimeoutMs = 5000;
 // After outputs change, the compositor's reports of where it put the
 // pointer (an enter on another output when one went, a motion when one
 // was scaled) come within this long.
 constexpr auto kSettleTime = std::chrono::milliseconds(250);
+// Where the pointer is comes within this long of the surfaces' first
+// presents; without it the program's cursor starts at a guess.
+constexpr auto kFirstPointerTime = std::chrono::milliseconds(300);
+constexpr int kFirstPointerSliceMs = 10;
 
 class WaylandDisplay final : public DisplayBackend, private SeatOwner {
  public:
-  WaylandDisplay() : seat_(*this), covers_(globals_), presents_(globals_) {}
+  WaylandDisplay() : seat_(*this), covers_(globals_) {}
   ~WaylandDisplay() override { Close(); }
 
   // Connects and learns the globals; false when there is no compositor or
@@ -72,6 +79,7 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   void SetCursorVisible(bool) override {}
   void WarpCursor(int x, int y) override;
   void Close() override;
+  std::vector<RECT> Monitors() const override { return monitors_; }
 
   // ---- what the registry's listener calls ----
   void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -85,6 +93,18 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   void InputCame() override { ++inputs_; }
 
   void PresentIfChanged();
+  // The screen and the covers' parts of it, for the covers as they are now;
+  // true when the monitors changed (the screen is then made anew).
+  bool LayOut();
+  // Every cover that has changes to show, and its frame: whether one is due,
+  // whether one waits for its frame, and the earliest time of the next
+  // present.
+  struct Pending {
+    bool Due = false;
+    bool FrameWaits = false;
+    std::chrono::steady_clock::time_point Earliest{};
+  };
+  Pending Survey() const;
   // Reads and dispatches what the compositor sent, waiting at most
   // `timeoutMs` for it; true when anything came. A broken connection ends
   // the run here.
@@ -94,6 +114,7 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   // anew, then the pointer's last position is judged.
   void FollowChanges();
   void PlacePointer();
+  void StartWherePointerIs();
   bool RealPosition(wl_surface* surface, double x, double y, int& realX, int& realY) const;
   void Reanchor();
 
@@ -103,12 +124,12 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   WaylandOutputs outputs_;
   WaylandSeat seat_;
   WaylandCovers covers_;
-  ZoomPresents presents_;
+  // The monitors, the primary first: the covers' parts.
+  std::vector<RECT> monitors_;
   // Offered where the compositor can lock the session itself: a lock then
   // takes the keyboard from every other surface.
   bool lockOffered_ = false;
   bool opened_ = false;
-  const CoverSurface* shownOn_ = nullptr;  // the zoom cover last presented on
 
   // The pointer's last report, judged once the events that came with it are
   // dispatched (an output that went may have moved it).
@@ -194,8 +215,6 @@ void WaylandDisplay::Global(wl_registry* registry, uint32_t name, const char* in
 void WaylandDisplay::GlobalRemoved(uint32_t name) {
   for (const auto& output : outputs_.All()) {
     if (output->Name != name) continue;
-    const CoverSurface* zoom = covers_.Zoom();
-    if (zoom && zoom->On == output.get()) presents_.Drop();
     covers_.Drop(output.get());
     break;
   }
@@ -210,39 +229,91 @@ bool WaylandDisplay::Open(const PlatformOptions&, std::string& error) {
     return false;
   }
   covers_.Arrange(outputs_.All());
-  const CoverSurface* zoom = covers_.Zoom();
+  // Every output's surface, or what the compositor says of it.
+  auto waiting = [this] {
+    return std::any_of(covers_.All().begin(), covers_.All().end(),
+                       [](const std::unique_ptr<CoverSurface>& c) { return !c->Configured && !c->Closed; });
+  };
   const auto limit =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kConfigureTimeoutMs);
-  while (zoom && !zoom->Configured && !zoom->Closed && std::chrono::steady_clock::now() < limit) {
-    Dispatch(kWaitSliceMs);
-    zoom = covers_.Zoom();
-  }
-  if (!zoom || !zoom->Configured || zoom->Width <= 0 || zoom->Height <= 0) {
+  while (waiting() && std::chrono::steady_clock::now() < limit) Dispatch(kWaitSliceMs);
+  const CoverSurface* primary = covers_.Primary();
+  if (!primary || !primary->Configured || primary->Width <= 0 || primary->Height <= 0) {
     error = "the Wayland compositor gave the saver no surface";
     return false;
   }
   // A fractional scale comes as the surface is made, or not at all.
   wl_display_roundtrip(globals_.Display);
   CheckConnection();
-  const int width = zoom->RealWidth();
-  const int height = zoom->RealHeight();
-  SetScreenSize(width, height);
-  // A fade's presents keep to the zoom's steps: at most 60 a second.
-  const int64_t refresh = presents_.RefreshMicroseconds(zoom);
-  SetScreenFadeFrames(static_cast<int>(
-      std::min<int64_t>(static_cast<int64_t>(kZoomStepsPerSecond), 1000000 / refresh)));
+  LayOut();
   // Nothing tells where the pointer is until it is on a surface of ours.
-  cursorX_ = width / 2;
-  cursorY_ = height / 2;
+  const RECT& first = monitors_.front();
+  cursorX_ = (first.left + first.right) / 2;
+  cursorY_ = (first.top + first.bottom) / 2;
   InputSetCursorPosition(cursorX_, cursorY_);
   anchor_.Reset(cursorX_, cursorY_);
   opened_ = true;
   outputs_.TakeChanges();
   covers_.TakeChanges();
-  covers_.ShowBlackOnes();
   watch_.Start(globals_.Display);
   PresentIfChanged();
+  StartWherePointerIs();
   return true;
+}
+
+// With every output covered, the compositor tells where the pointer is as
+// soon as the surfaces show: the program's cursor starts there, on the
+// monitor it is really on, and not at a guess.
+void WaylandDisplay::StartWherePointerIs() {
+  if (!seat_.HasPointer()) return;
+  const auto limit = std::chrono::steady_clock::now() + kFirstPointerTime;
+  while (!pointerSurface_ && std::chrono::steady_clock::now() < limit) Dispatch(kFirstPointerSliceMs);
+  int realX = 0;
+  int realY = 0;
+  if (!pointerSurface_ || !RealPosition(pointerSurface_, pointerX_, pointerY_, realX, realY)) return;
+  cursorX_ = realX;
+  cursorY_ = realY;
+  InputSetCursorPosition(realX, realY);
+  anchor_.Reset(realX, realY);
+  int x = 0;
+  int y = 0;
+  anchor_.Place(realX, realY, x, y);
+}
+
+bool WaylandDisplay::LayOut() {
+  std::vector<CoverSurface*> laid;
+  std::vector<LaidOutput> sizes;
+  for (const auto& output : outputs_.All()) {
+    for (const auto& cover : covers_.All()) {
+      if (cover->On != output.get() || !cover->Configured || cover->Closed) continue;
+      laid.push_back(cover.get());
+      sizes.push_back(LaidOutput{output->X, output->Y, cover->RealWidth(), cover->RealHeight()});
+    }
+  }
+  const OutputLayout layout = LayOutOutputs(sizes);
+  std::vector<RECT> monitors;
+  for (size_t i : layout.Order) monitors.push_back(layout.Parts[i]);
+  if (monitors.empty()) monitors.push_back(RECT{});
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  const bool changed = monitors.size() != monitors_.size() ||
+                       !std::equal(monitors.begin(), monitors.end(), monitors_.begin(), same);
+  if (changed) {
+    monitors_ = std::move(monitors);
+    SetScreenSize(layout.Width, layout.Height);
+    // A fade's presents keep to the zoom's steps: at most 60 a second.
+    const CoverSurface* primary = covers_.Primary();
+    const int64_t refresh = RefreshMicroseconds(primary ? primary->On : nullptr);
+    SetScreenFadeFrames(static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(kZoomStepsPerSecond), 1000000 / refresh)));
+  }
+  for (const auto& cover : covers_.All()) {
+    const auto at = std::find(laid.begin(), laid.end(), cover.get());
+    cover->Shown->ShowPart(at == laid.end() ? RECT{} : layout.Parts[at - laid.begin()]);
+    if (!cover->Shown->HasPart()) covers_.ShowBlack(*cover);
+  }
+  return changed;
 }
 
 void WaylandDisplay::Close() {
@@ -251,7 +322,6 @@ void WaylandDisplay::Close() {
   const bool broken = WaylandConnectionBroken(globals_.Display);
   if (!broken) {
     covers_.DropAll();
-    presents_.Drop();
     outputs_.Release();
     seat_.Release();
     if (globals_.FractionalScale) wp_fractional_scale_manager_v1_destroy(globals_.FractionalScale);
@@ -262,7 +332,7 @@ void WaylandDisplay::Close() {
     if (registry_) wl_registry_destroy(registry_);
     wl_display_roundtrip(globals_.Display);
   } else {
-    presents_.Forget();
+    for (const auto& cover : covers_.All()) cover->Shown->Forget();
     outputs_.Forget();
     seat_.Forget();
   }
@@ -308,11 +378,13 @@ void WaylandDisplay::FollowChanges() {
   if (!outputsChanged && !coversChanged) return;
   covers_.Arrange(outputs_.All());
   covers_.TakeChanges();  // what Arrange made is followed from its configure on
-  // Whatever moved, the screen is shown whole again where the zoom is now.
-  presents_.Invalidate();
+  const bool monitorsChanged = LayOut();
+  // Whatever moved, every part is shown whole again.
+  for (const auto& cover : covers_.All()) cover->Shown->Invalidate();
   seat_.HideCursor();
   Reanchor();
   settledAt_ = std::chrono::steady_clock::now() + kSettleTime;
+  if (monitorsChanged) InputDisplayChanged();
 }
 
 // ---- presents ----
@@ -333,36 +405,57 @@ bool WaylandDisplay::WaitForInput() {
   return true;
 }
 
+WaylandDisplay::Pending WaylandDisplay::Survey() const {
+  Pending pending;
+  for (const auto& cover : covers_.All()) {
+    if (!cover->Configured || cover->Closed || !cover->Shown->Due()) continue;
+    pending.Due = true;
+    pending.FrameWaits = pending.FrameWaits || cover->Shown->FramePending();
+    pending.Earliest = std::max(pending.Earliest, cover->Shown->Earliest());
+  }
+  return pending;
+}
+
 void WaylandDisplay::PresentIfChanged() {
-  const CoverSurface* zoom = covers_.Zoom();
-  if (!opened_ || !zoom || !zoom->Configured || InputTerminatePending()) return;
-  if (zoom != shownOn_) {
-    presents_.Drop();
-    shownOn_ = zoom;
+  if (!opened_ || InputTerminatePending()) return;
+  const ScreenChanges changes = TakeScreenChanges();
+  for (const auto& cover : covers_.All()) {
+    cover->Shown->Note(changes);
+    if (ScreenFadingIn(cover->Shown->Part())) cover->Shown->Invalidate();
   }
-  if (!presents_.Due()) return;
-  // One present per refresh: the last one's frame first, but never longer
-  // than a refresh (a compositor showing nothing sends no frames).
-  if (presents_.FramePending()) {
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(presents_.RefreshMicroseconds(zoom));
-    while (presents_.FramePending()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      Dispatch(static_cast<int>(left.count()));
-    }
-  }
-  const auto earliest = presents_.Earliest();
-  for (auto now = std::chrono::steady_clock::now(); now < earliest;
+  if (!Survey().Due) return;
+  // One present per refresh: the last ones' frames first, but never longer
+  // than a refresh (a compositor showing nothing sends no frames). The
+  // covers are looked at anew after each dispatch: an output may go.
+  const CoverSurface* primary = covers_.Primary();
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::microseconds(RefreshMicroseconds(primary ? primary->On : nullptr));
+  for (auto now = std::chrono::steady_clock::now(); Survey().FrameWaits && now < until;
        now = std::chrono::steady_clock::now()) {
     Dispatch(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(earliest - now).count() + 1));
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
   }
-  // An output may have gone meanwhile.
-  CoverSurface* now = covers_.Zoom();
-  if (!now || now != shownOn_ || !now->Configured) return;
-  if (presents_.Present(*now)) RefreshPresented();
+  for (auto now = std::chrono::steady_clock::now(); now < Survey().Earliest;
+       now = std::chrono::steady_clock::now()) {
+    Dispatch(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Survey().Earliest - now).count() + 1));
+  }
+  if (InputTerminatePending()) return;
+  // A fade goes one step further with each refresh shown.
+  bool fades = false;
+  for (const auto& cover : covers_.All()) {
+    fades = fades || (cover->Shown->Due() && ScreenFadingIn(cover->Shown->Part()));
+  }
+  if (fades) AdvanceScreenFade();
+  const uint32_t* pixels = ShownScreenPixels();
+  bool presented = false;
+  for (const auto& cover : covers_.All()) {
+    if (!cover->Configured || cover->Closed || !cover->Shown->Due() || cover->Shown->FramePending()) {
+      continue;
+    }
+    presented = cover->Shown->Present(*cover, pixels, ScreenPixelWidth()) || presented;
+  }
+  if (presented) RefreshPresented();
 }
 
 // ---- input ----
@@ -375,18 +468,19 @@ void WaylandDisplay::PointerAt(wl_surface* surface, double x, double y) {
   pointerY_ = y;
 }
 
-// The pointer's place in the layout, in the screen's pixels as the zoom's
-// output shows them; false when the surface is none of the covers.
+// The pointer's place on the screen: its position on a cover mapped into
+// that cover's part; false when the surface is none of the covers, or
+// shows none of the screen.
 bool WaylandDisplay::RealPosition(wl_surface* surface, double x, double y, int& realX,
                                   int& realY) const {
   const CoverSurface* on = covers_.Of(surface);
-  const CoverSurface* zoom = covers_.Zoom();
-  if (!on || !zoom || zoom->Width <= 0 || zoom->Height <= 0) return false;
-  const ScreenPlacement place = PlaceScreen(*zoom, ScreenPixelWidth(), ScreenPixelHeight());
-  const double perPointX = static_cast<double>(place.BufferWidth) / zoom->Width;
-  const double perPointY = static_cast<double>(place.BufferHeight) / zoom->Height;
-  realX = static_cast<int>(std::floor((on->On->X - zoom->On->X + x) * perPointX)) - place.OffsetX;
-  realY = static_cast<int>(std::floor((on->On->Y - zoom->On->Y + y) * perPointY)) - place.OffsetY;
+  if (!on || on->Width <= 0 || on->Height <= 0 || !on->Shown->HasPart()) return false;
+  const RECT& part = on->Shown->Part();
+  const ScreenPlacement place = PlacePart(*on, part.right - part.left, part.bottom - part.top);
+  const double perPointX = static_cast<double>(place.BufferWidth) / on->Width;
+  const double perPointY = static_cast<double>(place.BufferHeight) / on->Height;
+  realX = part.left + static_cast<int>(std::floor(x * perPointX)) - place.OffsetX;
+  realY = part.top + static_cast<int>(std::floor(y * perPointY)) - place.OffsetY;
   return true;
 }
 
@@ -428,8 +522,8 @@ void WaylandDisplay::PlacePointer() {
 // keyboard from an overlay surface that holds it exclusively: the saver
 // ends, as for a key, rather than stay drawn under the lock.
 void WaylandDisplay::KeyboardLeft(wl_surface* surface) {
-  const CoverSurface* zoom = covers_.Zoom();
-  if (!lockOffered_ || !opened_ || !zoom || covers_.Of(surface) != zoom) return;
+  const CoverSurface* primary = covers_.Primary();
+  if (!lockOffered_ || !opened_ || !primary || covers_.Of(surface) != primary) return;
   ++inputs_;
   InputTerminateRequest();
 }

@@ -1,8 +1,8 @@
 // The saver's own display backend on Wayland compositors with a layer shell
 // (sway, Hyprland, KDE Plasma, most wlroots desktops): one overlay-layer
-// surface per output, the zoom on the first and black on the others, drawn
-// in shared memory at each output's real pixel size and presented at the
-// compositor's frame callbacks.
+// surface per output, each output a monitor with its part of the screen,
+// drawn in shared memory at the output's real pixel size and presented at
+// the compositor's frame callbacks.
 #pragma once
 
 #include <memory>

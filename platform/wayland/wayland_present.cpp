@@ -1,4 +1,4 @@
-// The zoom's presents (wayland_present.h).
+// A surface's presents (wayland_present.h).
 #include "platform/wayland/wayland_present.h"
 
 #include <wayland-client.h>
@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/device/gdi.h"
-#include "platform/device/screen_fade.h"
 #include "platform/wayland/connection_loss.h"
+#include "platform/wayland/wayland_surfaces.h"
 #include "viewporter-client.h"
 
 namespace {
@@ -17,60 +16,73 @@ namespace {
 constexpr int kDefaultRefreshMhz = 60000;
 
 void OnFrameDone(void* data, wl_callback*, uint32_t) {
-  static_cast<ZoomPresents*>(data)->FrameDone();
+  static_cast<SurfacePresents*>(data)->FrameDone();
 }
 const wl_callback_listener kFrameListener{OnFrameDone};
 
 }  // namespace
 
-ScreenPlacement PlaceScreen(const CoverSurface& zoom, int screenWidth, int screenHeight) {
+ScreenPlacement PlacePart(const CoverSurface& cover, int partWidth, int partHeight) {
   ScreenPlacement place;
-  place.BufferWidth = std::max(screenWidth, zoom.RealWidth());
-  place.BufferHeight = std::max(screenHeight, zoom.RealHeight());
-  place.OffsetX = (place.BufferWidth - screenWidth) / 2;
-  place.OffsetY = (place.BufferHeight - screenHeight) / 2;
+  place.BufferWidth = std::max(partWidth, cover.RealWidth());
+  place.BufferHeight = std::max(partHeight, cover.RealHeight());
+  place.OffsetX = (place.BufferWidth - partWidth) / 2;
+  place.OffsetY = (place.BufferHeight - partHeight) / 2;
   return place;
 }
 
-void ZoomPresents::FrameDone() {
+int64_t RefreshMicroseconds(const WaylandOutput* output) {
+  const int mhz = output && output->RefreshMhz > 0 ? output->RefreshMhz : kDefaultRefreshMhz;
+  return std::max<int64_t>(1000, 1000000000LL / mhz);
+}
+
+void SurfacePresents::FrameDone() {
   wl_callback_destroy(frame_);
   frame_ = nullptr;
 }
 
-bool ZoomPresents::Due() const {
-  return stale_ || ScreenFading() || ScreenGeneration() != shownGeneration_;
+void SurfacePresents::ShowPart(const RECT& part) {
+  if (part.left == part_.left && part.top == part_.top && part.right == part_.right &&
+      part.bottom == part_.bottom) {
+    return;
+  }
+  part_ = part;
+  pending_.Clear();
+  stale_ = true;
 }
 
-int64_t ZoomPresents::RefreshMicroseconds(const CoverSurface* zoom) const {
-  const int mhz = zoom && zoom->On->RefreshMhz > 0 ? zoom->On->RefreshMhz : kDefaultRefreshMhz;
-  return std::max<int64_t>(1000, 1000000000LL / mhz);
+void SurfacePresents::Note(const ScreenChanges& changes) {
+  for (int i = 0; i < changes.Count(); ++i) {
+    const ScreenArea& c = changes[i];
+    const long long x0 = std::max<long long>(c.x, part_.left);
+    const long long y0 = std::max<long long>(c.y, part_.top);
+    const long long x1 = std::min<long long>(c.x + c.width, part_.right);
+    const long long y1 = std::min<long long>(c.y + c.height, part_.bottom);
+    if (x0 < x1 && y0 < y1) pending_.Add(x0, y0, x1, y1, part_.right, part_.bottom);
+  }
 }
 
-std::chrono::steady_clock::time_point ZoomPresents::Earliest() const {
+std::chrono::steady_clock::time_point SurfacePresents::Earliest() const {
   return lastPresent_ + std::chrono::microseconds(lastRefreshMicroseconds_ * 3 / 4);
 }
 
-ShmBuffer* ZoomPresents::FreeBuffer(int width, int height) {
+ShmBuffer* SurfacePresents::FreeBuffer(int width, int height) {
   for (ShmBuffer& buffer : buffers_) {
     if (buffer.Buffer() && (buffer.Width() != width || buffer.Height() != height)) {
       buffer.Destroy();
-      buffer.DrawnAt = 0;
     }
   }
   for (ShmBuffer& buffer : buffers_) {
     if (buffer.Buffer() && !buffer.Busy()) return &buffer;
   }
   for (ShmBuffer& buffer : buffers_) {
-    if (!buffer.Buffer()) {
-      buffer.DrawnAt = 0;
-      return buffer.Create(globals_.Shm, width, height) ? &buffer : nullptr;
-    }
+    if (!buffer.Buffer()) return buffer.Create(globals_.Shm, width, height) ? &buffer : nullptr;
   }
   return nullptr;
 }
 
 // Whether a present after `present` (up to this one) changed all of `area`.
-bool ZoomPresents::CopiedLater(const ScreenArea& area, uint64_t present) const {
+bool SurfacePresents::CopiedLater(const ScreenArea& area, uint64_t present) const {
   for (uint64_t later = present + 1; later <= presents_; ++later) {
     const ScreenChanges& changes = history_[later % kHistory];
     for (int i = 0; i < changes.Count(); ++i) {
@@ -84,41 +96,37 @@ bool ZoomPresents::CopiedLater(const ScreenArea& area, uint64_t present) const {
   return false;
 }
 
-bool ZoomPresents::Present(CoverSurface& zoom) {
-  const int width = ScreenPixelWidth();
-  const int height = ScreenPixelHeight();
-  const ScreenPlacement place = PlaceScreen(zoom, width, height);
-  const int bufferWidth = place.BufferWidth;
-  const int bufferHeight = place.BufferHeight;
-  const int offsetX = place.OffsetX;
-  const int offsetY = place.OffsetY;
-  ShmBuffer* buffer = FreeBuffer(bufferWidth, bufferHeight);
+bool SurfacePresents::Present(CoverSurface& cover, const uint32_t* pixels, int screenWidth) {
+  if (!HasPart()) return false;
+  const int partWidth = part_.right - part_.left;
+  const int partHeight = part_.bottom - part_.top;
+  const ScreenPlacement place = PlacePart(cover, partWidth, partHeight);
+  ShmBuffer* buffer = FreeBuffer(place.BufferWidth, place.BufferHeight);
   if (!buffer) return false;
-  // During a fade the blend is shown, whole at each present.
-  if (ScreenFading()) {
-    AdvanceScreenFade();
-    stale_ = true;
-  }
-  const uint32_t* pixels = ShownScreenPixels();
   ++presents_;
   ScreenChanges& now = history_[presents_ % kHistory];
-  now = TakeScreenChanges();
+  now = pending_;
+  pending_.Clear();
   if (stale_) {
     now.Clear();
-    now.Add(0, 0, width, height, width, height);
+    now.Add(part_.left, part_.top, part_.right, part_.bottom, part_.right, part_.bottom);
   }
+  // Buffer positions of a screen position.
+  const int shiftX = place.OffsetX - part_.left;
+  const int shiftY = place.OffsetY - part_.top;
   auto copy = [&](const ScreenArea& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
-      std::memcpy(buffer->Pixels() + static_cast<size_t>(y + offsetY) * bufferWidth + area.x +
-                      offsetX,
-                  pixels + static_cast<size_t>(y) * width + area.x,
+      std::memcpy(buffer->Pixels() + static_cast<size_t>(y + shiftY) * place.BufferWidth + area.x +
+                      shiftX,
+                  pixels + static_cast<size_t>(y) * screenWidth + area.x,
                   static_cast<size_t>(area.width) * 4);
     }
   };
   // Everything drawn since this buffer was last drawn into, each part once:
   // a step draws the same canvas rectangle as the one before.
+  const bool whole = buffer->DrawnAt == 0 || stale_;
   if (buffer->DrawnAt == 0 || presents_ - buffer->DrawnAt >= kHistory) {
-    copy(ScreenArea{0, 0, width, height});
+    copy(ScreenArea{part_.left, part_.top, partWidth, partHeight});
   } else {
     for (uint64_t p = buffer->DrawnAt + 1; p <= presents_; ++p) {
       const ScreenChanges& changes = history_[p % kHistory];
@@ -127,42 +135,40 @@ bool ZoomPresents::Present(CoverSurface& zoom) {
       }
     }
   }
-  const bool whole = buffer->DrawnAt == 0 || stale_;
   buffer->DrawnAt = presents_;
 
-  if (zoom.Viewport) {
-    wp_viewport_set_destination(zoom.Viewport, zoom.Width, zoom.Height);
-  } else if (bufferWidth == zoom.Width * zoom.On->Scale &&
-             bufferHeight == zoom.Height * zoom.On->Scale) {
-    wl_surface_set_buffer_scale(zoom.Base, zoom.On->Scale);
+  if (cover.Viewport) {
+    wp_viewport_set_destination(cover.Viewport, cover.Width, cover.Height);
+  } else if (place.BufferWidth == cover.Width * cover.On->Scale &&
+             place.BufferHeight == cover.Height * cover.On->Scale) {
+    wl_surface_set_buffer_scale(cover.Base, cover.On->Scale);
   }
-  wl_surface_attach(zoom.Base, buffer->Buffer(), 0, 0);
+  wl_surface_attach(cover.Base, buffer->Buffer(), 0, 0);
   if (whole) {
-    wl_surface_damage_buffer(zoom.Base, 0, 0, bufferWidth, bufferHeight);
+    wl_surface_damage_buffer(cover.Base, 0, 0, place.BufferWidth, place.BufferHeight);
   } else {
     for (int i = 0; i < now.Count(); ++i) {
-      wl_surface_damage_buffer(zoom.Base, now[i].x + offsetX, now[i].y + offsetY, now[i].width,
+      wl_surface_damage_buffer(cover.Base, now[i].x + shiftX, now[i].y + shiftY, now[i].width,
                                now[i].height);
     }
   }
   if (frame_) wl_callback_destroy(frame_);  // a frame not waited out
-  frame_ = wl_surface_frame(zoom.Base);
+  frame_ = wl_surface_frame(cover.Base);
   wl_callback_add_listener(frame_, &kFrameListener, this);
-  wl_surface_commit(zoom.Base);
+  wl_surface_commit(cover.Base);
   buffer->MarkBusy();
   if (wl_display_flush(globals_.Display) < 0 && errno != EAGAIN) ExitOnLostWaylandConnection();
   lastPresent_ = std::chrono::steady_clock::now();
-  lastRefreshMicroseconds_ = RefreshMicroseconds(&zoom);
-  shownGeneration_ = ScreenGeneration();
+  lastRefreshMicroseconds_ = RefreshMicroseconds(cover.On);
   stale_ = false;
   return true;
 }
 
-void ZoomPresents::Drop() {
+void SurfacePresents::Drop() {
   for (ShmBuffer& buffer : buffers_) buffer.Destroy();
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
   stale_ = true;
 }
 
-void ZoomPresents::Forget() { frame_ = nullptr; }
+void SurfacePresents::Forget() { frame_ = nullptr; }

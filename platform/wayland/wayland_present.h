@@ -1,19 +1,21 @@
-// The zoom's presents: the device's screen copied into shared-memory
-// buffers of the zoom surface's real size and committed there.
+// A surface's presents: its output's part of the device's screen copied
+// into shared-memory buffers of the surface's real size and committed there.
 //
-// A present copies only the rectangles the device says changed, into a
-// buffer the compositor has released, and damages only those; each buffer
-// remembers the present that last drew into it and is brought up to date
-// with every change since. The next present waits for the frame callback of
-// the last one (at most a refresh), so that no more is presented than the
-// output shows; how many zoom steps a refresh shows is the step clock's.
+// The screen's changes are handed to every surface, each keeping those that
+// fall in its part until it presents; a surface whose part did not change
+// is not presented at all. A present copies only the changed rectangles,
+// into a buffer the compositor has released, and damages only those; each
+// buffer remembers the present that last drew into it and is brought up to
+// date with every change since. The next present waits for the frame
+// callback of the last one (at most a refresh), so that no more is
+// presented than the output shows; how many zoom steps a refresh shows is
+// the step clock's.
 //
-// During a fade (screen_fade.h) every present shows the whole blend, one
-// step of it further.
+// A part that fades (screen_fade.h) is shown whole at each present.
 //
-// Where the screen is smaller than the surface (the output got a larger
-// mode after the screen was made), it is shown at its own pixels in the
-// middle, black around it, never stretched.
+// Where the part is smaller than the surface (the output got a larger mode
+// and the screen is not yet laid out anew), it is shown at its own pixels in
+// the middle, black around it, never stretched.
 #pragma once
 
 #include <array>
@@ -22,47 +24,60 @@
 
 #include "platform/device/screen_changes.h"
 #include "platform/wayland/shm_buffer.h"
-#include "platform/wayland/wayland_surfaces.h"
+#include "platform/win_types.h"
 
+struct CoverSurface;
+struct WaylandGlobals;
+struct WaylandOutput;
 struct wl_callback;
 
-// Where the screen lies in the zoom surface's buffer.
+// Where the part lies in the surface's buffer.
 struct ScreenPlacement {
   int BufferWidth = 0;
   int BufferHeight = 0;
-  int OffsetX = 0;  // of the screen's top-left corner in the buffer
+  int OffsetX = 0;  // of the part's top-left corner in the buffer
   int OffsetY = 0;
 };
-// A screen larger than the surface is shown whole, scaled down by the
+// A part larger than the surface is shown whole, scaled down by the
 // viewport; a smaller one in the middle at its own pixels.
-ScreenPlacement PlaceScreen(const CoverSurface& zoom, int screenWidth, int screenHeight);
+ScreenPlacement PlacePart(const CoverSurface& cover, int partWidth, int partHeight);
+// A refresh of `output` (60 Hz when it says none).
+int64_t RefreshMicroseconds(const WaylandOutput* output);
 
-class ZoomPresents {
+class SurfacePresents {
  public:
-  explicit ZoomPresents(const WaylandGlobals& globals) : globals_(globals) {}
-  ZoomPresents(const ZoomPresents&) = delete;
-  ZoomPresents& operator=(const ZoomPresents&) = delete;
+  explicit SurfacePresents(const WaylandGlobals& globals) : globals_(globals) {}
+  SurfacePresents(const SurfacePresents&) = delete;
+  SurfacePresents& operator=(const SurfacePresents&) = delete;
 
-  // The screen is shown whole at the next present (a new or resized
-  // surface).
+  // The part of the screen shown; a new part is shown whole at the next
+  // present.
+  void ShowPart(const RECT& part);
+  const RECT& Part() const { return part_; }
+  bool HasPart() const { return part_.right > part_.left && part_.bottom > part_.top; }
+  // The screen's changes since the last call, of which this part keeps its
+  // own.
+  void Note(const ScreenChanges& changes);
+  // The part is shown whole at the next present (a new or resized surface,
+  // a fade).
   void Invalidate() { stale_ = true; }
-  // Whether the screen changed since it was last shown, or fades.
-  bool Due() const;
+  // Whether the part changed since it was last shown.
+  bool Due() const { return HasPart() && (stale_ || pending_.Count() > 0); }
   bool FramePending() const { return frame_ != nullptr; }
   // The earliest time of the next present: a compositor answers a frame
   // committed while it draws the output at once, though the picture shows
   // only at the next refresh, so presents keep three quarters of a refresh
   // apart.
   std::chrono::steady_clock::time_point Earliest() const;
-  // Presents the screen on `zoom`; false when no buffer is free (it is
-  // tried again at the next pump).
-  bool Present(CoverSurface& zoom);
-  // The buffers go (the zoom surface went; the compositor may still hold
-  // them, and new ones are made for the next surface).
+  // Presents the part of `pixels` (the shown screen, `screenWidth` wide) on
+  // `cover`; false when no buffer is free (it is tried again at the next
+  // pump, the changes kept).
+  bool Present(CoverSurface& cover, const uint32_t* pixels, int screenWidth);
+  // The buffers go (the compositor may still hold them; new ones are made
+  // for the next present).
   void Drop();
   // Forgets them without a word to the compositor (a lost connection).
   void Forget();
-  int64_t RefreshMicroseconds(const CoverSurface* zoom) const;
 
   // ---- what the listener calls ----
   void FrameDone();
@@ -76,11 +91,13 @@ class ZoomPresents {
   bool CopiedLater(const ScreenArea& area, uint64_t present) const;
 
   const WaylandGlobals& globals_;
+  RECT part_{};
   std::array<ShmBuffer, kBufferCount> buffers_;
+  // The part's changes not yet presented, in screen coordinates.
+  ScreenChanges pending_;
   // The changes of the last presents, by present number modulo kHistory.
   std::array<ScreenChanges, kHistory> history_{};
   uint64_t presents_ = 0;
-  uint64_t shownGeneration_ = 0;
   bool stale_ = true;
   std::chrono::steady_clock::time_point lastPresent_{};
   int64_t lastRefreshMicroseconds_ = 16667;

@@ -42,6 +42,7 @@ class WaylandSeat {
   // The first wl_seat global; later ones are left alone.
   void Bind(wl_registry* registry, uint32_t name, uint32_t version);
   bool Bound() const { return seat_ != nullptr; }
+  bool HasPointer() const { return pointer_ != nullptr; }
   // Hides the cursor again over the surface the pointer entered last: a
   // compositor may show its own cursor image when outputs change, without a
   // new enter (sway, when an output is added).

@@ -36,6 +36,7 @@ void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
 const wp_fractional_scale_v1_listener kFractionalListener{OnPreferredScale};
 
 void Destroy(CoverSurface& surface) {
+  surface.Shown->Drop();
   surface.Black.Destroy();
   if (surface.Fractional) wp_fractional_scale_v1_destroy(surface.Fractional);
   if (surface.Viewport) wp_viewport_destroy(surface.Viewport);
@@ -57,9 +58,9 @@ int CoverSurface::RealHeight() const {
   return Height * On->Scale;
 }
 
-CoverSurface* WaylandCovers::Zoom() const {
+CoverSurface* WaylandCovers::Primary() const {
   for (const auto& cover : covers_) {
-    if (cover->Zoom) return cover.get();
+    if (cover->Primary) return cover.get();
   }
   return nullptr;
 }
@@ -76,16 +77,17 @@ void WaylandCovers::Arrange(const std::vector<std::unique_ptr<WaylandOutput>>& o
     return std::any_of(outputs.begin(), outputs.end(),
                        [output](const std::unique_ptr<WaylandOutput>& o) { return o.get() == output; });
   };
-  const WaylandOutput* zoomOn = nullptr;
+  const WaylandOutput* primaryOn = nullptr;
   for (const auto& output : outputs) {
     if (!output->Refused) {
-      zoomOn = output.get();
+      primaryOn = output.get();
       break;
     }
   }
   for (auto it = covers_.begin(); it != covers_.end();) {
     CoverSurface& cover = **it;
-    if (!listed(cover.On) || cover.On->Refused || cover.Zoom != (cover.On == zoomOn)) {
+    // The keyboard's interactivity is the surface's from its start.
+    if (!listed(cover.On) || cover.On->Refused || cover.Primary != (cover.On == primaryOn)) {
       Destroy(cover);
       it = covers_.erase(it);
     } else {
@@ -96,7 +98,7 @@ void WaylandCovers::Arrange(const std::vector<std::unique_ptr<WaylandOutput>>& o
     if (output->Refused) continue;
     const bool covered = std::any_of(covers_.begin(), covers_.end(),
                                      [&](const std::unique_ptr<CoverSurface>& c) { return c->On == output.get(); });
-    if (!covered) Make(*output, output.get() == zoomOn);
+    if (!covered) Make(*output, output.get() == primaryOn);
   }
   wl_display_flush(globals_.Display);
 }
@@ -117,16 +119,17 @@ void WaylandCovers::DropAll() {
   covers_.clear();
 }
 
-void WaylandCovers::Make(WaylandOutput& output, bool zoom) {
+void WaylandCovers::Make(WaylandOutput& output, bool primary) {
   auto surface = std::make_unique<CoverSurface>();
   surface->Owner = this;
   surface->On = &output;
-  surface->Zoom = zoom;
+  surface->Primary = primary;
+  surface->Shown = std::make_unique<SurfacePresents>(globals_);
   surface->Base = wl_compositor_create_surface(globals_.Compositor);
-  if (globals_.Viewporter && zoom) {
+  if (globals_.Viewporter) {
     surface->Viewport = wp_viewporter_get_viewport(globals_.Viewporter, surface->Base);
   }
-  if (globals_.FractionalScale && zoom) {
+  if (globals_.FractionalScale) {
     surface->Fractional = wp_fractional_scale_manager_v1_get_fractional_scale(
         globals_.FractionalScale, surface->Base);
     wp_fractional_scale_v1_add_listener(surface->Fractional, &kFractionalListener, surface.get());
@@ -141,7 +144,7 @@ void WaylandCovers::Make(WaylandOutput& output, bool zoom) {
   // Over panels and bars, never moved aside by them.
   zwlr_layer_surface_v1_set_exclusive_zone(surface->Layer, -1);
   zwlr_layer_surface_v1_set_keyboard_interactivity(surface->Layer,
-                                                   zoom ? kKeyboardExclusive : kKeyboardNone);
+                                                   primary ? kKeyboardExclusive : kKeyboardNone);
   wl_surface_commit(surface->Base);
   covers_.push_back(std::move(surface));
   changed_ = true;
@@ -154,20 +157,13 @@ void WaylandCovers::Configured(CoverSurface* surface, uint32_t serial, uint32_t 
   surface->Width = static_cast<int>(width);
   surface->Height = static_cast<int>(height);
   changed_ = true;
-  if (!surface->Zoom && blackShown_) ShowBlack(*surface);
+  surface->Shown->Invalidate();
 }
 
 void WaylandCovers::SurfaceClosed(CoverSurface* surface) {
   surface->Closed = true;
   surface->On->Refused = true;
   changed_ = true;
-}
-
-void WaylandCovers::ShowBlackOnes() {
-  blackShown_ = true;
-  for (const auto& cover : covers_) {
-    if (!cover->Zoom) ShowBlack(*cover);
-  }
 }
 
 // A black buffer of the output's size. (One pixel stretched over it by the

@@ -1,7 +1,8 @@
 // The saver's surfaces: one overlay-layer surface over each output, anchored
-// to all four edges and over panels and bars, the zoom's on one output and
-// black ones on the others. Each knows its logical size (from the layer
-// shell's configure) and its real size in pixels, for what is drawn into it.
+// to all four edges and over panels and bars, each showing its output's part
+// of the screen (wayland_present.h); the primary output's takes the
+// keyboard. Each knows its logical size (from the layer shell's configure)
+// and its real size in pixels, for what is drawn into it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_outputs.h"
+#include "platform/wayland/wayland_present.h"
 
 struct wl_compositor;
 struct wl_display;
@@ -37,7 +39,7 @@ class WaylandCovers;
 struct CoverSurface {
   WaylandCovers* Owner = nullptr;
   WaylandOutput* On = nullptr;
-  bool Zoom = false;
+  bool Primary = false;  // on the primary output: it has the keyboard
   wl_surface* Base = nullptr;
   zwlr_layer_surface_v1* Layer = nullptr;
   wp_viewport* Viewport = nullptr;
@@ -47,7 +49,9 @@ struct CoverSurface {
   bool Closed = false;
   int Width = 0;  // logical
   int Height = 0;
+  // Shown where the output has no part of the screen.
   ShmBuffer Black;
+  std::unique_ptr<SurfacePresents> Shown;
 
   // The surface's size in real pixels: its output's mode where the buffer
   // can be shown through a viewport (the logical size times a fractional
@@ -64,17 +68,19 @@ class WaylandCovers {
   WaylandCovers(const WaylandCovers&) = delete;
   WaylandCovers& operator=(const WaylandCovers&) = delete;
 
-  // Covers every output that takes a surface: the zoom on the first of
-  // them, black on the others; the covers of outputs that are gone go too.
+  // Covers every output that takes a surface, the first of them the
+  // primary; the covers of outputs that are gone go too.
   void Arrange(const std::vector<std::unique_ptr<WaylandOutput>>& outputs);
   // Drops the cover of `output` (before the output goes).
   void Drop(const WaylandOutput* output);
   void DropAll();
-  CoverSurface* Zoom() const;
+  CoverSurface* Primary() const;
+  const std::vector<std::unique_ptr<CoverSurface>>& All() const { return covers_; }
   // The cover that is `surface`; null when it is none of them.
   CoverSurface* Of(const wl_surface* surface) const;
-  // Shows the black covers, now that the zoom's screen is made.
-  void ShowBlackOnes();
+  // Shows black on a configured cover (its output has no part of the
+  // screen).
+  void ShowBlack(CoverSurface& surface);
   // Whether a cover was configured anew or closed since the last call.
   bool TakeChanges();
 
@@ -83,11 +89,9 @@ class WaylandCovers {
   void SurfaceClosed(CoverSurface* surface);
 
  private:
-  void Make(WaylandOutput& output, bool zoom);
-  void ShowBlack(CoverSurface& surface);
+  void Make(WaylandOutput& output, bool primary);
 
   const WaylandGlobals& globals_;
   std::vector<std::unique_ptr<CoverSurface>> covers_;
-  bool blackShown_ = false;
   bool changed_ = false;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The saver on headless sway with two outputs, the pointer parked on the
 # first before the start: it stays (the pointer's first report is where it
-# is, no move), covers both outputs (the zoom on the first, black on the
-# second, and on a third that comes later), lets a drift of 3 pixels pass
+# is, no move), covers both outputs with a zoom on each (and a third that
+# comes later, a zoom there too once it is laid out), lets a drift of 3 pixels pass
 # and ends at 6 in all; and a key, a click and a 20-pixel move each end a
 # fresh run with status 0. Through SDL too, the parked pointer is no move
 # and a 20-pixel one is.
@@ -19,16 +19,16 @@ picture=$(shot both)
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 0 0 1280 800)"
 ((colours > 20)) || fail "the first output shows $colours colours, not the zoom"
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 1280 0 1024 768)"
-((colours == 1 && black == total)) ||
-  fail "the second output is not all black: $colours colours, $black of $total pixels black"
+((colours > 20)) || fail "the second output shows $colours colours, not the zoom"
 # An output that comes during the run is covered too (sway puts it to the
-# right of the others, 1920x1080).
+# right of the others, 1920x1080): black until the saver has laid its zooms
+# out anew, then a zoom.
 as_user SWAYSOCK="$SWAY_IPC" swaymsg create_output >/dev/null
 sleep "$(slow 1)"
 picture=$(shot third)
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 2304 0 1920 1080)"
-((colours == 1 && black == total)) ||
-  fail "the output that came later is not all black: $colours colours, $black of $total black"
+((colours > 20 || (colours == 1 && black == total))) ||
+  fail "the output that came later is neither black nor a zoom: $colours colours, $black of $total black"
 pointer move 3 0
 wait_saver "$(slow 1)"
 [[ -z $SAVER_STATUS ]] || fail "a move of 3 pixels ended the saver"
