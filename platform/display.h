@@ -83,6 +83,15 @@ class DisplayBackend {
     return {RECT{0, 0, static_cast<int16_t>(ScreenPixelWidth()),
                  static_cast<int16_t>(ScreenPixelHeight())}};
   }
+  // A scripted change of the monitors (screen:WxH,... in --input): they
+  // become `sizes` side by side, the first the primary, as if the window
+  // system had changed them (the screen remade, InputDisplayChanged).
+  // False where the window system's own monitors are shown, and nothing
+  // changes.
+  virtual bool ChangeMonitors(const std::vector<SIZE>& sizes) {
+    (void)sizes;
+    return false;
+  }
 };
 
 // The backends' makers; the Wayland backend opens as it is made

@@ -52,6 +52,12 @@ MonitorZoom::MonitorZoom(std::unique_ptr<ZoomEngine> engine) : engine_(std::move
                static_cast<int16_t>(engine_->ScreenTop + engine_->ScreenHeight)};
 }
 
+void MonitorZoom::MoveTo(RECT area) {
+  area_ = area;
+  engine_->ScreenLeft = area.left;
+  engine_->ScreenTop = area.top;
+}
+
 void MonitorZoom::Prepare(HDC screen, HDC startPicture, const RunSettings& settings) {
   ZoomEngine& e = *engine_;
   e.CurrentCanvas = MakeCanvas(screen, e.CanvasWidth, e.CanvasHeight, e.CurrentCanvasOldBitmap);

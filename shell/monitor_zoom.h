@@ -25,6 +25,8 @@ class MonitorZoom {
 
   ZoomEngine& Engine() const { return *engine_; }
   const RECT& Area() const { return area_; }
+  // The monitor moved to `area`, of the size it had: the zoom goes on there.
+  void MoveTo(RECT area);
 
   // The first image on CurrentCanvas: the saved view's picture when the
   // run has one, else `startPicture` (a context holding the start picture)

@@ -1,11 +1,13 @@
 // The saver window's own operations: making it (cursor, settings, the
 // monitors' zooms, start picture, palette), preparing the canvases and the
 // first zoom cycles, painting, ending on mouse movement, saving the view on
-// F5, and the teardown that gives everything back. The zoom itself is the
+// F5, re-laying the zooms after a display change, and the teardown that
+// gives everything back. The zoom itself is the
 // engines' (zoom/), one for each monitor.
 #include "shell/saver_window.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "export/saved_view.h"
@@ -15,6 +17,7 @@
 #include "platform/framework/cursor.h"
 #include "platform/framework/messages.h"
 #include "platform/framework/step_clock.h"
+#include "platform/framework/window_table.h"
 #include "platform/services/services.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
@@ -33,6 +36,7 @@ constexpr const char* kNoSpot = "Couldn\xB4t find an interesting spot";
 const MessageEntry kSaverMessages[] = {
     {WM_KEYDOWN, AsMessageMethod(&SaverWindow::SaveView)},
     {WM_MOUSEMOVE, AsMessageMethod(&SaverWindow::MouseMoved)},
+    {WM_DISPLAYCHANGE, AsMessageMethod(&SaverWindow::DisplayChanged)},
 };
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -97,8 +101,8 @@ SaverWindow::SaverWindow(WindowObject* parent, const char* title, const RunSetti
     // The full path keeps its case and its length: the file system tells
     // upper and lower case apart, so an upper-cased name would name another
     // file, and a cut one no file at all.
-    const std::string path = FullPath(found);
-    StartBitmap = LoadStartBitmap(path.c_str());
+    startPicturePath_ = FullPath(found);
+    StartBitmap = LoadStartBitmap(startPicturePath_.c_str());
   }
 
   const HPALETTE palette = BuildDrawPalette();
@@ -151,24 +155,30 @@ void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
   attributes.Background = GetStockObject(BLACK_BRUSH);
 }
 
+void SaverWindow::PrepareZoom(MonitorZoom& zoom, HDC screen, HDC picture,
+                              const RunSettings& settings) {
+  // The engine reports; the saver decides. An image without a spot ends
+  // the run with a box this window owns; a start-over fades the monitor
+  // over to the first image.
+  ZoomEngine& e = zoom.Engine();
+  e.OnNoSpot = [this] {
+    MessageBox(Handle, kNoSpot, "Quillfathom", MB_ICONASTERISK);
+    ExitProgram(0);
+  };
+  // Each monitor's own part of the screen fades, where it stands then.
+  e.OnStartOver = [&e] {
+    StartScreenFade(RECT{e.ScreenLeft, e.ScreenTop, static_cast<int16_t>(e.ScreenLeft + e.ScreenWidth),
+                         static_cast<int16_t>(e.ScreenTop + e.ScreenHeight)});
+  };
+  zoom.Prepare(screen, picture, settings);
+}
+
 void SaverWindow::PrepareWindow() {
   WindowObject::PrepareWindow();
   const HDC screen = GetDC(HWND{});
   const HDC picture = CreateCompatibleDC(screen);
   const HBITMAP pictureOldBitmap = SelectObject(picture, StartBitmap);
-  for (MonitorZoom& zoom : zooms_) {
-    // The engine reports; the saver decides. An image without a spot ends
-    // the run with a box this window owns; a start-over fades the monitor
-    // over to the first image.
-    ZoomEngine& e = zoom.Engine();
-    e.OnNoSpot = [this] {
-      MessageBox(Handle, kNoSpot, "Quillfathom", MB_ICONASTERISK);
-      ExitProgram(0);
-    };
-    // Each monitor's own part of the screen fades.
-    e.OnStartOver = [area = zoom.Area()] { StartScreenFade(area); };
-    zoom.Prepare(screen, picture, settings_);
-  }
+  for (MonitorZoom& zoom : zooms_) PrepareZoom(zoom, screen, picture, settings_);
   // The start picture has done its work: released here, once.
   if (StartBitmap) DeleteObject(SelectObject(picture, pictureOldBitmap));
   DeleteDC(picture);
@@ -176,6 +186,74 @@ void SaverWindow::PrepareWindow() {
 
   StartZoom();
   ReleaseDC(HWND{}, screen);
+}
+
+void SaverWindow::ReLay() {
+  const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+  const std::vector<RECT> monitors =
+      ZoomedMonitors(settings_.EveryMonitor, screenWidth, screenHeight);
+  Attr.W = screenWidth;
+  Attr.H = screenHeight;
+  MoveWindow(Handle, 0, 0, screenWidth, screenHeight, FALSE);
+
+  const HDC screen = GetDC(HWND{});
+  const HDC picture = CreateCompatibleDC(screen);
+  // Only a monitor that came needs the start picture.
+  const bool comes = monitors.size() > zooms_.size() && !startPicturePath_.empty();
+  const HBITMAP start = comes ? LoadStartBitmap(startPicturePath_.c_str()) : HBITMAP{};
+  const HBITMAP pictureOldBitmap = SelectObject(picture, start);
+  const HPALETTE palette = Engine().DrawPalette;
+  std::vector<MonitorZoom> laid;
+  laid.reserve(monitors.size());
+  for (size_t k = 0; k < monitors.size(); ++k) {
+    const RECT& area = monitors[k];
+    const int index = static_cast<int>(k);
+    if (k >= zooms_.size()) {
+      laid.emplace_back(area, index, settings_, RunsInHostWindow());
+      laid.back().Engine().DrawPalette = palette;
+      PrepareZoom(laid.back(), screen, picture, settings_);
+      laid.back().Engine().StartZoom();
+      continue;
+    }
+    MonitorZoom& old = zooms_[k];
+    const RECT& was = old.Area();
+    if (was.right - was.left == area.right - area.left &&
+        was.bottom - was.top == area.bottom - area.top) {
+      old.MoveTo(area);
+      laid.push_back(std::move(old));
+      continue;
+    }
+    // The view the monitor showed, at the canvas size of its new size:
+    // the zoom goes on from there as a run from that saved view would, its
+    // spot seeds where they were.
+    RunSettings goingOn = settings_;
+    goingOn.View = std::make_shared<const SavedView>(ViewOnScreen(old.Engine()));
+    const uint32_t seedReadings = old.Engine().SeedReadings;
+    old.Release();
+    laid.emplace_back(area, index, goingOn, RunsInHostWindow());
+    ZoomEngine& e = laid.back().Engine();
+    e.SeedReadings = seedReadings;
+    e.DrawPalette = palette;
+    PrepareZoom(laid.back(), screen, picture, goingOn);
+    e.StartZoom();
+  }
+  for (size_t k = monitors.size(); k < zooms_.size(); ++k) zooms_[k].Release();
+  zooms_ = std::move(laid);
+  if (start) DeleteObject(SelectObject(picture, pictureOldBitmap));
+  DeleteDC(picture);
+  ReleaseDC(HWND{}, screen);
+}
+
+void SaverWindow::DisplayChanged(Message&) {
+  ReLay();
+  PAINTSTRUCT paint{};
+  PaintWindow(HDC{}, paint);
+  // The pointer may have been moved with the monitors (onto one still
+  // there): where it is now is no move.
+  GetCursorPos(&StartCursor);
+  pointerZoom_ = 0;
+  NoteCursorMonitor(StartCursor);
 }
 
 void SaverWindow::PaintWindow(HDC, PAINTSTRUCT&) {

@@ -2,12 +2,13 @@
 // for each monitor it covers (monitor_zoom.h), the primary's first. It takes
 // the run's settings, loads the start picture, makes the drawing palette
 // and the canvases and hands them to the zooms, paints the frame, ends on
-// mouse movement, saves the view on F5, and gives everything back in its
-// Teardown.
+// mouse movement, saves the view on F5, re-lays the zooms when the display's
+// monitors change, and gives everything back in its Teardown.
 #pragma once
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/framework/window.h"
@@ -33,9 +34,12 @@ class SaverWindow : public WindowObject {
   void PrepareWindow() override;
   void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo) override;
 
-  // ---- message methods (WM_MOUSEMOVE, WM_KEYDOWN) ----
+  // ---- message methods (WM_MOUSEMOVE, WM_KEYDOWN, WM_DISPLAYCHANGE) ----
   void MouseMoved(Message& message);
   void SaveView(Message& message);  // acts on F5 only
+  // The screen or its monitors changed: each monitor gets its zoom again
+  // (ReLay), and the pointer's place then is where the moves count from.
+  void DisplayChanged(Message& message);
 
   // The first zoom cycle of every monitor, begun by PrepareWindow, and one
   // refresh of the zoom: each monitor's engine runs as many of its steps
@@ -56,8 +60,20 @@ class SaverWindow : public WindowObject {
  private:
   // The zoom whose monitor the cursor is on, when it is on one.
   void NoteCursorMonitor(POINT cursor);
+  // The engine's reports wired to the saver, and the zoom's first image
+  // (`picture` holds the start picture).
+  void PrepareZoom(MonitorZoom& zoom, HDC screen, HDC picture, const RunSettings& settings);
+  // The zooms laid out on the display's monitors as they are now: a
+  // monitor of the size it had keeps its zoom where it now stands; one of
+  // another size gets canvases by the side rule on its new size, its zoom
+  // going on from the view it showed; a new monitor gets a new zoom (seed
+  // + 1000 k), and the zooms of monitors gone are given back.
+  void ReLay();
 
   RunSettings settings_;
+  // Where the start picture was found: a monitor that comes later loads it
+  // again for its first image.
+  std::string startPicturePath_;
   std::vector<MonitorZoom> zooms_;
   // The zoom F5 saves: the one of the monitor the pointer was last on.
   size_t pointerZoom_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/framework/messages.h"
 #include "platform/framework/window_table.h"
 #include "platform/services/ansi_case.h"
+#include "platform/services/options.h"
 #include "platform/services/parse_number.h"
 #include "platform/services/shown_text.h"
 
@@ -110,6 +111,15 @@ bool ParseEvent(std::string_view token, ScriptEvent& event, std::string& error) 
     event.Path = std::string(argument);
     return true;
   }
+  if (kind == "screen") {
+    std::vector<PlatformOptions::MonitorSize> sizes;
+    if (!ParseMonitorSizes(argument, sizes)) {
+      return Fail(error, token, "expected screen:WxH or screen:WxH,WxH,...");
+    }
+    event.What = Kind::Screen;
+    for (const auto& size : sizes) event.Sizes.push_back(SIZE{size.Width, size.Height});
+    return true;
+  }
   return Fail(error, token, "unknown event");
 }
 
@@ -170,6 +180,13 @@ void Play(const ScriptEvent& event) {
                      event.Path.c_str());
       }
       break;
+    case Kind::Screen: {
+      DisplayBackend* display = CurrentDisplay();
+      if (!display || !display->ChangeMonitors(event.Sizes)) {
+        std::fprintf(stderr, "quillfathom: screen: the monitors are the window system's here\n");
+      }
+      break;
+    }
   }
 }
 

@@ -8,16 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/gdi.h"
 #include "platform/win_types.h"
 
 struct ScriptEvent {
-  enum class Kind { Wait, Key, AltKey, Move, LeftClick, RightClick, MiddleClick, Click, Shot };
+  enum class Kind {
+    Wait, Key, AltKey, Move, LeftClick, RightClick, MiddleClick, Click, Shot, Screen
+  };
   Kind What = Kind::Wait;
   uint32_t Count = 0;    // Wait: idle moments
   WPARAM Key = 0;        // Key, AltKey: the virtual-key code
   int X = 0, Y = 0;      // Move: screen position
   int ControlId = 0;     // Click
   std::string Path;      // Shot
+  // Screen (screen:WxH,WxH,...): the monitors the display changes to,
+  // side by side, the first the primary; headless only.
+  std::vector<SIZE> Sizes;
 };
 
 // Parses the whole script. False with `error` naming the first bad event.

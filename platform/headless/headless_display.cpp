@@ -10,6 +10,7 @@
 #include "platform/device/gdi.h"
 #include "platform/device/screen_fade.h"
 #include "platform/display.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/input.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -22,23 +23,27 @@ constexpr int kDefaultHeight = 768;
 class HeadlessDisplay final : public DisplayBackend {
  public:
   bool Open(const PlatformOptions& options, std::string&) override {
-    int width = options.HasScreenSize ? options.ScreenWidth : kDefaultWidth;
-    int height = options.HasScreenSize ? options.ScreenHeight : kDefaultHeight;
-    monitors_ = {RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)}};
-    const POINT centre{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)};
+    std::vector<SIZE> sizes{SIZE{options.HasScreenSize ? options.ScreenWidth : kDefaultWidth,
+                                 options.HasScreenSize ? options.ScreenHeight : kDefaultHeight}};
     for (const PlatformOptions::MonitorSize& more : options.MoreScreens) {
-      monitors_.push_back(RECT{static_cast<int16_t>(width), 0,
-                               static_cast<int16_t>(width + more.Width),
-                               static_cast<int16_t>(more.Height)});
-      width += more.Width;
-      height = std::max(height, more.Height);
+      sizes.push_back(SIZE{more.Width, more.Height});
     }
-    SetScreenSize(width, height);
+    LayOut(sizes);
     // The cursor starts at the centre of the primary.
-    InputSetCursorPosition(centre.x, centre.y);
+    InputSetCursorPosition(sizes.front().cx / 2, sizes.front().cy / 2);
     return true;
   }
   std::vector<RECT> Monitors() const override { return monitors_; }
+  // The cursor stays where it was, within the new screen.
+  bool ChangeMonitors(const std::vector<SIZE>& sizes) override {
+    if (sizes.empty()) return false;
+    LayOut(sizes);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    InputSetCursorPosition(cursor.x, cursor.y);
+    InputDisplayChanged();
+    return true;
+  }
   // Each look at an empty queue is a refresh nobody sees.
   void Pump() override { AdvanceScreenFade(); }
   bool PacedByRefresh() const override { return false; }
@@ -53,6 +58,19 @@ class HeadlessDisplay final : public DisplayBackend {
   void Close() override {}
 
  private:
+  void LayOut(const std::vector<SIZE>& sizes) {
+    monitors_.clear();
+    int width = 0;
+    int height = 0;
+    for (const SIZE& size : sizes) {
+      monitors_.push_back(RECT{static_cast<int16_t>(width), 0, static_cast<int16_t>(width + size.cx),
+                               static_cast<int16_t>(size.cy)});
+      width += size.cx;
+      height = std::max(height, static_cast<int>(size.cy));
+    }
+    SetScreenSize(width, height);
+  }
+
   std::vector<RECT> monitors_;
 };
 

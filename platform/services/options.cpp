@@ -46,23 +46,10 @@ bool MayRepeat(const std::string& name) {
   return false;
 }
 
-// WxH, or WxH,WxH,... for monitors side by side, the first the primary;
-// all of them together no wider than a screen may be.
+// All monitors together no wider than a screen may be.
 bool ParseScreen(const char* text, PlatformOptions& options) {
   std::vector<PlatformOptions::MonitorSize> sizes;
-  long long total = 0;
-  std::string_view rest(text);
-  for (;;) {
-    const size_t comma = rest.find(',');
-    uint64_t w, h;
-    if (!ParseWidthByHeight(rest.substr(0, comma), kLargestScreenSide, w, h)) return false;
-    if (w < 1 || h < 1) return false;
-    total += static_cast<long long>(w);
-    sizes.push_back({static_cast<int>(w), static_cast<int>(h)});
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  if (total > kLargestScreenSide) return false;
+  if (!ParseMonitorSizes(text, sizes)) return false;
   options.HasScreenSize = true;
   options.ScreenWidth = sizes.front().Width;
   options.ScreenHeight = sizes.front().Height;
@@ -199,4 +186,21 @@ bool ParsePlatformOptions(int argc, const char* const* argv, const char* environ
     }
   }
   return true;
+}
+
+bool ParseMonitorSizes(std::string_view text, std::vector<PlatformOptions::MonitorSize>& sizes) {
+  sizes.clear();
+  long long total = 0;
+  std::string_view rest(text);
+  for (;;) {
+    const size_t comma = rest.find(',');
+    uint64_t w, h;
+    if (!ParseWidthByHeight(rest.substr(0, comma), kLargestScreenSide, w, h)) return false;
+    if (w < 1 || h < 1) return false;
+    total += static_cast<long long>(w);
+    sizes.push_back({static_cast<int>(w), static_cast<int>(h)});
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return total <= kLargestScreenSide;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PlatformOptions {
@@ -43,6 +44,11 @@ struct PlatformOptions {
   // The names of the options given ("--seed" for --seed=7), in order.
   std::vector<std::string> Given;
 };
+
+// WxH, or WxH,WxH,... for monitors side by side, the first the primary
+// (--screen's value); false when a size is malformed or all of them
+// together are wider than a screen may be.
+bool ParseMonitorSizes(std::string_view text, std::vector<PlatformOptions::MonitorSize>& sizes);
 
 // The program's options, which the platform does not know: each argument
 // that is not the platform's goes to Take before it counts as unknown (a

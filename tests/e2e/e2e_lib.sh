@@ -12,6 +12,10 @@
 #                             (script_lib.sh, with at_exit)
 #   expect_status N WHAT      fails unless the last run ended with N
 #   expect_png FILE           fails unless FILE is a PNG image
+#   expect_zoom_alone SHOT X,Y WxH SEED STEPS
+#                             fails unless the WxH part of SHOT at X,Y is what
+#                             a run on a WxH monitor alone with SEED shows
+#                             STEPS steps in (another monitor's own zoom)
 #   left_behind               prints every file of the working directory,
 #                             hidden ones too, but the views (*.TVR)
 #   span_of FILE              its "Span X" value; empty without the deep lines
@@ -125,6 +129,15 @@ expect_png() {
   [[ -s $1 ]] || fail "no picture at $1"
   [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
     fail "$1 is no PNG file"
+}
+
+expect_zoom_alone() {
+  local shot=$1 at=$2 size=$3 seed=$4 steps=$5
+  run_saver 60 --headless --seed="$seed" --screen="$size" \
+    --input="wait:$steps shot:$E2E_HOME/alone.png key:Escape"
+  expect_status 0 "the monitor alone"
+  "$SAME_PART" "$E2E_HOME/alone.png" 0,0 "$shot" "$at" "${size/x/,}" ||
+    fail "the monitor at $at has not its own zoom, that of seed $seed alone"
 }
 
 # Waits until process PID catches SIGNAL (a number) with a handler of its

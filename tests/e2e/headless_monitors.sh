@@ -42,10 +42,7 @@ echo "the primary zooms as on its own, digit for digit: ok"
 if "$SAME_PART" "$E2E_HOME/two.png" 212,84 "$E2E_HOME/two.png" 1124,0 600,600 2>/dev/null; then
   fail "both monitors show the same zoom"
 fi
-run_saver 60 --headless --seed=1007 --screen=800x600 --input="wait:750 shot:$E2E_HOME/alone.png key:Escape"
-expect_status 0 "the second monitor alone"
-"$SAME_PART" "$E2E_HOME/alone.png" 0,0 "$E2E_HOME/two.png" 1024,0 800,600 ||
-  fail "the other monitor's zoom is not its own seeded 1000 on"
+expect_zoom_alone "$E2E_HOME/two.png" 1024,0 800x600 1007 750
 echo "the other monitor has a zoom of its own: ok"
 
 # F5 saves the view of the monitor the pointer was last on, and shows its

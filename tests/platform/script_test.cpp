@@ -13,10 +13,11 @@ TEST(ScriptTest, EveryEventForm) {
   std::vector<ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseScript("  wait:499 key:F5\tkey:Escape alt:F4 move:12,34 lclick rclick mclick "
-                          "click:101 click:-1 shot:out/a.png key:a key:9 key:F12 wait:0  ",
+                          "click:101 click:-1 shot:out/a.png key:a key:9 key:F12 wait:0  "
+                          "screen:800x600,640x480",
                           events, error))
       << error;
-  ASSERT_EQ(events.size(), 15u);
+  ASSERT_EQ(events.size(), 16u);
   EXPECT_EQ(events[0].What, Kind::Wait);
   EXPECT_EQ(events[0].Count, 499u);
   EXPECT_EQ(events[1].What, Kind::Key);
@@ -39,6 +40,10 @@ TEST(ScriptTest, EveryEventForm) {
   EXPECT_EQ(events[12].Key, '9');
   EXPECT_EQ(events[13].Key, VK_F12);
   EXPECT_EQ(events[14].Count, 0u);
+  EXPECT_EQ(events[15].What, Kind::Screen);
+  ASSERT_EQ(events[15].Sizes.size(), 2u);
+  EXPECT_EQ(events[15].Sizes[1].cx, 640);
+  EXPECT_EQ(events[15].Sizes[1].cy, 480);
 
   ASSERT_TRUE(ParseScript("", events, error));
   EXPECT_TRUE(events.empty());
@@ -63,6 +68,7 @@ TEST(ScriptTest, MalformedEventsAreRefusedByName) {
       "move:a,b",  "move:-1,2",  "move:1,2,3", "move:40000,1", "lclick:1", "rclick:",
       "mclick:x",  "click",      "click:",     "click:x",   "click:1.0",  "shot",
       "shot:",     "jump:3",     "Key:A",      "KEY:A",     "lclick2",    ":",
+      "screen",    "screen:",    "screen:0x5", "screen:8x8,", "screen:9000x9,9000x9",
   };
   for (const char* event : bad) {
     std::vector<ScriptEvent> events;
