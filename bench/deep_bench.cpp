@@ -10,16 +10,22 @@
 // `quillfathom --headless --side=600 --seed=N`, the first cycle at or below
 // each depth), or those of the folder given as the first argument. The
 // long double range is timed as well on views at a boundary point of the
-// set (z_5 = z_4, near -0.1011 + 0.9563i) at 1e-300, 1e-1000, 1e-3000 and
-// 1e-4800; `--boundary` times those alone. Run on one core (taskset -c 0)
+// set (z_5 = z_4, near -0.1011 + 0.9563i) at 1e-300, 1e-1000, 1e-3000,
+// 1e-4800 and 1e-4880, near the end of the deep range; `--boundary` times
+// those alone, `--side=N` one side alone. Run on one core (taskset -c 0)
 // for the one-core figures; with more, the deep counts are shared out over
-// up to eight threads.
+// up to eight threads and the next cycle's orbit is computed on a thread
+// of its own. `--paced` starts the steps at most 60 a second, as the saver
+// does, so that the orbit's thread has the time of a real cycle: unpaced
+// steps leave it a fraction of that, and the cycle start waits for it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/deep_arithmetic.h"
@@ -37,6 +43,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kCycles = 3;
+bool paced = false;
 constexpr const char* kDepths[] = {"1e-15", "1e-17", "1e-30", "1e-100", "1e-300", "1e-1000"};
 
 double Ms(Clock::time_point a, Clock::time_point b) {
@@ -45,8 +52,20 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 struct Figures {
   double Mean = 0, P99 = 0, Max = 0;
+  // The worst of the steps that began a cycle (the first one among them).
+  double StartMax = 0;
+  // The most processor time the engine's own thread took in a step: what
+  // the wall clock shows beyond it is waiting, for the helpers or for a
+  // processor of a busy machine.
+  double CpuMax = 0;
   int32_t Limit = 0;
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 Figures Summary(std::vector<double> times) {
   Figures f;
@@ -82,13 +101,22 @@ Figures TimedCycles(ZoomEngine& w) {
   const auto start = Clock::now();
   w.StartZoom();
   times.push_back(Ms(start, Clock::now()));
+  double startMax = times.back();
+  double cpuMax = 0;
   const int steps = kCycles * ((side - 1) / 2);
   for (int i = 0; i < steps; ++i) {
+    if (paced) std::this_thread::sleep_until(start + (i + 1) * std::chrono::microseconds(16667));
+    const bool beginsCycle = w.NextColumn + 2 >= side;
+    const double cpuBefore = ThreadCpuMs();
     const auto before = Clock::now();
     w.ZoomStep();
     times.push_back(Ms(before, Clock::now()));
+    cpuMax = std::max(cpuMax, ThreadCpuMs() - cpuBefore);
+    if (beginsCycle) startMax = std::max(startMax, times.back());
   }
   Figures f = Summary(times);
+  f.StartMax = startMax;
+  f.CpuMax = cpuMax;
   f.Limit = w.MaxIterations;
   ReleaseEngineCanvases(w);
   DeleteDrawPalette(w.DrawPalette);
@@ -168,11 +196,23 @@ void PerIteration(const SavedView& saved) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --boundary: the boundary point's views alone.
-  const bool boundaryOnly = argc > 1 && std::string(argv[1]) == "--boundary";
-  const std::filesystem::path folder = argc > 1 && !boundaryOnly
-                                           ? argv[1]
-                                           : std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
+  // --boundary: the boundary point's views alone; --paced: 60 steps a
+  // second; --side=N: that side alone.
+  bool boundaryOnly = false;
+  int onlySide = 0;
+  std::filesystem::path folder = std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--boundary") {
+      boundaryOnly = true;
+    } else if (arg == "--paced") {
+      paced = true;
+    } else if (arg.rfind("--side=", 0) == 0) {
+      onlySide = std::stoi(arg.substr(7));
+    } else {
+      folder = arg;
+    }
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("per step (ms): mean / p99 / max over the start and %d cycles; limit at the end\n",
               kCycles);
@@ -189,6 +229,7 @@ int main(int argc, char** argv) {
       std::printf("seed %u at %s (limit %d)\n", seed, depth, saved.Iterations);
       const int16_t sides[] = {600, 1000};
       for (int s = 0; s < 2; ++s) {
+        if (onlySide && sides[s] != onlySide) continue;
         const Figures f = StepsFrom(saved, sides[s], seed);
         if (reference[s] == 0) reference[s] = f.Mean;
         std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d, mean %.2fx the 80-bit engine's\n",
@@ -201,12 +242,14 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L, 1e-4800L}) {
+  for (const long double span : {1e-300L, 1e-1000L, 1e-3000L, 1e-4800L, 1e-4880L}) {
     std::printf("boundary point at %.0Le\n", span);
     for (const int16_t side : {600, 1000}) {
+      if (onlySide && side != onlySide) continue;
       const Figures f = StepsAtBoundaryPoint(span, side);
-      std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d\n", side, f.Mean, f.P99, f.Max,
-                  f.Limit);
+      std::printf("  side %4d: %7.3f / %7.3f / %7.3f, limit %d; cycle starts at most %.3f, "
+                  "the engine's thread at most %.3f ms of processor time\n",
+                  side, f.Mean, f.P99, f.Max, f.Limit, f.StartMax, f.CpuMax);
     }
   }
   return 0;

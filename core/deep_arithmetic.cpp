@@ -39,6 +39,8 @@ int32_t DeepArithmetic::OrbitLength(long double span, int32_t limit) {
   return std::max(limit, static_cast<int32_t>(std::min<int64_t>(wanted, Ceiling(span))));
 }
 
+DeepArithmetic::~DeepArithmetic() { AbandonNext(); }
+
 void DeepArithmetic::NoteLimit(int32_t limit) const {
   int32_t seen = highestLimit_.load(std::memory_order_relaxed);
   while (limit > seen && !highestLimit_.compare_exchange_weak(seen, limit)) {
@@ -57,6 +59,7 @@ bool DeepArithmetic::TakeOver(const DeepView& shown, int16_t width, int16_t heig
 
 bool DeepArithmetic::StartAt(const DeepView& view, int32_t width, int32_t height,
                              int32_t limit, PixelGrid& grid) {
+  AbandonNext();
   highestLimit_.store(limit, std::memory_order_relaxed);
   width_ = width;
   height_ = height;
@@ -96,6 +99,7 @@ void DeepArithmetic::HalveView(PixelGrid& grid, int16_t width, int16_t height,
   stepY_ = target_.SpanY / (height_ - 1);
   if (!firstServesNext_) current_ = 1 - current_;
   firstServesNext_ = false;
+  AwaitNext();
   ReferenceOrbit& orbit = orbits_[current_];
   // Only a cycle shorter than its slices leaves the orbit unfinished here.
   orbit.Finish();
@@ -137,9 +141,34 @@ void DeepArithmetic::BeginNext() {
   next.Begin(target_.CentreX, target_.CentreY, BitsForStep(std::min(stepX_, stepY_) / 2) + 2,
              OrbitLength(span, highestLimit_.load(std::memory_order_relaxed)),
              HalfDiagonal(target_), span);
+  if (runner_) {
+    runner_->Start([](void* orbit) { static_cast<ReferenceOrbit*>(orbit)->Finish(); }, &next);
+    onRunner_ = &next;
+  }
+}
+
+void DeepArithmetic::AwaitNext() {
+  if (!onRunner_) return;
+  runner_->Wait();
+  onRunner_ = nullptr;
+}
+
+void DeepArithmetic::AbandonNext() {
+  if (!onRunner_) return;
+  onRunner_->Abandon();
+  AwaitNext();
+}
+
+void DeepArithmetic::WorkAheadOn(AheadRunner* runner) {
+  // An orbit on the old runner's thread is finished there first: it is the
+  // one the next cycle takes up.
+  AwaitNext();
+  runner_ = runner;
 }
 
 void DeepArithmetic::WorkAhead() {
+  // The next orbit is the runner's until it is done.
+  if (onRunner_) return;
   ReferenceOrbit& next = orbits_[1 - current_];
   if (firstServesNext_ || !next.Started() || next.Ready()) return;
   // Spread over three quarters of a cycle's steps, so that it is done well

@@ -1,21 +1,30 @@
 // The plane arithmetic past the end of 80 bits: the view as a deep view (a
 // centre of any precision, long double spans), every pixel counted as a
 // delta from one reference orbit. The orbit a cycle counts against is
-// computed a slice per step (WorkAhead) during the cycle before, for the
-// centre of that cycle's view, which holds every view the next cycle can
-// choose: no step waits for a whole orbit. The grids it is handed carry
-// only the nearest long doubles of their views; it counts by the precise
-// view each points to.
+// computed during the cycle before, for the centre of that cycle's view,
+// which holds every view the next cycle can choose: on a thread of its own
+// where one is lent (WorkAheadOn), else a slice per step (WorkAhead). Either
+// way it is begun at a cycle's start and taken up at the next one's, the
+// same orbit to the last digit: no step waits for a whole orbit. The grids
+// it is handed carry only the nearest long doubles of their views; it
+// counts by the precise view each points to.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "core/ahead_runner.h"
 #include "core/deep_count.h"
 #include "core/plane_arithmetic.h"
 
 class DeepArithmetic : public PlaneArithmetic {
  public:
+  DeepArithmetic() = default;
+  // Stops an orbit still being computed ahead and waits for it.
+  ~DeepArithmetic() override;
+  DeepArithmetic(const DeepArithmetic&) = delete;
+  DeepArithmetic& operator=(const DeepArithmetic&) = delete;
+
   // The first deep cycle: `shown` on a width x height canvas halved about
   // the spot as HalveView does, but exactly. `limit` is the one in force.
   bool TakeOver(const DeepView& shown, int16_t width, int16_t height, int16_t spotColumn,
@@ -40,6 +49,9 @@ class DeepArithmetic : public PlaneArithmetic {
   // True once the spans are below what long double deltas can step.
   bool TooFine(const PixelGrid& grid) const override;
   void WorkAhead() override;
+  // From the next orbit begun on, each is computed on `runner`'s thread
+  // (null: a slice per step again). The runner outlives this arithmetic.
+  void WorkAheadOn(AheadRunner* runner) override;
 
   int32_t TuningCeiling() const override { return Ceiling(SmallerSpan(target_)); }
   int32_t TuningCeiling(const DeepView& view) const override {
@@ -76,6 +88,10 @@ class DeepArithmetic : public PlaneArithmetic {
   static long double SmallerSpan(const DeepView& view);
   void UseTarget(ReferenceOrbit& orbit, PixelGrid& grid);
   void BeginNext();
+  // The orbit computed ahead, once it is done; one running on the runner's
+  // thread is first abandoned (it will be begun again).
+  void AwaitNext();
+  void AbandonNext();
   // The counts' frame for `grid`: the target's own, made once a cycle, or
   // one made now for another grid.
   const DeepPixels& PixelsFor(const PixelGrid& grid, DeepPixels& other) const;
@@ -97,5 +113,8 @@ class DeepArithmetic : public PlaneArithmetic {
   // A first view's orbit serves the next view as well: no orbit is begun
   // until then.
   bool firstServesNext_ = false;
+  AheadRunner* runner_ = nullptr;
+  // The next orbit while it is on the runner's thread.
+  ReferenceOrbit* onRunner_ = nullptr;
   DeepPixels pixels_;
 };

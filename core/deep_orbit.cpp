@@ -54,6 +54,7 @@ constexpr int32_t kOrbitStopCheck = 64;
 void ReferenceOrbit::Begin(const BigReal& x, const BigReal& y, mpfr_prec_t bits, int32_t length,
                            long double deltaBound, long double span, long double epsilon) {
   epsilon_ = epsilon;
+  abandoned_.store(false, std::memory_order_relaxed);
   linearStarts_ = span < kSmallestDoubleSpan;
   x_ = x;
   y_ = y;
@@ -96,7 +97,8 @@ bool ReferenceOrbit::Advance(int32_t iterations) {
       // A stopped orbit ends where it is: short, but an orbit like any
       // other, so that nothing counted against it reads past its end.
       if (n >= length_ || lr * lr + li * li >= 4 ||
-          (n % kOrbitStopCheck == 0 && n > 0 && CountingStopRequested())) {
+          (n % kOrbitStopCheck == 0 && n > 0 &&
+           (abandoned_.load(std::memory_order_relaxed) || CountingStopRequested()))) {
         phase_ = Phase::kTables;
         break;
       }

@@ -6,6 +6,7 @@
 // begins the orbit for a coming view and advances it a little per step.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,10 @@ class ReferenceOrbit {
     while (!Advance(1 << 20)) {
     }
   }
+  // Ends the orbit at its next look at the stop request, from any thread:
+  // an orbit that will never be counted against, still being computed on
+  // a thread of its own. Begin clears it.
+  void Abandon() { abandoned_.store(true, std::memory_order_relaxed); }
   bool Ready() const { return phase_ == Phase::kReady; }
   bool Started() const { return phase_ != Phase::kIdle; }
 
@@ -122,6 +127,7 @@ class ReferenceOrbit {
   void BuildLinearStart();
 
   Phase phase_ = Phase::kIdle;
+  std::atomic<bool> abandoned_{false};
   BigReal x_, y_;
   int32_t length_ = 0;
   long double deltaBound_ = 0;

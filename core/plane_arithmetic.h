@@ -16,6 +16,7 @@
 
 #include "core/escape_time.h"
 
+class AheadRunner;
 struct DeepView;
 
 // The range the iteration tuning keeps the limit in while 80 bits hold the
@@ -84,6 +85,10 @@ class PlaneArithmetic {
   // A slice of work for the views to come, once per zoom step; nothing for
   // an arithmetic without state.
   virtual void WorkAhead() {}
+  // A thread to do that work on instead, from the next piece on (null:
+  // back to the slices); the runner outlives the arithmetic. Nothing the
+  // arithmetic counts differs either way.
+  virtual void WorkAheadOn(AheadRunner* /*runner*/) {}
 
   // ---- the hand-over: an arithmetic that goes on where the one before it
   // can no longer tell pixels apart ----

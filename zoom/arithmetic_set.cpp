@@ -48,6 +48,12 @@ bool ArithmeticSet::StartAt(const DeepView& view, int32_t width, int32_t height,
   return false;
 }
 
+void ArithmeticSet::WorkAheadOn(AheadRunner* runner) {
+  for (const std::unique_ptr<PlaneArithmetic>& arithmetic : owned_) {
+    arithmetic->WorkAheadOn(runner);
+  }
+}
+
 int32_t ArithmeticSet::TuningCeilingAt(const DeepView& view) const {
   return order_.size() > 1 ? order_[1]->TuningCeiling(view) : kTuningLimit;
 }

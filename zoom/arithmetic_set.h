@@ -37,6 +37,9 @@ class ArithmeticSet {
   // one; false when none does.
   bool StartAt(const DeepView& view, int32_t width, int32_t height, int32_t limit,
                PixelGrid& grid);
+  // Lends `runner` (null: none) to every arithmetic of the set for its work
+  // ahead; it outlives the set.
+  void WorkAheadOn(AheadRunner* runner);
   // The tuning's ceiling at `view` of the one after the first, which
   // StartAt chooses while no other takes such views up.
   int32_t TuningCeilingAt(const DeepView& view) const;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/services/workers.h"
 
 int16_t FirstSquareSide(int16_t width, int16_t height) {
   const int16_t shorter = width < height ? width : height;
@@ -42,6 +43,8 @@ ZoomEngine::ZoomEngine(const EngineSetup& setup) {
   // A fill pass computes at most three pixels per entry.
   counts_.assign(3 * entries, 0);
   pending_.assign(3 * entries, PixelAt{});
+  // On one processor the slices of the steps leave it to the counts.
+  if (ProcessorCount() > 1) arithmetics_.WorkAheadOn(&ahead_);
   SetFirstZoomState();
 }
 

@@ -25,6 +25,7 @@
 #include "core/plane_arithmetic.h"
 #include "core/render_picture.h"
 #include "platform/device/gdi.h"
+#include "zoom/ahead_thread.h"
 #include "zoom/arithmetic_set.h"
 #include "zoom/count_peak.h"
 #include "zoom/count_pool.h"
@@ -218,6 +219,9 @@ class ZoomEngine {
   // TargetView and its steps from the arithmetic's grid.
   void SetTarget(const PixelGrid& grid);
 
+  // Where the arithmetics work ahead when a second processor is free;
+  // made before them, so that it outlives them.
+  AheadThread ahead_;
   ArithmeticSet arithmetics_;
   // The arithmetic's precise view of TargetView, when it keeps one.
   const DeepView* precise_ = nullptr;
