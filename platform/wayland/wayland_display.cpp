@@ -116,6 +116,10 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   void PlacePointer();
   void StartWherePointerIs();
   bool RealPosition(wl_surface* surface, double x, double y, int& realX, int& realY) const;
+  ScreenPlacement PixelsPerPoint(const CoverSurface& on, double& perPointX,
+                                 double& perPointY) const;
+  // The last report judged is the one now.
+  void JudgedHere();
   void Reanchor();
 
   // Set as the globals are bound; the rooms below see them.
@@ -137,6 +141,11 @@ class WaylandDisplay final : public DisplayBackend, private SeatOwner {
   wl_surface* pointerSurface_ = nullptr;
   double pointerX_ = 0;
   double pointerY_ = 0;
+  // The last report judged: a crossing to another output is measured from
+  // it in the desktop's layout.
+  wl_surface* judgedSurface_ = nullptr;
+  double judgedX_ = 0;
+  double judgedY_ = 0;
   PointerAnchor anchor_;
   // Until then the pointer's reports only anchor.
   std::chrono::steady_clock::time_point settledAt_{};
@@ -273,6 +282,7 @@ void WaylandDisplay::StartWherePointerIs() {
   if (!pointerSurface_ || !RealPosition(pointerSurface_, pointerX_, pointerY_, realX, realY)) return;
   cursorX_ = realX;
   cursorY_ = realY;
+  JudgedHere();
   InputSetCursorPosition(realX, realY);
   anchor_.Reset(realX, realY);
   int x = 0;
@@ -302,6 +312,12 @@ bool WaylandDisplay::LayOut() {
   if (changed) {
     monitors_ = std::move(monitors);
     SetScreenSize(layout.Width, layout.Height);
+    // A crossing measured in the desktop's layout may take the cursor
+    // beyond the screen's edges (outputs stacked in the desktop stand side
+    // by side on the screen), as far as the screen is wide or high.
+    auto within = [](int v) { return static_cast<int16_t>(std::clamp(v, -32767, 32767)); };
+    InputSetDesktopArea(RECT{within(-layout.Width), within(-layout.Height),
+                             within(2 * layout.Width), within(2 * layout.Height)});
     // A fade's presents keep to the zoom's steps: at most 60 a second.
     const CoverSurface* primary = covers_.Primary();
     const int64_t refresh = RefreshMicroseconds(primary ? primary->On : nullptr);
@@ -468,6 +484,16 @@ void WaylandDisplay::PointerAt(wl_surface* surface, double x, double y) {
   pointerY_ = y;
 }
 
+// The screen's pixels per logical point on `on`, which shows a part.
+ScreenPlacement WaylandDisplay::PixelsPerPoint(const CoverSurface& on, double& perPointX,
+                                               double& perPointY) const {
+  const RECT& part = on.Shown->Part();
+  const ScreenPlacement place = PlacePart(on, part.right - part.left, part.bottom - part.top);
+  perPointX = static_cast<double>(place.BufferWidth) / on.Width;
+  perPointY = static_cast<double>(place.BufferHeight) / on.Height;
+  return place;
+}
+
 // The pointer's place on the screen: its position on a cover mapped into
 // that cover's part; false when the surface is none of the covers, or
 // shows none of the screen.
@@ -475,18 +501,25 @@ bool WaylandDisplay::RealPosition(wl_surface* surface, double x, double y, int& 
                                   int& realY) const {
   const CoverSurface* on = covers_.Of(surface);
   if (!on || on->Width <= 0 || on->Height <= 0 || !on->Shown->HasPart()) return false;
+  double perPointX = 0;
+  double perPointY = 0;
+  const ScreenPlacement place = PixelsPerPoint(*on, perPointX, perPointY);
   const RECT& part = on->Shown->Part();
-  const ScreenPlacement place = PlacePart(*on, part.right - part.left, part.bottom - part.top);
-  const double perPointX = static_cast<double>(place.BufferWidth) / on->Width;
-  const double perPointY = static_cast<double>(place.BufferHeight) / on->Height;
   realX = part.left + static_cast<int>(std::floor(x * perPointX)) - place.OffsetX;
   realY = part.top + static_cast<int>(std::floor(y * perPointY)) - place.OffsetY;
   return true;
 }
 
+void WaylandDisplay::JudgedHere() {
+  judgedSurface_ = pointerSurface_;
+  judgedX_ = pointerX_;
+  judgedY_ = pointerY_;
+}
+
 // The pointer's last report where it is now, in the layout as it is now:
 // no move, only the anchor.
 void WaylandDisplay::Reanchor() {
+  JudgedHere();
   anchor_.Reset(cursorX_, cursorY_);
   int realX = 0;
   int realY = 0;
@@ -509,6 +542,22 @@ void WaylandDisplay::PlacePointer() {
   int realX = 0;
   int realY = 0;
   if (!RealPosition(pointerSurface_, pointerX_, pointerY_, realX, realY)) return;
+  // A crossing from one output to another moves the cursor as far as the
+  // desktop measures: outputs side by side on the screen may stand
+  // otherwise in the desktop (stacked, at other heights or scales), and
+  // their parts' places would make a jump of a small move.
+  const CoverSurface* on = covers_.Of(pointerSurface_);
+  const CoverSurface* from = covers_.Of(judgedSurface_);
+  if (anchor_.Anchored() && from && on != from && on->On->Width > 0 && from->On->Width > 0) {
+    double perPointX = 0;
+    double perPointY = 0;
+    PixelsPerPoint(*on, perPointX, perPointY);
+    const double dx = on->On->X + pointerX_ - (from->On->X + judgedX_);
+    const double dy = on->On->Y + pointerY_ - (from->On->Y + judgedY_);
+    anchor_.Reset(cursorX_ + static_cast<int>(std::lround(dx * perPointX)),
+                  cursorY_ + static_cast<int>(std::lround(dy * perPointY)));
+  }
+  JudgedHere();
   int x = 0;
   int y = 0;
   anchor_.Place(realX, realY, x, y);

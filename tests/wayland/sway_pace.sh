@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The zoom's pace on headless sway is 60 steps a second by the clock: through
-# the saver's own backend at 60 Hz and with the first output at 144 Hz, and
-# through SDL on XWayland (the X11 pace), alike. Each run saves its view
-# with F5 twice, five seconds apart; a headless run of the same seed and side
-# finds how many steps each saved view is (the zoom is the same step for
-# step), and the steps between them over the time between the keys is the
-# pace. The precise figure is printed; the check is loose, for a shared
-# machine.
+# the saver's own backend at 60 Hz and with the first output at 144 Hz (both
+# outputs zooming), and through SDL on XWayland (the X11 pace), alike. Each
+# run saves its view with F5 twice, five seconds apart (ten at 144 Hz, whose
+# pace is held to 2%); a headless run of the same seed and side finds how
+# many steps each saved view is (the zoom is the same step for step), and
+# the steps between them over the time between the keys is the pace. The
+# precise figures are printed; the checks are loose elsewhere, for a shared
+# machine, and the own backend's pace is within 20% of the X11 one.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
 require_tools Xwayland
@@ -62,7 +63,7 @@ pace_of() {
   local first last n
   first=$(now)
   as_user wtype -k F5
-  sleep "$span_seconds"
+  sleep "${2:-$span_seconds}"
   last=$(now)
   as_user wtype -k F5
   for ((n = 0; n < 50; n++)); do
@@ -78,20 +79,25 @@ pace_of() {
   awk -v n=$((to - from)) -v a="$first" -v b="$last" 'BEGIN { printf "%.2f\n", n / ((b - a) / 1e9) }'
 }
 
-# One run's pace, printed and checked.
+# One run's pace, printed and checked to be 60 within `within` (a fraction),
+# over a span of `seconds`; PACE is the figure.
 check_pace() {
-  local pace
-  pace=$(pace_of "$1") || exit 1
-  echo "$1: $pace steps a second"
-  awk -v p="$pace" 'BEGIN { exit !(p > 54 && p < 66) }' || fail "$1: $pace steps a second, not 60"
+  local within=${2:-0.1} seconds=${3:-$span_seconds}
+  PACE=$(pace_of "$1" "$seconds") || exit 1
+  echo "$1: $PACE steps a second"
+  awk -v p="$PACE" -v w="$within" 'BEGIN { exit !(p > 60 * (1 - w) && p < 60 * (1 + w)) }' ||
+    fail "$1: $PACE steps a second, not 60 within $within"
 }
 
 SAVER_ENV=()
 check_pace "own backend, 60 Hz"
+own=$PACE
 display=$(xwayland_display)
 [[ -n $display ]] || fail "sway started no XWayland"
 SAVER_ENV=(DISPLAY="$display" SDL_VIDEODRIVER=x11 "${SDL_LEAKS_UNCHECKED[@]}")
 check_pace "SDL on XWayland"
+awk -v a="$own" -v b="$PACE" 'BEGIN { exit !(a / b > 0.8 && a / b < 1.2) }' ||
+  fail "the own backend's pace $own is not within 20% of the X11 pace $PACE"
 as_user SWAYSOCK="$SWAY_IPC" swaymsg output HEADLESS-1 mode 1280x800@144Hz >/dev/null
 SAVER_ENV=()
-check_pace "own backend, 144 Hz"
+check_pace "own backend, 144 Hz" 0.02 10
