@@ -3,7 +3,8 @@
 // of core/escape_time.h, points counted two at a time in the paired loop.
 // It keeps no state; one object serves any number of grids and threads. A
 // class that counts otherwise (one point at a time, scripted) may derive
-// from it and keep its view operations.
+// from it and keep its view operations; one whose counts must come in
+// order answers false to SharesCounts.
 #pragma once
 
 #include "core/plane_arithmetic.h"
@@ -19,6 +20,14 @@ class ExactArithmetic : public PlaneArithmetic {
   void HalveView(PixelGrid& grid, int16_t width, int16_t height, int16_t spotColumn,
                  int16_t spotRow) override;
   bool TooFine(const PixelGrid& grid) const override;
+  // A refresh of a canvas up to this wide runs one step, whose passes one
+  // thread counts in time; a wider one runs several steps a refresh, each
+  // with a column of a whole screen's height.
+  static constexpr int32_t kWidestOneThreadCanvas = 1249;
+  bool SharesCounts(int32_t canvasWidth) const override {
+    return canvasWidth > kWidestOneThreadCanvas;
+  }
+  bool CountsFromGridAlone() const override { return true; }
 };
 
 // Pixel steps of fewer units in the last place than this no longer give

@@ -118,10 +118,14 @@ class PlaneArithmetic {
   virtual int32_t TuningWalkRows(int32_t /*canvasHeight*/) const { return INT32_MAX; }
   // Whether the counts of the passes over a canvas this wide are worth
   // sharing out over threads. Sharing only splits the work: the counts are
-  // the same either way. The exact arithmetic's are cheap even on a whole
-  // screen: shared out on a busy machine, waiting for a helper that had
-  // lost its core made the worst whole-screen refreshes slower.
+  // the same either way.
   virtual bool SharesCounts(int32_t /*canvasWidth*/) const { return false; }
+  // Whether a count reads nothing but the grid and pixels it is handed (no
+  // state of the arithmetic's, no view kept elsewhere), so that a thread
+  // may still finish one after the engine has moved on. Then a shared-out
+  // pass never waits for a helper that lost its core: the part it took is
+  // counted again on the engine's thread (zoom/count_pool.h).
+  virtual bool CountsFromGridAlone() const { return false; }
   // Whether the spot search starts from the highest count the column
   // passes noted (CountPeak) rather than from chance.
   virtual bool SpotFollowsPeak() const { return false; }

@@ -1,54 +1,91 @@
-// Threads that share out one list of counts, where counts are dear (the
-// deep ones, which reach tens of thousands) or many (a column of a whole
-// screen, several columns a refresh): the caller and its helpers take parts
-// from one counter, and Run returns once every part is done. The helpers are
-// made once and wait between runs, so a run allocates nothing; counts are
-// independent, so the results are the same however the parts fell.
+// Threads that share out one line or list of counts, where counts are dear
+// (the deep ones, which reach tens of thousands) or many (a column of a
+// whole screen, several columns a refresh): the caller and its helpers take
+// parts from one counter, each counting into a row of results of its own,
+// and the caller gathers them once every part is done. The helpers are made
+// once and wait between runs, and every buffer is sized when the pool is
+// made, so a run allocates nothing; counts are independent, so the results
+// are the same however the parts fell.
 //
-// A run waits for the parts, not for the helpers: on a busy machine a
-// helper may wake after the caller has done every part itself, and then
-// finds none left, even if the next run has begun by then.
+// A run waits for the parts, not for the helpers: a helper that wakes after
+// the caller did every part itself finds none left. Where the arithmetic's
+// counts read nothing but the run's own copy of its grid and pixels
+// (PlaneArithmetic::CountsFromGridAlone), the caller does not even wait for
+// a part a helper has taken: it counts that part again itself, so a helper
+// that lost its core on a busy machine costs at most one part, never the
+// column. A helper late with such a part finishes it into the run's slot,
+// which no later run uses until the helper has let it go.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "core/plane_arithmetic.h"
+
+// What one run counts: the pixels of `line`, or pixels[0 ... n-1] when
+// `pixels` is set (then `line` is unused), by `arithmetic` under `limit`.
+struct CountWork {
+  const PlaneArithmetic* arithmetic = nullptr;
+  PixelGrid grid{};
+  PixelLine line{};
+  const PixelAt* pixels = nullptr;
+  int32_t n = 0;
+  int32_t limit = 0;
+};
+
 class CountPool {
  public:
-  // `threads` in all, the caller's among them; 1 makes no helper.
-  explicit CountPool(int threads);
+  // `threads` in all, the caller's among them (1 makes no helper); a run of
+  // more than `mostPixels` pixels is counted on the caller alone.
+  CountPool(int threads, int32_t mostPixels);
   ~CountPool();
   CountPool(const CountPool&) = delete;
   CountPool& operator=(const CountPool&) = delete;
 
   int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
-  // job(context, part) for part = 0 ... parts - 1.
-  void Run(int parts, void (*job)(void*, int), void* context);
+  // The counts of `work` into counts[0 ... work.n - 1], in parts of
+  // `partPixels` pixels.
+  void Count(const CountWork& work, int32_t partPixels, int32_t* counts);
 
  private:
-  // One run as a thread took it up.
-  struct RunOf {
-    uint32_t generation;
-    int parts;
-    void (*job)(void*, int);
-    void* context;
+  // A run and what its threads write, kept until no helper holds it.
+  struct Slot {
+    CountWork work;
+    std::vector<PixelAt> pixels;  // the run's own copy of work.pixels
+    int32_t partPixels = 0;
+    int parts = 0;
+    bool countAgain = false;  // the caller counts taken parts again
+    std::atomic<int> next{0};
+    // Per part: the thread whose results hold it, -1 while none.
+    std::unique_ptr<std::atomic<int>[]> doneBy;
+    std::atomic<int> unfinished{0};
+    // Thread t's counts of the whole run at t * capacity.
+    std::vector<int32_t> results;
+    // Helpers inside the run: taken under mutex_, so a slot found free
+    // there stays free until it is handed out; let go without it.
+    std::atomic<int> held{0};
   };
-  void Help();
-  // Parts of `run` while there are any left and no later run has begun.
-  void TakeParts(const RunOf& run);
+  static constexpr int kSlots = 4;
 
+  void Help(int thread);
+  // Parts of `slot` while there are any left to take.
+  void TakeParts(Slot& slot, int thread);
+  void CountPart(Slot& slot, int part, int thread);
+  // Marks `part` done by `thread` unless another thread was first.
+  void Finish(Slot& slot, int part, int thread);
+
+  const int32_t capacity_;
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
-  RunOf run_{};  // the latest, under mutex_
+  Slot slots_[kSlots];
+  Slot* current_ = nullptr;  // the latest run, under mutex_
+  uint64_t generation_ = 0;  // runs begun, under mutex_
   bool stopping_ = false;
-  // The run's generation in the high half, the next part to take in the
-  // low one: a part is only ever taken for the run it belongs to.
-  std::atomic<uint64_t> next_{0};
-  int done_ = 0;  // parts done in the latest run, under mutex_
 };

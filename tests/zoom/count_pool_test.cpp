@@ -1,9 +1,14 @@
-// The count pool: every part of a run done once, by the run it belongs to,
-// however late a helper wakes; and on every thread in the long double
-// precision of the engine's.
+// The count pool: every pixel of a run counted and gathered once, for the
+// run it belongs to, however late a helper wakes; on every thread in the
+// long double precision of the engine's; and a helper that stops in the
+// middle of a part holds the caller up only where the arithmetic's counts
+// need the engine to wait.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/full_precision.h"
@@ -11,48 +16,167 @@
 
 namespace {
 
-struct Tally {
-  std::vector<std::atomic<int>> done;
-  std::atomic<int> run{0};
-  std::atomic<int> wrongRun{0};
-  std::atomic<int> imprecise{0};
-  explicit Tally(int parts) : done(static_cast<size_t>(parts)) {}
-};
+constexpr int32_t kWidth = 64;
+constexpr int32_t kMostPixels = 200;
 
-// Each run's parts record its number: a part done for a run that has
-// returned shows as a wrong run, or as a part done twice.
-struct Job {
-  Tally* tally;
-  int run;
-};
-
-void DoPart(void* context, int part) {
-  const Job& job = *static_cast<const Job*>(context);
-  if (job.run != job.tally->run) ++job.tally->wrongRun;
-  if (!CountsAtFullPrecision()) ++job.tally->imprecise;
-  ++job.tally->done[static_cast<size_t>(part)];
+// A pixel's "count" names the pixel and the run, so a count made for
+// another run or put in the wrong place shows.
+int32_t CountOf(int32_t column, int32_t row, int32_t run) {
+  return (run * kWidth + column) * kWidth + row;
 }
 
-TEST(CountPool, EachRunDoesEachOfItsPartsOnce) {
-  constexpr int kMostParts = 67;
-  Tally tally(kMostParts);
-  CountPool pool(4);
-  EXPECT_EQ(pool.Threads(), 4);
-  // Short runs back to back, one part up to many per thread, so that
-  // helpers are often still waking for a run that is over.
-  for (int run = 1; run <= 3000; ++run) {
-    const int parts = 1 + run % kMostParts;
-    for (std::atomic<int>& d : tally.done) d = 0;
-    tally.run = run;
-    Job job{&tally, run};
-    pool.Run(parts, DoPart, &job);
-    for (int part = 0; part < kMostParts; ++part) {
-      ASSERT_EQ(tally.done[static_cast<size_t>(part)], part < parts ? 1 : 0)
-          << "run " << run << ", part " << part;
+// Counts by CountOf, tallying each pixel; threads other than the caller's
+// stop inside a part while `stall` holds, until it is lifted.
+class TallyArithmetic final : public PlaneArithmetic {
+ public:
+  explicit TallyArithmetic(bool alone) : alone_(alone), tally_(kWidth * kWidth) {}
+
+  int32_t CountLine(const PixelGrid& grid, const PixelLine& line, int32_t, bool,
+                    int32_t* counts) const override {
+    for (int32_t k = 0; k < line.Count; ++k) {
+      counts[k] = Count(grid, line.Column + k * line.ColumnStep, line.Row + k * line.RowStep);
     }
+    return line.Count;
   }
-  EXPECT_EQ(tally.wrongRun, 0);
-  EXPECT_EQ(tally.imprecise, 0);
+  void CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n, int32_t,
+                   int32_t* counts) const override {
+    for (int32_t k = 0; k < n; ++k) counts[k] = Count(grid, pixels[k].Column, pixels[k].Row);
+  }
+  ComplexPoint PixelPoint(const PixelGrid&, int32_t, int32_t) const override { return {}; }
+  void Restart(const PixelGrid&) override {}
+  void HalveView(PixelGrid&, int16_t, int16_t, int16_t, int16_t) override {}
+  bool TooFine(const PixelGrid&) const override { return false; }
+  bool CountsFromGridAlone() const override { return alone_; }
+
+  // The run travels in the grid, as a view would.
+  static PixelGrid GridOfRun(int32_t run) {
+    return PixelGrid{ViewRect{}, static_cast<long double>(run), 0, nullptr};
+  }
+  void Clear() {
+    for (std::atomic<int>& t : tally_) t = 0;
+  }
+  int Tally(int32_t column, int32_t row) const { return tally_[column * kWidth + row]; }
+
+  std::thread::id caller = std::this_thread::get_id();
+  mutable std::atomic<int> imprecise{0};
+  mutable std::atomic<int> stalled{0};
+  void Stall() { stall_ = true; }
+  void Lift() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stall_ = false;
+    }
+    lifted_.notify_all();
+  }
+
+ private:
+  int32_t Count(const PixelGrid& grid, int32_t column, int32_t row) const {
+    if (!CountsAtFullPrecision()) ++imprecise;
+    if (std::this_thread::get_id() != caller) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stall_) {
+        ++stalled;
+        lifted_.wait(lock, [&] { return !stall_; });
+      }
+    }
+    ++tally_[column * kWidth + row];
+    return CountOf(column, row, static_cast<int32_t>(grid.StepX));
+  }
+
+  const bool alone_;
+  mutable std::vector<std::atomic<int>> tally_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable lifted_;
+  bool stall_ = false;
+};
+
+// Run `run` over a line down column run % kWidth, or over a list of
+// pixels along a diagonal; n pixels.
+struct RunOf {
+  CountWork work;
+  std::vector<PixelAt> pixels;
+};
+RunOf MakeRun(const TallyArithmetic& arithmetic, int32_t run, int32_t n) {
+  RunOf r;
+  r.work.arithmetic = &arithmetic;
+  r.work.grid = TallyArithmetic::GridOfRun(run);
+  r.work.n = n;
+  r.work.limit = 50;
+  if (run % 2) {
+    for (int32_t k = 0; k < n; ++k) r.pixels.push_back(PixelAt{k % kWidth, (k / kWidth + k) % kWidth});
+    r.work.pixels = r.pixels.data();
+  } else {
+    r.work.line = PixelLine{run % kWidth, 0, 0, 1, n};
+  }
+  return r;
+}
+
+// The counts a run must give, with a sentinel after them.
+void ExpectCounts(const RunOf& r, int32_t run, const std::vector<int32_t>& counts) {
+  for (int32_t k = 0; k < r.work.n; ++k) {
+    const int32_t column = r.work.pixels ? r.pixels[k].Column : r.work.line.Column;
+    const int32_t row = r.work.pixels ? r.pixels[k].Row : k;
+    ASSERT_EQ(counts[k], CountOf(column, row, run)) << "run " << run << ", pixel " << k;
+  }
+  ASSERT_EQ(counts[r.work.n], -7) << "run " << run << " wrote past its counts";
+}
+
+TEST(CountPool, EachPixelOfEachRunCountedOnceAndInPlace) {
+  // Short runs back to back, one part up to many per thread, so that
+  // helpers are often still waking for a run that is over; with counts
+  // that need the engine to wait, each pixel is counted exactly once.
+  for (const bool alone : {false, true}) {
+    TallyArithmetic arithmetic(alone);
+    CountPool pool(4, kMostPixels);
+    EXPECT_EQ(pool.Threads(), 4);
+    std::vector<int32_t> counts(kMostPixels + 1);
+    for (int32_t run = 1; run <= 2000; ++run) {
+      const int32_t n = 1 + run % kWidth;
+      const RunOf r = MakeRun(arithmetic, run, n);
+      arithmetic.Clear();
+      std::fill(counts.begin(), counts.end(), -7);
+      pool.Count(r.work, 3, counts.data());
+      ExpectCounts(r, run, counts);
+      if (!alone && !r.work.pixels) {
+        for (int32_t k = 0; k < n; ++k) ASSERT_EQ(arithmetic.Tally(run % kWidth, k), 1);
+      }
+    }
+    EXPECT_EQ(arithmetic.imprecise, 0);
+  }
+}
+
+TEST(CountPool, RunLargerThanThePoolIsCountedOnTheCaller) {
+  TallyArithmetic arithmetic(true);
+  CountPool pool(4, 16);
+  const RunOf r = MakeRun(arithmetic, 2, 40);
+  std::vector<int32_t> counts(41, -7);
+  pool.Count(r.work, 3, counts.data());
+  ExpectCounts(r, 2, counts);
+}
+
+TEST(CountPool, StoppedHelpersDoNotHoldTheCallerWhereCountsStandAlone) {
+  TallyArithmetic arithmetic(true);
+  CountPool pool(4, kMostPixels);
+  arithmetic.Stall();
+  std::vector<int32_t> counts(kMostPixels + 1);
+  // Every helper stops inside the first part it takes and keeps its run's
+  // slot; the runs go on without them, on the caller, each complete.
+  for (int32_t run = 1; run <= 200; ++run) {
+    const RunOf r = MakeRun(arithmetic, run, 60);
+    std::fill(counts.begin(), counts.end(), -7);
+    pool.Count(r.work, 4, counts.data());
+    ExpectCounts(r, run, counts);
+  }
+  EXPECT_GE(arithmetic.stalled, 1);
+  // Let go, the helpers finish their old parts into their old runs' slots
+  // and take part again.
+  arithmetic.Lift();
+  for (int32_t run = 201; run <= 400; ++run) {
+    const RunOf r = MakeRun(arithmetic, run, 60);
+    std::fill(counts.begin(), counts.end(), -7);
+    pool.Count(r.work, 4, counts.data());
+    ExpectCounts(r, run, counts);
+  }
 }
 
 }  // namespace

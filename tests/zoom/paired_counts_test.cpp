@@ -63,8 +63,9 @@ std::string CanvasDifference(HDC a, HDC b, int width, int height) {
 
 TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
   // An even and an odd side (whose last row is a pair's single), through
-  // the six scheduled cycles and tuned ones after them, and a whole-screen
-  // canvas's column of a few rows.
+  // the six scheduled cycles and tuned ones after them; and a canvas wide
+  // enough that the paired counts are shared out over the counting threads
+  // while the single ones are made in order on one.
   const struct {
     int16_t width, height;
   } cases[] = {{64, 64}, {61, 61}, {1280, 48}};
@@ -74,6 +75,7 @@ TEST_F(PairedCountsTest, WholeCyclesMatchCountingOneByOne) {
     Engine<TableCounted> single(c.width, c.height);
     ZoomEngine& p = paired.engine;
     TableCounted& s = single.engine;
+    EXPECT_EQ(p.Arithmetic().SharesCounts(c.width), c.width > 1249);
     DrawTargetView(p, 60);
     DrawTargetView(s, 60);
     // Both engines draw the same random spots.
