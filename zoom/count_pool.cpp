@@ -7,6 +7,12 @@
 
 namespace {
 
+// Each helper woken costs some microseconds of processor time for the
+// switches into it and back; a run wakes one per this many iterations its
+// pixels may take at most (pixels times limit), so a short column is left
+// to fewer helpers, or to the caller alone.
+constexpr int64_t kIterationsPerHelper = 100000;
+
 void CountOnCaller(const CountWork& work, int32_t* counts) {
   if (work.pixels) {
     work.arithmetic->CountPixels(work.grid, work.pixels, work.n, work.limit, counts);
@@ -98,7 +104,10 @@ void CountPool::Help(int thread) {
 void CountPool::Count(const CountWork& work, int32_t partPixels, int32_t* counts) {
   const int32_t part = std::max<int32_t>(partPixels, 1);
   const int parts = static_cast<int>((work.n + part - 1) / part);
-  if (helpers_.empty() || parts <= 1 || work.n > capacity_) {
+  const int64_t wanted = std::min<int64_t>(
+      {static_cast<int64_t>(helpers_.size()), parts - 1,
+       int64_t{work.n} * work.limit / kIterationsPerHelper});
+  if (wanted <= 0 || work.n > capacity_) {
     CountOnCaller(work, counts);
     return;
   }
@@ -133,7 +142,7 @@ void CountPool::Count(const CountWork& work, int32_t partPixels, int32_t* counts
     CountOnCaller(work, counts);
     return;
   }
-  wake_.notify_all();
+  for (int64_t i = 0; i < wanted; ++i) wake_.notify_one();
   TakeParts(*slot, 0);
   if (slot->countAgain) {
     // Parts taken and not done yet: counted here rather than waited for.

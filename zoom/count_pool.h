@@ -7,6 +7,10 @@
 // made, so a run allocates nothing; counts are independent, so the results
 // are the same however the parts fell.
 //
+// A run wakes only as many helpers as its work is worth (each wake-up
+// costs the processor some microseconds): none for a short column, all of
+// them for deep counts.
+//
 // A run waits for the parts, not for the helpers: a helper that wakes after
 // the caller did every part itself finds none left. Where the arithmetic's
 // counts read nothing but the run's own copy of its grid and pixels

@@ -60,6 +60,7 @@ class TallyArithmetic final : public PlaneArithmetic {
   std::thread::id caller = std::this_thread::get_id();
   mutable std::atomic<int> imprecise{0};
   mutable std::atomic<int> stalled{0};
+  mutable std::atomic<int> offCaller{0};
   void Stall() { stall_ = true; }
   void Lift() {
     {
@@ -73,6 +74,7 @@ class TallyArithmetic final : public PlaneArithmetic {
   int32_t Count(const PixelGrid& grid, int32_t column, int32_t row) const {
     if (!CountsAtFullPrecision()) ++imprecise;
     if (std::this_thread::get_id() != caller) {
+      ++offCaller;
       std::unique_lock<std::mutex> lock(mutex_);
       if (stall_) {
         ++stalled;
@@ -101,7 +103,8 @@ RunOf MakeRun(const TallyArithmetic& arithmetic, int32_t run, int32_t n) {
   r.work.arithmetic = &arithmetic;
   r.work.grid = TallyArithmetic::GridOfRun(run);
   r.work.n = n;
-  r.work.limit = 50;
+  // A limit that makes each run worth every helper.
+  r.work.limit = 1000000;
   if (run % 2) {
     for (int32_t k = 0; k < n; ++k) r.pixels.push_back(PixelAt{k % kWidth, (k / kWidth + k) % kWidth});
     r.work.pixels = r.pixels.data();
@@ -145,13 +148,25 @@ TEST(CountPool, EachPixelOfEachRunCountedOnceAndInPlace) {
   }
 }
 
-TEST(CountPool, RunLargerThanThePoolIsCountedOnTheCaller) {
-  TallyArithmetic arithmetic(true);
-  CountPool pool(4, 16);
-  const RunOf r = MakeRun(arithmetic, 2, 40);
-  std::vector<int32_t> counts(41, -7);
-  pool.Count(r.work, 3, counts.data());
-  ExpectCounts(r, 2, counts);
+TEST(CountPool, RunsTooLargeOrTooShortForHelpersAreCountedOnTheCaller) {
+  const struct {
+    const char* name;
+    int32_t capacity, n, limit;
+  } cases[] = {
+      {"more pixels than the pool holds", 16, 40, 1000000},
+      {"too few iterations to be worth waking a helper", 100, 60, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TallyArithmetic arithmetic(true);
+    CountPool pool(4, c.capacity);
+    RunOf r = MakeRun(arithmetic, 2, c.n);
+    r.work.limit = c.limit;
+    std::vector<int32_t> counts(static_cast<size_t>(c.n) + 1, -7);
+    pool.Count(r.work, 3, counts.data());
+    ExpectCounts(r, 2, counts);
+    EXPECT_EQ(arithmetic.offCaller, 0);
+  }
 }
 
 TEST(CountPool, StoppedHelpersDoNotHoldTheCallerWhereCountsStandAlone) {
