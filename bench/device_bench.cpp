@@ -3,6 +3,8 @@
 // of a computed column.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/device/gdi.h"
 #include "zoom/draw_palette.h"
 
@@ -57,6 +59,49 @@ void BM_StretchCanvasToScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_StretchCanvasToScreen)->Arg(1)->Arg(250)->Unit(benchmark::kMillisecond);
+
+// A whole-screen frame as a backend presents it: a canvas of the screen's
+// size, a part of it three quarters wide stretched over the whole screen,
+// and the screen drawn into a buffer of the backend's (DrawScreenArea), as
+// the window's shared-memory surface or the locked texture gets it.
+void BM_WholeScreenFrameToBuffer(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  SetScreenSize(width, height);
+  const HPALETTE palette = BuildDrawPalette();
+  HDC screen = GetDC({});
+  HDC canvas = CreateCompatibleDC(screen);
+  const HBITMAP oldBitmap = SelectObject(canvas, CreateCompatibleBitmap(screen, width, height));
+  const HPALETTE oldCanvas = SelectPalette(canvas, palette, FALSE);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; x += 4) {
+      SetPixel(canvas, x, y, PALETTEINDEX(static_cast<WORD>((x * 7 + y * 3) & 0xFF)));
+    }
+  }
+  SelectPalette(canvas, oldCanvas, FALSE);
+  std::vector<uint32_t> buffer(static_cast<size_t>(width) * height);
+  int frame = 0;
+  for (auto _ : state) {
+    const int inset = width / 8 + (frame++ & 1);
+    const HPALETTE old = SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    StretchBlt(screen, 0, 0, width, height, canvas, inset, inset * height / width,
+               width - 2 * inset, height - 2 * inset * height / width, SRCCOPY);
+    SelectPalette(screen, old, FALSE);
+    DrawScreenArea(ScreenArea{0, 0, width, height}, buffer.data(), static_cast<size_t>(width));
+    benchmark::DoNotOptimize(buffer[buffer.size() / 2]);
+  }
+  state.SetItemsProcessed(state.iterations() * width * height);
+  DeleteObject(SelectObject(canvas, oldBitmap));
+  DeleteDC(canvas);
+  ReleaseDC({}, screen);
+  HPALETTE used = palette;
+  DeleteDrawPalette(used);
+}
+BENCHMARK(BM_WholeScreenFrameToBuffer)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // The canvas-to-canvas copy at the start of each cycle.
 void BM_BitBltCanvas(benchmark::State& state) {

@@ -160,7 +160,8 @@ BENCHMARK(BM_RealZoomAfterTuning)->Iterations(2000)->Unit(benchmark::kMillisecon
 
 // The refreshes of a whole-screen canvas (side -1) in a real zoom past the
 // tuning, each running the steps its width wants (2 at 1920, 4 at 3840)
-// with no time limit: their median, 99th percentile and worst, against the
+// and drawing the screen's changes into a buffer as a backend's present
+// does, with no time limit: their median, 99th percentile and worst, against the
 // 16.7 ms of a 60 Hz refresh. Then the same refreshes as the saver runs
 // them, within its 12 ms of work, and how many steps they managed.
 void BM_WholeScreenRefresh(benchmark::State& state) {
@@ -177,6 +178,7 @@ void BM_WholeScreenRefresh(benchmark::State& state) {
     while (w.ZoomCount < 8) w.ZoomStep();
     const int32_t steps = StepsPerRefresh(width);
     std::vector<double> unlimited, paced;
+    std::vector<uint32_t> presented(static_cast<size_t>(width) * height);
     long pacedSteps = 0;
     RefreshPace pace;
     for (auto _ : state) {
@@ -186,6 +188,13 @@ void BM_WholeScreenRefresh(benchmark::State& state) {
           pace.Run(w, steps, std::numeric_limits<double>::infinity());
         } else {
           pacedSteps += pace.Run(w, steps, kRefreshWorkSeconds);
+        }
+        // And its present, as a backend draws what changed into its buffer.
+        const ScreenChanges changes = TakeScreenChanges();
+        for (int i = 0; i < changes.Count(); ++i) {
+          const ScreenArea& a = changes[i];
+          DrawScreenArea(a, presented.data() + static_cast<size_t>(a.y) * width + a.x,
+                         static_cast<size_t>(width));
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         (turn == 0 ? unlimited : paced).push_back(ms);

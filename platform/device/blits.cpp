@@ -4,7 +4,9 @@
 // source row repeats is a copy of the row above. An index canvas shown on
 // the screen is kept converted through the screen's colours, each row
 // converted once for as long as canvas and colours stay the same (a whole
-// zoom cycle), so a frame only widens rows of screen pixels. And a stretch
+// zoom cycle), so a frame only widens rows of screen pixels, and those only
+// when they are wanted (screen_stretch.h), straight into where a backend
+// shows them. And a stretch
 // onto the screen that would draw exactly what the last one drew, onto a
 // screen nobody drew on since, draws nothing: half the steps of a zoom show
 // the same part of the same canvas again.
@@ -14,7 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/device/converted_source.h"
 #include "platform/device/device_state.h"
+#include "platform/device/screen_stretch.h"
 #include "platform/device/widen_row.h"
 
 using namespace device;
@@ -124,67 +128,6 @@ struct RgbToIndex {
   }
 };
 
-// An index surface as screen pixels, through the colours of the stretches
-// that showed it last; a row is converted when first needed. Rows lie
-// without padding, with kWidenOverread pixels more after the last.
-struct ConvertedSource {
-  const Surface* source = nullptr;
-  uint64_t generation = 0;
-  uint32_t colours[256] = {};
-  std::vector<uint32_t> rgb;
-  std::vector<uint8_t> ready;  // per row
-};
-
-// The rows of `source` that `rows` names, converted; false when memory is
-// short.
-bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32_t* colours,
-                 const std::vector<int>& rows) {
-  if (converted.source != &source || converted.generation != source.generation ||
-      std::memcmp(converted.colours, colours, sizeof converted.colours) != 0 ||
-      converted.ready.size() != static_cast<size_t>(source.height) ||
-      converted.rgb.size() !=
-          static_cast<size_t>(source.width) * source.height + kWidenOverread) {
-    try {
-      converted.rgb.assign(static_cast<size_t>(source.width) * source.height + kWidenOverread, 0);
-      converted.ready.assign(source.height, 0);
-    } catch (const std::bad_alloc&) {
-      converted.source = nullptr;
-      return false;
-    }
-    converted.source = &source;
-    converted.generation = source.generation;
-    std::memcpy(converted.colours, colours, sizeof converted.colours);
-  }
-  for (const int row : rows) {
-    if (converted.ready[row]) continue;
-    const size_t at = static_cast<size_t>(row) * source.width;
-    const uint8_t* in = source.index.data() + at;
-    uint32_t* out = converted.rgb.data() + at;
-    for (int x = 0; x < source.width; ++x) out[x] = colours[in[x]];
-    converted.ready[row] = 1;
-  }
-  return true;
-}
-
-// The conversions of the sources shown most recently, one each: zooms on
-// several monitors stretch a canvas each, in turn, and each keeps its own.
-ConvertedSource& ConversionOf(const Surface* source) {
-  constexpr size_t kSources = 4;
-  static ConvertedSource converted[kSources];
-  static uint64_t lastUse[kSources] = {};
-  static uint64_t uses = 0;
-  size_t pick = 0;
-  for (size_t i = 0; i < kSources; ++i) {
-    if (converted[i].source == source) {
-      pick = i;
-      break;
-    }
-    if (lastUse[i] < lastUse[pick]) pick = i;
-  }
-  lastUse[pick] = ++uses;
-  return converted[pick];
-}
-
 // The entry for stretches from `source`: its own, else the least recently
 // used one.
 ScreenStretch& StretchEntryOf(const Surface* source) {
@@ -197,6 +140,7 @@ ScreenStretch& StretchEntryOf(const Surface* source) {
     }
     if (s.lastUse < pick->lastUse) pick = &s;
   }
+  if (pick->source != source) Settle(*pick);
   pick->lastUse = ++d.stretchUses;
   return *pick;
 }
@@ -208,7 +152,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (rop != SRCCOPY) return FALSE;
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
   Target to, from;
-  if (!ResolveTarget(dest, to) || !ResolveTarget(source, from)) return FALSE;
+  if (!ResolveTargetAsIs(dest, to) || !ResolveTargetAsIs(source, from)) return FALSE;
+  // What is read of the screen image must hold every stretch drawn, and a
+  // stretch not drawn yet must not see its source change; what is drawn
+  // over on the screen is seen to below, once the part is known.
+  if (from.context->isScreen) SettleScreen();
+  if (!to.context->isScreen) SettleStretchesFrom(to.surface);
   // A memory context that still holds its 1x1 placeholder has no picture to
   // give: copying from it (a start picture that could not be loaded) leaves
   // the destination as it was rather than planting one stray pixel.
@@ -251,6 +200,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     return TRUE;  // nothing of it is visible
   }
   const bool straight = sw == width;
+  const int64_t x1 = firstColumn + static_cast<int64_t>(columns.size());
+  const int64_t y1 = firstRow + static_cast<int64_t>(rows.size());
+  if (to.context->isScreen) ClearScreenFor(firstColumn, firstRow, x1, y1);
+  // A canvas enlarged onto the screen (every zoom step's frame) is widened
+  // only when its pixels are wanted: straight into a backend's buffer at
+  // the next present, or into the screen image when that is read.
+  const bool defer = toScreen && toRgb && sw <= width;
 
   // Within one surface the rows read must not be ones already written.
   Surface copy;
@@ -270,8 +226,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   } else if (toRgb) {
     ConvertedSource& converted = ConversionOf(in);
     if (!ConvertRows(converted, *in, colours, rows)) return FALSE;
-    StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
-                columns, straight, sw < width, firstRow, rows, Same{});
+    if (defer) {
+      last->columns.assign(columns.begin(), columns.end());
+      last->rows.assign(rows.begin(), rows.end());
+    } else {
+      StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
+                  columns, straight, sw < width, firstRow, rows, Same{});
+    }
   } else {
     static std::vector<uint32_t> keys(1u << RgbToIndex::kBits);
     static std::vector<uint8_t> values(1u << RgbToIndex::kBits);
@@ -281,8 +242,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
                 straight, false, firstRow, rows,
                 RgbToIndex{to.palette, keys.data(), values.data()});
   }
-  NoteDrawn(to, firstColumn, firstRow, firstColumn + static_cast<int64_t>(columns.size()),
-            firstRow + static_cast<int64_t>(rows.size()));
+  NoteDrawn(to, firstColumn, firstRow, x1, y1);
   if (last) {
     last->source = from.surface;
     last->sourceGeneration = from.surface->generation;
@@ -292,9 +252,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     std::memcpy(last->colours, colours, sizeof colours);
     last->x0 = firstColumn;
     last->y0 = firstRow;
-    last->x1 = firstColumn + static_cast<int64_t>(columns.size());
-    last->y1 = firstRow + static_cast<int64_t>(rows.size());
+    last->x1 = x1;
+    last->y1 = y1;
     last->shown = true;
+    last->pending = defer;
   }
   return TRUE;
 }

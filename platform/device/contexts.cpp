@@ -1,6 +1,7 @@
 // Device contexts and device bitmaps: the screen's context, memory canvases,
 // and which bitmap sits in which context.
 #include "platform/device/device_state.h"
+#include "platform/device/screen_stretch.h"
 
 using namespace device;
 
@@ -69,6 +70,7 @@ BOOL DeleteObject(HBITMAP handle) {
   // A bitmap still selected into a context is refused, as on the desktop:
   // the context would otherwise draw on nothing.
   if (d.contexts.Get(bitmap->selectedInto)) return FALSE;
+  SettleStretchesFrom(&bitmap->surface);
   d.bitmaps.Remove(handle);
   return TRUE;
 }

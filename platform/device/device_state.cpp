@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "platform/device/screen_stretch.h"
+
 namespace device {
 namespace {
 
@@ -48,6 +50,16 @@ Device& TheDevice() {
 }
 
 bool ResolveTarget(HDC dc, Target& target) {
+  if (!ResolveTargetAsIs(dc, target)) return false;
+  if (target.context->isScreen) {
+    SettleScreen();
+  } else {
+    SettleStretchesFrom(target.surface);
+  }
+  return true;
+}
+
+bool ResolveTargetAsIs(HDC dc, Target& target) {
   Device& d = TheDevice();
   Context* context = d.contexts.Get(dc);
   if (!context) return false;

@@ -77,6 +77,14 @@ struct ScreenStretch {
   int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool shown = false;
   uint64_t lastUse = 0;
+  // Not drawn into the screen image yet: its rows are widened from the
+  // source's conversion when they are wanted, into the screen image or
+  // straight into a backend's buffer (screen_stretch.h). While it is
+  // pending nothing else is drawn over its part and its source stays as it
+  // was.
+  bool pending = false;
+  std::vector<int> columns;  // the source column of each of x0 ... x1-1
+  std::vector<int> rows;     // the source row of each of y0 ... y1-1
 };
 
 struct Device {
@@ -92,7 +100,8 @@ struct Device {
   uint64_t screenRepeats = 0;
   // The latest stretch onto the screen from each of the last few sources
   // (one per monitor's zoom).
-  ScreenStretch stretches[4];
+  static constexpr size_t kStretches = 4;
+  ScreenStretch stretches[kStretches];
   uint64_t stretchUses = 0;
   ScreenChanges screenChanges;
 
@@ -120,8 +129,13 @@ struct Target {
 };
 
 // False (and nothing set) for a null or stale context, or a memory context
-// whose bitmap is gone.
+// whose bitmap is gone. A drawing call may read or draw on the surface
+// found: a pending stretch onto the screen (or from that surface) is drawn
+// into the screen image first.
 bool ResolveTarget(HDC dc, Target& target);
+// The same, with pending stretches left as they are: for a call that
+// settles what it touches itself, or draws nothing.
+bool ResolveTargetAsIs(HDC dc, Target& target);
 
 // Every drawing reports itself once it has drawn, on any surface; one onto
 // the screen also says where it drew (columns x0 ... x1-1 of rows

@@ -172,6 +172,12 @@ void SetScreenSize(int width, int height);
 int ScreenPixelWidth();
 int ScreenPixelHeight();
 const uint32_t* ScreenPixels();
+// The screen as shown (ShownScreenPixels during a fade), the part inside
+// `area`, into out[0 ...] with rows `pitch` pixels apart: out is the area's
+// top-left pixel. What a stretch drew since the screen image was last read
+// is widened straight into `out`, so a backend's present writes each pixel
+// of a step once.
+void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch);
 // Bumped by every drawing onto the screen, so a backend knows when to present.
 uint64_t ScreenGeneration();
 // Bumped by every stretch onto the screen that drew nothing, the screen

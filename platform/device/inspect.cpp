@@ -6,6 +6,7 @@
 #include "platform/device/gdi_inspect.h"
 #include "platform/device/screen_fade.h"
 #include "platform/device/screen_refresh.h"
+#include "platform/device/screen_stretch.h"
 
 using namespace device;
 
@@ -55,6 +56,7 @@ LiveObjectCounts CountLiveObjects() {
 }
 
 void ResetDevice() {
+  SettleScreen();
   StopStretchBands();
   EndScreenFade();
   SetScreenFadeFrames(kDefaultScreenFadeFrames);

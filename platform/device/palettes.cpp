@@ -56,7 +56,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/) {
 
 UINT RealizePalette(HDC dc) {
   Target target;
-  if (!ResolveTarget(dc, target)) return 0;
+  if (!ResolveTargetAsIs(dc, target)) return 0;
   return target.palette->count;
 }
 

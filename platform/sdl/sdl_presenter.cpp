@@ -1,7 +1,9 @@
 // The screen's way onto the display. Only what the device drew since the
 // last present is copied (TakeScreenChanges: the canvas each step, the
 // border once, a line of text now and then); the whole screen after the
-// window lost its picture.
+// window lost its picture. The changed parts are drawn straight into the
+// window's surface or the locked texture (DrawScreenArea): a step's
+// stretch is widened there, in one pass, not into the screen image first.
 //
 // Two ways, chosen per window when it is attached:
 // - The window's own surface, updated in the changed rectangles only
@@ -211,15 +213,24 @@ void SdlPresenter::PresentIfChanged() {
 
 void SdlPresenter::PresentTexture(const SDL_Rect& source) {
   const int pitch = ScreenPixelWidth();
-  const uint32_t* pixels = ShownScreenPixels();
   // A dialog's part is small and goes by the generation alone.
   const ScreenChanges changes = whole_ ? TakeScreenChanges() : ScreenChanges{};
+  const uint32_t* pixels = stale_ || !whole_ ? ShownScreenPixels() : nullptr;
   if (stale_ || !whole_) {
     SDL_UpdateTexture(texture_, nullptr, pixels + source.y * pitch + source.x, pitch * 4);
   } else {
     for (int i = 0; i < changes.Count(); ++i) {
       const SDL_Rect area = ToRect(changes[i]);
-      SDL_UpdateTexture(texture_, &area, pixels + area.y * pitch + area.x, pitch * 4);
+      void* locked = nullptr;
+      int lockedPitch = 0;
+      if (SDL_LockTexture(texture_, &area, &locked, &lockedPitch) == 0) {
+        DrawScreenArea(changes[i], static_cast<uint32_t*>(locked),
+                       static_cast<size_t>(lockedPitch) / 4);
+        SDL_UnlockTexture(texture_);
+      } else {
+        SDL_UpdateTexture(texture_, &area, ShownScreenPixels() + area.y * pitch + area.x,
+                          pitch * 4);
+      }
     }
   }
   // The whole frame is drawn each time: after a swap the back buffer holds
@@ -266,12 +277,19 @@ bool SdlPresenter::PresentSurface() {
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int bytes = surface->format->BytesPerPixel;
+  // The device's own 0x00RRGGBB words (a 24-bit X visual's): drawn
+  // straight in; another format through a conversion of the screen image.
+  const bool same = surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& r = rects[i];
+    uint8_t* at = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes;
+    if (same) {
+      DrawScreenArea(ScreenArea{r.x, r.y, r.w, r.h}, reinterpret_cast<uint32_t*>(at),
+                     static_cast<size_t>(surface->pitch) / 4);
+      continue;
+    }
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, ShownScreenPixels() + r.y * width + r.x,
-                      width * 4, surface->format->format,
-                      static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes,
-                      surface->pitch);
+                      width * 4, surface->format->format, at, surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;

@@ -463,13 +463,12 @@ void WaylandDisplay::PresentIfChanged() {
     fades = fades || (cover->Shown->Due() && ScreenFadingIn(cover->Shown->Part()));
   }
   if (fades) AdvanceScreenFade();
-  const uint32_t* pixels = ShownScreenPixels();
   bool presented = false;
   for (const auto& cover : covers_.All()) {
     if (!cover->Configured || cover->Closed || !cover->Shown->Due() || cover->Shown->FramePending()) {
       continue;
     }
-    presented = cover->Shown->Present(*cover, pixels, ScreenPixelWidth()) || presented;
+    presented = cover->Shown->Present(*cover) || presented;
   }
   if (presented) RefreshPresented();
 }

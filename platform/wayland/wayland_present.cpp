@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "platform/device/gdi.h"
 #include "platform/wayland/connection_loss.h"
 #include "platform/wayland/wayland_surfaces.h"
 #include "viewporter-client.h"
@@ -96,7 +96,7 @@ bool SurfacePresents::CopiedLater(const ScreenArea& area, uint64_t present) cons
   return false;
 }
 
-bool SurfacePresents::Present(CoverSurface& cover, const uint32_t* pixels, int screenWidth) {
+bool SurfacePresents::Present(CoverSurface& cover) {
   if (!HasPart()) return false;
   const int partWidth = part_.right - part_.left;
   const int partHeight = part_.bottom - part_.top;
@@ -114,13 +114,12 @@ bool SurfacePresents::Present(CoverSurface& cover, const uint32_t* pixels, int s
   // Buffer positions of a screen position.
   const int shiftX = place.OffsetX - part_.left;
   const int shiftY = place.OffsetY - part_.top;
+  // Straight into the buffer: a step's stretch is widened there.
   auto copy = [&](const ScreenArea& area) {
-    for (int y = area.y; y < area.y + area.height; ++y) {
-      std::memcpy(buffer->Pixels() + static_cast<size_t>(y + shiftY) * place.BufferWidth + area.x +
-                      shiftX,
-                  pixels + static_cast<size_t>(y) * screenWidth + area.x,
-                  static_cast<size_t>(area.width) * 4);
-    }
+    DrawScreenArea(area,
+                   buffer->Pixels() + static_cast<size_t>(area.y + shiftY) * place.BufferWidth +
+                       area.x + shiftX,
+                   static_cast<size_t>(place.BufferWidth));
   };
   // Everything drawn since this buffer was last drawn into, each part once:
   // a step draws the same canvas rectangle as the one before.

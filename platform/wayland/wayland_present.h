@@ -3,8 +3,9 @@
 //
 // The screen's changes are handed to every surface, each keeping those that
 // fall in its part until it presents; a surface whose part did not change
-// is not presented at all. A present copies only the changed rectangles,
-// into a buffer the compositor has released, and damages only those; each
+// is not presented at all. A present draws only the changed rectangles,
+// into a buffer the compositor has released (DrawScreenArea: a step's
+// stretch is widened straight into it), and damages only those; each
 // buffer remembers the present that last drew into it and is brought up to
 // date with every change since. The next present waits for the frame
 // callback of the last one (at most a refresh), so that no more is
@@ -69,10 +70,9 @@ class SurfacePresents {
   // only at the next refresh, so presents keep three quarters of a refresh
   // apart.
   std::chrono::steady_clock::time_point Earliest() const;
-  // Presents the part of `pixels` (the shown screen, `screenWidth` wide) on
-  // `cover`; false when no buffer is free (it is tried again at the next
-  // pump, the changes kept).
-  bool Present(CoverSurface& cover, const uint32_t* pixels, int screenWidth);
+  // Presents its part of the shown screen on `cover`; false when no buffer
+  // is free (it is tried again at the next pump, the changes kept).
+  bool Present(CoverSurface& cover);
   // The buffers go (the compositor may still hold them; new ones are made
   // for the next present).
   void Drop();

@@ -1,0 +1,120 @@
+#include "platform/device/screen_stretch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/device/converted_source.h"
+#include "platform/device/screen_fade.h"
+#include "platform/device/widen_row.h"
+
+namespace device {
+namespace {
+
+// The converted source rows of a pending stretch; null when memory is
+// short (the stretch then draws nothing, as a failed one would).
+const uint32_t* SourceRows(const ScreenStretch& s) {
+  ConvertedSource& converted = ConversionOf(s.source);
+  if (!ConvertRows(converted, *s.source, s.colours, s.rows)) return nullptr;
+  return converted.rgb.data();
+}
+
+// Columns xa ... xb-1 of screen row y, which the stretch covers, from
+// `rgb` (its converted source rows) into out[0 ...].
+void WidenStretchRow(const ScreenStretch& s, const uint32_t* rgb, int64_t y, int64_t xa,
+                     int64_t xb, uint32_t* out) {
+  const int row = s.rows[static_cast<size_t>(y - s.y0)];
+  WidenRow(rgb + static_cast<size_t>(row) * s.source->width, s.columns.data() + (xa - s.x0),
+        static_cast<size_t>(xb - xa), out);
+}
+
+bool Overlaps(const ScreenStretch& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return x0 < s.x1 && s.x0 < x1 && y0 < s.y1 && s.y0 < y1;
+}
+
+}  // namespace
+
+void Settle(ScreenStretch& s) {
+  if (!s.pending) return;
+  s.pending = false;
+  const uint32_t* rgb = SourceRows(s);
+  if (!rgb) return;
+  Surface& screen = TheDevice().screen;
+  for (int64_t y = s.y0; y < s.y1; ++y) {
+    WidenStretchRow(s, rgb, y, s.x0, s.x1,
+                    screen.rgb.data() + static_cast<size_t>(y) * screen.width + s.x0);
+  }
+}
+
+void SettleScreen() {
+  for (ScreenStretch& s : TheDevice().stretches) Settle(s);
+}
+
+void SettleStretchesFrom(const Surface* source) {
+  for (ScreenStretch& s : TheDevice().stretches) {
+    if (s.pending && s.source == source) Settle(s);
+  }
+}
+
+void ClearScreenFor(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  for (ScreenStretch& s : TheDevice().stretches) {
+    if (!s.pending || !Overlaps(s, x0, y0, x1, y1)) continue;
+    if (x0 <= s.x0 && y0 <= s.y0 && s.x1 <= x1 && s.y1 <= y1) {
+      s.pending = false;
+    } else {
+      Settle(s);
+    }
+  }
+}
+
+}  // namespace device
+
+using namespace device;
+
+void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
+  const Surface& screen = TheDevice().screen;
+  const int64_t ax0 = std::max(area.x, 0), ay0 = std::max(area.y, 0);
+  const int64_t ax1 = std::min(int64_t{area.x} + area.width, int64_t{screen.width});
+  const int64_t ay1 = std::min(int64_t{area.y} + area.height, int64_t{screen.height});
+  if (ax0 >= ax1 || ay0 >= ay1) return;
+  out += static_cast<size_t>(ay0 - area.y) * pitch + static_cast<size_t>(ax0 - area.x);
+  const size_t width = static_cast<size_t>(ax1 - ax0);
+  if (ScreenFading()) {
+    const uint32_t* shown = ShownScreenPixels();
+    for (int64_t y = ay0; y < ay1; ++y, out += pitch) {
+      std::memcpy(out, shown + static_cast<size_t>(y) * screen.width + ax0, width * 4);
+    }
+    return;
+  }
+  // The pending stretches in the area, left to right (they never overlap).
+  const ScreenStretch* inside[Device::kStretches];
+  const uint32_t* rgb[Device::kStretches];
+  size_t count = 0;
+  for (ScreenStretch& s : TheDevice().stretches) {
+    if (!s.pending || !Overlaps(s, ax0, ay0, ax1, ay1)) continue;
+    const uint32_t* rows = SourceRows(s);
+    if (!rows) {
+      s.pending = false;
+      continue;
+    }
+    size_t at = count++;
+    for (; at > 0 && inside[at - 1]->x0 > s.x0; --at) {
+      inside[at] = inside[at - 1];
+      rgb[at] = rgb[at - 1];
+    }
+    inside[at] = &s;
+    rgb[at] = rows;
+  }
+  for (int64_t y = ay0; y < ay1; ++y, out += pitch) {
+    const uint32_t* image = screen.rgb.data() + static_cast<size_t>(y) * screen.width;
+    int64_t x = ax0;
+    for (size_t i = 0; i < count; ++i) {
+      const ScreenStretch& s = *inside[i];
+      if (y < s.y0 || y >= s.y1) continue;
+      const int64_t xa = std::max(s.x0, ax0), xb = std::min(s.x1, ax1);
+      if (xa > x) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(xa - x) * 4);
+      WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0));
+      x = xb;
+    }
+    if (x < ax1) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(ax1 - x) * 4);
+  }
+}

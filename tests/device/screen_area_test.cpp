@@ -1,0 +1,119 @@
+// DrawScreenArea, the way a backend takes the screen into its own buffer:
+// whatever was drawn and in whatever order, it writes exactly the screen as
+// the screen image then shows it, inside the area only. A stretch onto the
+// screen is drawn there straight from its canvas, so each case also changes
+// or draws over the canvas and the screen after a stretch, as a zoom step
+// and its cycle start do.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "device_fixture.h"
+#include "platform/device/screen_fade.h"
+
+namespace {
+
+constexpr int kWidth = 48;
+constexpr int kHeight = 30;
+constexpr uint32_t kOutside = 0xAAAAAAAAu;
+
+class ScreenAreaTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    SelectPalette(screen, grey, FALSE);
+  }
+
+  // A fresh screen and two canvases of 16 x 16 patterns.
+  void Begin() {
+    EndScreenFade();
+    SetScreenSize(kWidth, kHeight);
+    std::vector<uint8_t> pixels(16 * 16);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + 3);
+    left = Canvas(16, 16, pixels);
+    for (uint8_t& p : pixels) p = static_cast<uint8_t>(255 - p);
+    right = Canvas(16, 16, pixels);
+  }
+
+  // The area into a buffer of the sentinel with rows wider than it, from
+  // the backend's way or from the screen image.
+  static std::vector<uint32_t> Drawn(const ScreenArea& area, int pitch) {
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * (area.height + 1), kOutside);
+    DrawScreenArea(area, out.data() + pitch + 1, static_cast<size_t>(pitch));
+    return out;
+  }
+  static std::vector<uint32_t> FromImage(const ScreenArea& area, int pitch) {
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * (area.height + 1), kOutside);
+    const uint32_t* image = ShownScreenPixels();
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const int sx = area.x + x, sy = area.y + y;
+        if (sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight) continue;
+        out[static_cast<size_t>(y + 1) * pitch + 1 + x] = image[sy * kWidth + sx];
+      }
+    }
+    return out;
+  }
+
+  HDC left{}, right{};
+};
+
+using Drawing = std::function<void(HDC screen, HDC left, HDC right)>;
+
+TEST_F(ScreenAreaTest, TheAreaIsTheScreenAsShownWhateverCameAfterTheStretches) {
+  const auto stretchLeft = [](HDC s, HDC l, HDC) {
+    StretchBlt(s, 3, 2, 29, 25, l, 1, 2, 14, 13, SRCCOPY);
+  };
+  const struct {
+    const char* name;
+    std::vector<Drawing> steps;
+  } cases[] = {
+      {"one enlargement", {stretchLeft}},
+      {"two side by side, the screen black between",
+       {[](HDC s, HDC l, HDC) { StretchBlt(s, 0, 0, 20, 20, l, 0, 0, 11, 12, SRCCOPY); },
+        [](HDC s, HDC, HDC r) { StretchBlt(s, 26, 4, 22, 26, r, 2, 1, 12, 13, SRCCOPY); }}},
+      {"a new frame over the last, smaller",
+       {[](HDC s, HDC l, HDC) { StretchBlt(s, 0, 0, 40, 30, l, 0, 0, 16, 16, SRCCOPY); },
+        [](HDC s, HDC l, HDC) { StretchBlt(s, 5, 5, 20, 20, l, 2, 2, 12, 12, SRCCOPY); }}},
+      {"the canvas drawn on after its stretch",
+       {stretchLeft, [](HDC, HDC l, HDC r) { BitBlt(l, 0, 0, 16, 16, r, 0, 0, SRCCOPY); },
+        [](HDC, HDC l, HDC) { SetPixel(l, 4, 4, PALETTEINDEX(1)); }}},
+      {"text over the stretch, a pixel beside it",
+       {stretchLeft, [](HDC s, HDC, HDC) { TextOut(s, 20, 10, "Qf", 2); },
+        [](HDC s, HDC, HDC) { SetPixel(s, 47, 29, RGB(9, 8, 7)); }}},
+      {"the screen copied onto itself",
+       {stretchLeft, [](HDC s, HDC, HDC) { BitBlt(s, 30, 0, 18, 12, s, 0, 5, SRCCOPY); }}},
+      {"the canvas's bitmap deleted",
+       {stretchLeft, [](HDC s, HDC l, HDC) {
+          DeleteObject(SelectObject(l, CreateCompatibleBitmap(s, 16, 16)));
+        }}},
+      {"a fade from the stretch to another",
+       {stretchLeft, [](HDC, HDC, HDC) { StartScreenFade(); },
+        [](HDC s, HDC, HDC r) { StretchBlt(s, 3, 2, 29, 25, r, 1, 2, 14, 13, SRCCOPY); },
+        [](HDC, HDC, HDC) { AdvanceScreenFade(); }}},
+  };
+  const ScreenArea areas[] = {{0, 0, kWidth, kHeight}, {10, 7, 25, 17}, {-4, 20, 20, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const ScreenArea& area : areas) {
+      SCOPED_TRACE(testing::Message() << "area at " << area.x << "," << area.y);
+      const int pitch = area.width + 3;
+      // The screen image read after every step, so nothing waits to be
+      // drawn: what the backend's way must give.
+      Begin();
+      for (const Drawing& step : c.steps) {
+        step(screen, left, right);
+        ScreenPixels();
+      }
+      const std::vector<uint32_t> expected = FromImage(area, pitch);
+      Begin();
+      for (const Drawing& step : c.steps) step(screen, left, right);
+      EXPECT_EQ(Drawn(area, pitch), expected);
+      // And the image, read only now, shows the same.
+      EXPECT_EQ(FromImage(area, pitch), expected);
+    }
+  }
+}
+
+}  // namespace
