@@ -2,7 +2,8 @@
 # Every output of headless sway is a monitor with a zoom of its own: the
 # two outputs' canvases show different pictures, each changing over time;
 # F5 saves the view of the monitor the pointer is on and shows its line
-# there, with the pointer parked on either output before the start.
+# there, with the pointer parked on either output before the start, and a
+# real move over either ends the run.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
 start_sway
@@ -70,8 +71,10 @@ for parked in "100 700 1" "1800 300 2"; do
   ((black == total)) || fail "parked on output $on, F5's line shows on output $off"
   wait_saver 0
   [[ -z $SAVER_STATUS ]] || fail "parked on output $on, F5 ended the saver (status $SAVER_STATUS)"
-  kill -TERM "$SAVER_PID"
-  wait_saver "$(slow 3)"
+  pointer move 20 0
+  wait_saver "$(slow 2)"
+  [[ $SAVER_STATUS == 0 ]] ||
+    fail "parked on output $on, a 20-pixel move: status '${SAVER_STATUS:-still running}', not 0"
 done
 
 # Each surface is presented when its part of the screen changed, at most

@@ -2,7 +2,7 @@
 # The saver on headless sway with two outputs, the pointer parked on the
 # first before the start: it stays (the pointer's first report is where it
 # is, no move), covers both outputs with a zoom on each (and a third that
-# comes later, a zoom there too once it is laid out), lets a drift of 3 pixels pass
+# comes later with one of its own), lets a drift of 3 pixels pass
 # and ends at 6 in all; and a key, a click and a 20-pixel move each end a
 # fresh run with status 0. Through SDL too, the parked pointer is no move
 # and a 20-pixel one is.
@@ -21,14 +21,16 @@ read -r _ colours _ black _ total <<<"$(region_of "$picture" 0 0 1280 800)"
 read -r _ colours _ black _ total <<<"$(region_of "$picture" 1280 0 1024 768)"
 ((colours > 20)) || fail "the second output shows $colours colours, not the zoom"
 # An output that comes during the run is covered too (sway puts it to the
-# right of the others, 1920x1080): black until the saver has laid its zooms
-# out anew, then a zoom.
+# right of the others, 1920x1080), with a zoom of its own: polled, for the
+# saver lays its zooms out anew as soon as the compositor has configured it.
 as_user SWAYSOCK="$SWAY_IPC" swaymsg create_output >/dev/null
-sleep "$(slow 1)"
-picture=$(shot third)
-read -r _ colours _ black _ total <<<"$(region_of "$picture" 2304 0 1920 1080)"
-((colours > 20 || (colours == 1 && black == total))) ||
-  fail "the output that came later is neither black nor a zoom: $colours colours, $black of $total black"
+for ((n = 0; n < $(slow 30); n++)); do
+  sleep 0.1
+  picture=$(shot third)
+  read -r _ colours _ <<<"$(region_of "$picture" 2304 0 1920 1080)"
+  ((colours > 20)) && break
+done
+((colours > 20)) || fail "the output that came later shows $colours colours, not a zoom"
 pointer move 3 0
 wait_saver "$(slow 1)"
 [[ -z $SAVER_STATUS ]] || fail "a move of 3 pixels ended the saver"
