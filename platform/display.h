@@ -22,6 +22,9 @@ struct TopLevelWindowInfo {
   std::string Title;
   bool IsDialog = false;
   bool Enabled = true;
+  // Where a press drags the window (relative to its top-left corner): its
+  // caption, the close box left out; empty for a window without one.
+  RECT Caption{};
 };
 
 // The window framework's side of the seam: what a backend may learn of the

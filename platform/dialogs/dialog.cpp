@@ -212,6 +212,16 @@ const char* DialogObject::ClassName() const { return "QuillfathomDialog"; }
 
 bool DialogObject::IsDialog() const { return true; }
 
+RECT DialogObject::CaptionArea() const {
+  if (!Template_) return RECT{};
+  const RECT window = WindowRect();
+  const int width = window.right - window.left;
+  RECT bar = CaptionBar(width, Units_);
+  // The close box sits at the bar's right end.
+  bar.right = std::max(bar.left, CaptionCloseBox(width, Units_).left);
+  return bar;
+}
+
 void DialogObject::Command(Message& message) {
   for (const CommandEntry& entry : CommandTable()) {
     if (static_cast<WPARAM>(entry.Id) == message.WParam) {

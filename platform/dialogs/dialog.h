@@ -59,6 +59,7 @@ class DialogObject : public WindowObject, private ControlOwner {
   void Dispatch(Message& message) override;
   const char* ClassName() const override;
   bool IsDialog() const override;
+  RECT CaptionArea() const override;
   // Routes WM_COMMAND by control id: the type's CommandTable first, then Ok
   // for id 1 and Cancel for id 2.
   void Command(Message& message) override;

@@ -10,7 +10,15 @@ namespace {
 
 class FrameworkHost final : public DisplayHost {
  public:
-  std::vector<TopLevelWindowInfo> ShownWindows() override { return VisibleTopLevelWindows(); }
+  std::vector<TopLevelWindowInfo> ShownWindows() override {
+    std::vector<TopLevelWindowInfo> shown = VisibleTopLevelWindows();
+    for (TopLevelWindowInfo& window : shown) {
+      if (const WindowObject* object = WindowObjectOf(window.Handle)) {
+        window.Caption = object->CaptionArea();
+      }
+    }
+    return shown;
+  }
   void CloseShownWindow(HWND window) override {
     if (IsWindowEnabled(window)) PostMessage(window, WM_CLOSE, 0, 0);
   }

@@ -123,6 +123,9 @@ class WindowObject {
   virtual bool ConfirmClose();
   virtual void Enable(bool enabled);
   virtual bool IsDialog() const;
+  // The part of the window (relative to its top-left corner) a press on
+  // which drags it, the close box left out; none without a caption.
+  virtual RECT CaptionArea() const;
   virtual void Command(Message& message);  // WM_COMMAND from a child control
   virtual void PaintWindow(HDC paintDC, PAINTSTRUCT& paintInfo);
 

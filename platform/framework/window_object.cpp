@@ -192,6 +192,8 @@ void WindowObject::Enable(bool enabled) { EnableWindow(Handle, enabled ? TRUE : 
 
 bool WindowObject::IsDialog() const { return false; }
 
+RECT WindowObject::CaptionArea() const { return RECT{}; }
+
 void WindowObject::Command(Message& message) { DefaultProcessing(message); }
 
 void WindowObject::PaintWindow(HDC, PAINTSTRUCT&) {}

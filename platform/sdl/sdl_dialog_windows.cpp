@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_dialog_windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,8 @@ bool SdlDialogWindows::Open(const TopLevelWindowInfo& dialog, SDL_Point origin,
   }
   // A window manager keeps a modal dialog above its owner.
   if (DialogWindow* owner = Of(dialog.Owner)) SDL_SetWindowModalFor(window, owner->Window);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "wayland") == 0) SDL_SetWindowHitTest(window, HitTest, this);
   presenter->PresentIfChanged();
   SDL_ShowWindow(window);
   // A dialog keeps its size: a tiling compositor floats a window whose
@@ -49,9 +52,19 @@ bool SdlDialogWindows::Open(const TopLevelWindowInfo& dialog, SDL_Point origin,
   // before its first picture.
   SDL_SetWindowMinimumSize(window, part.w, part.h);
   SDL_SetWindowMaximumSize(window, part.w, part.h);
-  windows_.push_back(
-      DialogWindow{dialog.Handle, window, SDL_GetWindowID(window), dialog.Rect, std::move(presenter)});
+  windows_.push_back(DialogWindow{dialog.Handle, window, SDL_GetWindowID(window), dialog.Rect,
+                                  dialog.Caption, std::move(presenter)});
   return true;
+}
+
+SDL_HitTestResult SdlDialogWindows::HitTest(SDL_Window* window, const SDL_Point* at, void* data) {
+  for (const DialogWindow& w : static_cast<SdlDialogWindows*>(data)->windows_) {
+    if (w.Window != window) continue;
+    const RECT& c = w.Caption;
+    const bool onCaption = at->x >= c.left && at->x < c.right && at->y >= c.top && at->y < c.bottom;
+    return onCaption ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  }
+  return SDL_HITTEST_NORMAL;
 }
 
 bool SdlDialogWindows::Sync(const std::vector<TopLevelWindowInfo>& shown, SDL_Point origin,
@@ -83,6 +96,7 @@ bool SdlDialogWindows::Sync(const std::vector<TopLevelWindowInfo>& shown, SDL_Po
       w->Presenter->ShowPart(part);
       w->Rect = d->Rect;
     }
+    w->Caption = d->Caption;
   }
   const HWND top = shown.empty() ? HWND{} : shown.front().Handle;
   if (top == topmost_) return true;

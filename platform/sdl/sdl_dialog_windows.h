@@ -1,7 +1,8 @@
 // Configuration mode on a real display: each shown dialog gets a window of
 // its own, of the dialog's size at the dialog's place, showing that part of
 // the screen. The screen stays the one desktop the dialogs are drawn on;
-// these windows only look into it.
+// these windows only look into it. On Wayland, where only the compositor
+// moves windows, a drag by a dialog's caption is its move.
 #pragma once
 
 #include <SDL.h>
@@ -43,8 +44,13 @@ class SdlDialogWindows {
     SDL_Window* Window = nullptr;
     Uint32 Id = 0;
     RECT Rect{};
+    RECT Caption{};  // relative to the window
     std::unique_ptr<SdlPresenter> Presenter;
   };
+  // On Wayland a client cannot place its windows: a press on a dialog's
+  // caption hands the move to the compositor (SDL's hit test asks it for an
+  // interactive move), where elsewhere the dialog moves its window itself.
+  static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* at, void* data);
   bool Open(const TopLevelWindowInfo& dialog, SDL_Point origin, std::string& error);
   DialogWindow* Of(HWND dialog);
 

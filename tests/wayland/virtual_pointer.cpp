@@ -4,6 +4,8 @@
 //   abs X Y W H   to (X, Y) of an area W x H spanning the whole layout
 //   move DX DY    by (DX, DY)
 //   click         the left button pressed and released
+//   press         the left button pressed (a drag: moves, then release)
+//   release       the left button released
 // Ends at the end of its input, with status 1 when the compositor has no
 // virtual pointers or the connection fails.
 #include <linux/input-event-codes.h>
@@ -75,6 +77,10 @@ int main() {
       zwlr_virtual_pointer_v1_frame(pointer);
       zwlr_virtual_pointer_v1_button(pointer, eventTime + 5, BTN_LEFT,
                                      WL_POINTER_BUTTON_STATE_RELEASED);
+    } else if (command == "press" || command == "release") {
+      zwlr_virtual_pointer_v1_button(pointer, eventTime, BTN_LEFT,
+                                     command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                        : WL_POINTER_BUTTON_STATE_RELEASED);
     } else {
       std::fprintf(stderr, "virtual_pointer: unknown command: %s\n", line.c_str());
       continue;
