@@ -5,7 +5,9 @@
 //     the same paths (a step is one refresh at 60 Hz: 16.7 ms);
 //   - the reference orbit of one cycle (the next cycle's, as the slices
 //     compute it) at each depth;
-//   - deep against exact per point-iteration, at the 80-bit view.
+//   - deep against exact per point-iteration, at the 80-bit view;
+//   - per point-iteration at each deep view, its pixels counted one by one
+//     and in lanes (two, and four where the processor has AVX2).
 // The views are the files in bench/deep_paths/ (F5 at cycle starts of
 // `quillfathom --headless --side=600 --seed=N`, the first cycle at or below
 // each depth), or those of the folder given as the first argument. The
@@ -18,6 +20,7 @@
 // of its own. `--paced` starts the steps at most 60 a second, as the saver
 // does, so that the orbit's thread has the time of a real cycle: unpaced
 // steps leave it a fraction of that, and the cycle start waits for it.
+// `--lanes` gives the per point-iteration figures of the deep views alone.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,6 +33,7 @@
 
 #include "core/deep_arithmetic.h"
 #include "core/deep_count.h"
+#include "core/deep_count_lanes.h"
 #include "core/render_picture.h"
 #include "export/saved_view.h"
 #include "export/view_to_zoom.h"
@@ -193,18 +197,59 @@ void PerIteration(const SavedView& saved) {
   }
 }
 
+// Nanoseconds per iteration counted at a deep view, over the rows of a
+// 400 x 400 grid of it under the file's limit, one pixel after another and
+// in lanes; the counts are the same, which is checked.
+void LanesPerIteration(const SavedView& saved) {
+  constexpr int32_t kGrid = 400;
+  const DeepView& view = *saved.Deep;
+  const long double step = std::min(view.SpanX, view.SpanY) / (kGrid - 1);
+  ReferenceOrbit orbit;
+  OrbitForView(view, step, step, saved.Iterations, orbit);
+  DeepPixels pixels;
+  pixels.Set(view, step, step, orbit);
+  std::vector<int32_t> one(kGrid * kGrid), lanes(one.size());
+  int64_t iterations = 0;
+  double oneNs = 0;
+  std::printf("  per point-iteration:");
+  for (const DeepLanes width : {DeepLanes::kOne, DeepLanes::kTwo, DeepLanes::kFour}) {
+    if (!HasDeepLanes(width)) continue;
+    int32_t* counts = width == DeepLanes::kOne ? one.data() : lanes.data();
+    const auto start = Clock::now();
+    for (int32_t r = 0; r < kGrid; ++r) {
+      CountDeepLine(pixels, {0, r, 1, 0, kGrid}, saved.Iterations, false, counts + r * kGrid,
+                    width);
+    }
+    const double ms = Ms(start, Clock::now());
+    if (width == DeepLanes::kOne) {
+      for (const int32_t n : one) iterations += n;
+      oneNs = ms * 1e6 / static_cast<double>(iterations);
+      std::printf(" one by one %.3f ns", oneNs);
+    } else {
+      const double ns = ms * 1e6 / static_cast<double>(iterations);
+      std::printf(", %d lanes %.3f ns (%.2fx)%s", static_cast<int>(width), ns, ns / oneNs,
+                  lanes == one ? "" : " COUNTS DIFFER");
+    }
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // --boundary: the boundary point's views alone; --paced: 60 steps a
-  // second; --side=N: that side alone.
+  // second; --side=N: that side alone; --lanes: the seeded paths' deep
+  // views per point-iteration alone.
   bool boundaryOnly = false;
+  bool lanesOnly = false;
   int onlySide = 0;
   std::filesystem::path folder = std::filesystem::path(QUILL_SOURCE_DIR) / "bench/deep_paths";
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--boundary") {
       boundaryOnly = true;
+    } else if (arg == "--lanes") {
+      lanesOnly = true;
     } else if (arg == "--paced") {
       paced = true;
     } else if (arg.rfind("--side=", 0) == 0) {
@@ -227,6 +272,10 @@ int main(int argc, char** argv) {
         continue;
       }
       std::printf("seed %u at %s (limit %d)\n", seed, depth, saved.Iterations);
+      if (lanesOnly) {
+        if (saved.Deep) LanesPerIteration(saved);
+        continue;
+      }
       const int16_t sides[] = {600, 1000};
       for (int s = 0; s < 2; ++s) {
         if (onlySide && sides[s] != onlySide) continue;
@@ -237,12 +286,14 @@ int main(int argc, char** argv) {
       }
       if (const double orbit = OrbitMs(saved); orbit > 0) {
         std::printf("  reference orbit of the next cycle: %.2f ms\n", orbit);
+        LanesPerIteration(saved);
       } else {
         PerIteration(saved);
       }
     }
   }
   for (const long double span : {1e-300L, 1e-1000L, 1e-3000L, 1e-4800L, 1e-4880L}) {
+    if (lanesOnly) break;
     std::printf("boundary point at %.0Le\n", span);
     for (const int16_t side : {600, 1000}) {
       if (onlySide && side != onlySide) continue;

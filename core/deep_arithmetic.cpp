@@ -1,5 +1,7 @@
 #include "core/deep_arithmetic.h"
 
+#include "core/deep_count_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -181,21 +183,14 @@ int32_t DeepArithmetic::CountLine(const PixelGrid& grid, const PixelLine& line, 
                                   bool stopAtLimit, int32_t* counts) const {
   NoteLimit(limit);
   DeepPixels other;
-  const DeepPixels& pixels = PixelsFor(grid, other);
-  for (int32_t k = 0; k < line.Count; ++k) {
-    counts[k] = pixels.Count(line.Column + k * line.ColumnStep, line.Row + k * line.RowStep,
-                              limit);
-    if (stopAtLimit && counts[k] == limit) return k + 1;
-  }
-  return line.Count;
+  return CountDeepLine(PixelsFor(grid, other), line, limit, stopAtLimit, counts);
 }
 
 void DeepArithmetic::CountPixels(const PixelGrid& grid, const PixelAt* pixels, int32_t n,
                                  int32_t limit, int32_t* counts) const {
   NoteLimit(limit);
   DeepPixels other;
-  const DeepPixels& frame = PixelsFor(grid, other);
-  for (int32_t k = 0; k < n; ++k) counts[k] = frame.Count(pixels[k].Column, pixels[k].Row, limit);
+  CountDeepPixels(PixelsFor(grid, other), pixels, n, limit, counts);
 }
 
 ComplexPoint DeepArithmetic::PixelPoint(const PixelGrid& grid, int32_t column,
