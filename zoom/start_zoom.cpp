@@ -27,13 +27,33 @@ void StartOver(ZoomEngine& w) {
   if (w.OnStartOver) w.OnStartOver();
 }
 
+// `from`'s whole picture copied onto `to`.
+void CopyCanvas(const ZoomEngine& w, HDC to, HDC from) {
+  const HPALETTE previous = SelectPalette(to, w.DrawPalette, FALSE);
+  RealizePalette(to);
+  BitBlt(to, 0, 0, w.CanvasWidth, w.CanvasHeight, from, 0, 0, SRCCOPY);
+  SelectPalette(to, previous, FALSE);
+}
+
+// The finished image becomes the shown one. The canvases trade bitmaps
+// rather than copy one onto the other: the next canvas is drawn over whole
+// before it is read again (the enlargement of the spot's region below), so
+// what it holds meanwhile does not matter. A copy where they cannot trade.
+void ShowFinishedImage(ZoomEngine& w) {
+  const HBITMAP shown = SelectObject(w.CurrentCanvas, w.CurrentCanvasOldBitmap);
+  const HBITMAP finished = shown ? SelectObject(w.NextCanvas, shown) : HBITMAP{};
+  if (finished) {
+    SelectObject(w.CurrentCanvas, finished);
+    return;
+  }
+  if (shown) SelectObject(w.CurrentCanvas, shown);
+  CopyCanvas(w, w.CurrentCanvas, w.NextCanvas);
+}
+
 }  // namespace
 
 void ZoomEngine::StartZoom() {
-  HPALETTE previous = SelectPalette(CurrentCanvas, DrawPalette, FALSE);
-  RealizePalette(CurrentCanvas);
-  BitBlt(CurrentCanvas, 0, 0, CanvasWidth, CanvasHeight, NextCanvas, 0, 0, SRCCOPY);
-  SelectPalette(CurrentCanvas, previous, FALSE);
+  ShowFinishedImage(*this);
 
   NextColumn = 2;
 
@@ -57,6 +77,8 @@ void ZoomEngine::StartZoom() {
       return;
     }
     SpotNotFound = true;
+    // Both canvases hold the finished image, as they would have by a copy.
+    CopyCanvas(*this, NextCanvas, CurrentCanvas);
     if (OnNoSpot) OnNoSpot();
     return;
   }
@@ -88,7 +110,7 @@ void ZoomEngine::StartZoom() {
   // Column 0 is only remembered; the first zoom step draws it. No tuning here.
   CountColumn(0, false);
 
-  previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
+  const HPALETTE previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
   RealizePalette(NextCanvas);
   StretchBlt(NextCanvas, 0, 0, CanvasWidth, CanvasHeight, CurrentCanvas,
              Spot.x - CanvasWidth / 4, Spot.y - CanvasHeight / 4, CanvasWidth / 2,

@@ -153,11 +153,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
   Target to, from;
   if (!ResolveTargetAsIs(dest, to) || !ResolveTargetAsIs(source, from)) return FALSE;
-  // What is read of the screen image must hold every stretch drawn, and a
-  // stretch not drawn yet must not see its source change; what is drawn
-  // over on the screen is seen to below, once the part is known.
+  // What is read of the screen image must hold every stretch drawn; a
+  // stretch not drawn yet must not see its source change, and what is drawn
+  // over on the screen is seen to, below, once the part is known.
   if (from.context->isScreen) SettleScreen();
-  if (!to.context->isScreen) SettleStretchesFrom(to.surface);
   // A memory context that still holds its 1x1 placeholder has no picture to
   // give: copying from it (a start picture that could not be loaded) leaves
   // the destination as it was rather than planting one stray pixel.
@@ -202,7 +201,15 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const bool straight = sw == width;
   const int64_t x1 = firstColumn + static_cast<int64_t>(columns.size());
   const int64_t y1 = firstRow + static_cast<int64_t>(rows.size());
-  if (to.context->isScreen) ClearScreenFor(firstColumn, firstRow, x1, y1);
+  if (to.context->isScreen) {
+    ClearScreenFor(firstColumn, firstRow, x1, y1);
+  } else {
+    // A canvas drawn over whole (a cycle start's) may hand its pixels to
+    // the stretch still to be drawn from them rather than have it drawn now.
+    const bool whole = from.surface != to.surface && firstColumn == 0 && firstRow == 0 &&
+                       x1 == to.surface->width && y1 == to.surface->height;
+    if (!whole || !HandOverPixels(*to.surface)) SettleStretchesFrom(to.surface);
+  }
   // A canvas enlarged onto the screen (every zoom step's frame) is widened
   // only when its pixels are wanted: straight into a backend's buffer at
   // the next present, or into the screen image when that is read.

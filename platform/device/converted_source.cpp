@@ -14,8 +14,11 @@ bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32
       converted.ready.size() != static_cast<size_t>(source.height) ||
       converted.rgb.size() !=
           static_cast<size_t>(source.width) * source.height + kWidenOverread) {
+    // Rows are valid once converted (`ready`), so the buffer is kept as it
+    // is where its size fits: clearing a whole screen's worth at every
+    // cycle's start would cost more than its conversion.
     try {
-      converted.rgb.assign(static_cast<size_t>(source.width) * source.height + kWidenOverread, 0);
+      converted.rgb.resize(static_cast<size_t>(source.width) * source.height + kWidenOverread);
       converted.ready.assign(source.height, 0);
     } catch (const std::bad_alloc&) {
       converted.source = nullptr;
@@ -36,9 +39,24 @@ bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32
   return true;
 }
 
+namespace {
+
+constexpr size_t kSources = 4;
+ConvertedSource conversions[kSources];
+
+}  // namespace
+
+void RenameConversion(const Surface* from, const Surface* to) {
+  for (ConvertedSource& c : conversions) {
+    if (c.source == to) c.source = nullptr;
+  }
+  for (ConvertedSource& c : conversions) {
+    if (c.source == from) c.source = to;
+  }
+}
+
 ConvertedSource& ConversionOf(const Surface* source) {
-  constexpr size_t kSources = 4;
-  static ConvertedSource converted[kSources];
+  ConvertedSource* converted = conversions;
   static uint64_t lastUse[kSources] = {};
   static uint64_t uses = 0;
   size_t pick = 0;

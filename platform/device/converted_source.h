@@ -25,6 +25,10 @@ struct ConvertedSource {
 // turn, and each keeps its own).
 ConvertedSource& ConversionOf(const Surface* source);
 
+// The conversion kept for `from`, if any, is `to`'s from now on: `from`'s
+// pixels have moved to `to`.
+void RenameConversion(const Surface* from, const Surface* to);
+
 // The rows of `source` that `rows` names, converted through `colours`;
 // false when memory is short.
 bool ConvertRows(ConvertedSource& converted, const Surface& source, const uint32_t* colours,

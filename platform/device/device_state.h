@@ -85,6 +85,9 @@ struct ScreenStretch {
   bool pending = false;
   std::vector<int> columns;  // the source column of each of x0 ... x1-1
   std::vector<int> rows;     // the source row of each of y0 ... y1-1
+  // The pixels of a source drawn over whole while the stretch was pending
+  // (HandOverPixels), then its source; kept for the next hand-over.
+  Surface held;
 };
 
 struct Device {

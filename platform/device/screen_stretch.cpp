@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/device/converted_source.h"
 #include "platform/device/screen_fade.h"
@@ -43,6 +44,28 @@ void Settle(ScreenStretch& s) {
     WidenStretchRow(s, rgb, y, s.x0, s.x1,
                     screen.rgb.data() + static_cast<size_t>(y) * screen.width + s.x0);
   }
+}
+
+bool HandOverPixels(Surface& source) {
+  for (ScreenStretch& s : TheDevice().stretches) {
+    if (!s.pending || s.source != &source) continue;
+    Surface& held = s.held;
+    try {
+      held.index.resize(source.index.size());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    held.width = source.width;
+    held.height = source.height;
+    held.format = source.format;
+    held.rgb.clear();
+    held.generation = source.generation;
+    held.index.swap(source.index);
+    // The rows converted so far are the held pixels' now.
+    RenameConversion(&source, &held);
+    s.source = &held;
+  }
+  return true;
 }
 
 void SettleScreen() {

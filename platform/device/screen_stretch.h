@@ -18,6 +18,12 @@ void SettleScreen();
 // The pending stretches from `source` into the screen image: it is about
 // to change, or go.
 void SettleStretchesFrom(const Surface* source);
+// `source` is about to be drawn over whole: a pending stretch from it keeps
+// its pixels as they are (the buffer goes to the stretch) and the surface
+// gets a buffer of the same size whose contents do not matter. True when
+// no pending stretch needs `source` any more; false (nothing changed) when
+// memory is short.
+bool HandOverPixels(Surface& source);
 // One stretch into the screen image, if pending.
 void Settle(ScreenStretch& stretch);
 // Before a drawing onto columns x0 ... x1-1 of rows y0 ... y1-1 of the

@@ -79,6 +79,13 @@ TEST_F(ScreenAreaTest, TheAreaIsTheScreenAsShownWhateverCameAfterTheStretches) {
       {"the canvas drawn on after its stretch",
        {stretchLeft, [](HDC, HDC l, HDC r) { BitBlt(l, 0, 0, 16, 16, r, 0, 0, SRCCOPY); },
         [](HDC, HDC l, HDC) { SetPixel(l, 4, 4, PALETTEINDEX(1)); }}},
+      // A cycle start: the canvas shown drawn over whole, then the frames
+      // of the next cycle from it.
+      {"two cycle starts, each after a frame",
+       {stretchLeft, [](HDC, HDC l, HDC r) { StretchBlt(l, 0, 0, 16, 16, r, 4, 4, 8, 8, SRCCOPY); },
+        stretchLeft, [](HDC, HDC l, HDC r) { BitBlt(l, 0, 0, 16, 16, r, 0, 0, SRCCOPY); },
+        [](HDC s, HDC l, HDC) { StretchBlt(s, 10, 0, 30, 30, l, 0, 0, 15, 15, SRCCOPY); },
+        [](HDC, HDC l, HDC) { SetPixel(l, 0, 0, PALETTEINDEX(2)); }}},
       {"text over the stretch, a pixel beside it",
        {stretchLeft, [](HDC s, HDC, HDC) { TextOut(s, 20, 10, "Qf", 2); },
         [](HDC s, HDC, HDC) { SetPixel(s, 47, 29, RGB(9, 8, 7)); }}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -79,6 +80,12 @@ class TallyArithmetic final : public PlaneArithmetic {
       if (stall_) {
         ++stalled;
         lifted_.wait(lock, [&] { return !stall_; });
+      }
+    } else if (stall_) {
+      // The caller gives the helpers time to take a part and stop in it,
+      // as a helper that lost its core would, before it goes on.
+      for (int wait = 0; wait < 2000 && stalled == 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
     ++tally_[column * kWidth + row];
