@@ -1,18 +1,26 @@
 // Replaced on Windows by windows/module_usage.cpp.
 // The module usage count: whether another copy runs, told by an exclusive
 // flock on a lock file that each copy holds for its whole run, and which
-// holds the holder's process id for --stop.
+// holds the holder's process id for --stop. A new holder writes its id only
+// once it has the lock, so for a moment the file still names the holder
+// before it: --stop signals an id only when the kernel's lock table says
+// that process holds the lock.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/reset_pieces.h"
@@ -71,9 +79,30 @@ Lock TryLock(const std::string& path) {
   return Lock::Taken;
 }
 
+enum class Holds { Yes, No, Unknown };
+
+// Whether process `pid` holds a flock on the file `info` describes, as
+// /proc/locks lists the locks held (a waiter's line starts "N: ->").
+Holds HoldsFlock(pid_t pid, const struct stat& info) {
+  std::ifstream locks("/proc/locks");
+  if (!locks) return Holds::Unknown;
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, owner, where;
+    if (!(fields >> number >> kind >> mode >> access >> owner >> where)) continue;
+    if (kind == "FLOCK" && owner == std::to_string(pid) && where == file) return Holds::Yes;
+  }
+  return Holds::No;
+}
+
 // The lock a copy would take at `path`: false when it could take none
 // there (as TryLock finds). Else whether some process holds it, with its
-// recorded id in `holder` (0 when none can be read).
+// recorded id in `holder` (0 when none can be read, or when the id recorded
+// is not the holder's: a new holder has not written its own yet).
 bool LookAtLock(const std::string& path, bool& held, pid_t& holder) {
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -93,6 +122,7 @@ bool LookAtLock(const std::string& path, bool& held, pid_t& holder) {
     char* end = nullptr;
     const long id = n > 0 ? std::strtol(text, &end, 10) : 0;
     holder = end && *end == '\n' && id > 1 ? static_cast<pid_t>(id) : 0;
+    if (holder != 0 && HoldsFlock(holder, info) == Holds::No) holder = 0;
   }
   close(fd);
   return true;
@@ -129,6 +159,8 @@ int StopRunningCopy(std::string& message) {
   // what runs after --stop (a screen locker) finds the screen free.
   constexpr auto kWaitForEnd = std::chrono::seconds(5);
   constexpr auto kLookAgain = std::chrono::milliseconds(20);
+  // A copy that has just taken the lock writes its id within a moment.
+  constexpr auto kWaitForId = std::chrono::seconds(1);
   // The first place a copy could take its lock is where this user's copy
   // runs: the next one is another setting's (or, in /tmp, another
   // session's without a runtime folder).
@@ -136,6 +168,12 @@ int StopRunningCopy(std::string& message) {
     bool held = false;
     pid_t holder = 0;
     if (!LookAtLock(path, held, holder)) continue;
+    if (!held) break;
+    const auto idDue = std::chrono::steady_clock::now() + kWaitForId;
+    while (holder == 0 && std::chrono::steady_clock::now() < idDue) {
+      std::this_thread::sleep_for(kLookAgain);
+      if (!LookAtLock(path, held, holder) || !held) break;
+    }
     if (!held) break;
     if (holder == 0 || kill(holder, SIGTERM) != 0) {
       message = "the running saver's process id cannot be read from " + path;

@@ -46,6 +46,25 @@ expect_status 1 "--stop with a stale lock file"
 kill -0 "$bystander" 2>/dev/null || fail "the process named in a stale lock was signalled"
 echo "a stale id is left alone: ok"
 
+# A new holder has the lock and has not written its id yet: the file still
+# names the holder before it, and that id now belongs to another live
+# process. --stop waits for the holder's own id, and signals only that.
+flock -o -x "$lock" sleep 30 >/dev/null 2>&1 </dev/null &
+holder=$!
+at_exit 'kill_own KILL "$holder"'
+wait_for_lock "$lock" "$holder" || fail "the stand-in holder took no lock"
+"$QUILL_BIN" --stop >"$E2E_HOME/stop.out" 2>&1 &
+stopper=$!
+sleep 0.3
+kill -0 "$bystander" 2>/dev/null || fail "--stop signalled the id of the holder before"
+printf '%s\n' "$holder" >"$lock"
+status=0
+wait "$stopper" || status=$?
+[[ $status == 0 ]] || fail "--stop after the holder wrote its id ended with $status: $(cat "$E2E_HOME/stop.out")"
+kill -0 "$holder" 2>/dev/null && fail "--stop did not end the holder once its id was written"
+kill -0 "$bystander" 2>/dev/null || fail "--stop signalled the id of the holder before"
+echo "the id of the holder before a new one is never signalled: ok"
+
 # A render takes no lock: --stop finds nothing to end, the render goes on.
 write_view_file "$E2E_HOME/view.TVR"
 "$QUILL_BIN" --render="$E2E_HOME/view.TVR" --size=2000x2000 --supersample=4 --threads=1 \
