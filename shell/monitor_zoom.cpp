@@ -102,14 +102,20 @@ void MonitorZoom::Prepare(HDC screen, HDC startPicture, const RunSettings& setti
   KeepStartCanvas(e, screen);
 }
 
-void MonitorZoom::Refresh(double workSeconds) {
+void MonitorZoom::BeginRefresh() {
   const int32_t steps = StepsPerRefresh(engine_->CanvasWidth);
-  if (!smooth_) {
-    pace_.Run(*engine_, steps, workSeconds);
-    return;
-  }
-  smooth_->BeforeSteps(*engine_, steps);
-  pace_.Run(*engine_, steps, workSeconds, false);
+  if (smooth_) smooth_->BeforeSteps(*engine_, steps);
+  pace_.Begin(steps);
+}
+
+void MonitorZoom::CountStep(double workSeconds) {
+  lastStep_ = pace_.LastStep(*engine_, workSeconds);
+  engine_->CountStep();
+}
+
+void MonitorZoom::DrawStep() {
+  engine_->DrawStep(lastStep_ && !smooth_);
+  pace_.Stepped();
 }
 
 bool MonitorZoom::ShowSmoothFrame(HDC screen, double sinceStep) {

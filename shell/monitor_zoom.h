@@ -32,9 +32,16 @@ class MonitorZoom {
   // run has one, else `startPicture` (a context holding the start picture)
   // on the field; then NextCanvas as its copy and the start-over canvas.
   void Prepare(HDC screen, HDC startPicture, const RunSettings& settings);
-  // One refresh's steps, within `workSeconds` (zoom/zoom_pace.h); with the
-  // smooth presentation without their frame (ShowSmoothFrame draws it).
-  void Refresh(double workSeconds);
+  // One refresh's steps (zoom/zoom_pace.h) a step at a time: BeginRefresh,
+  // then while Stepping: CountStep, which calls nothing of the device, so
+  // that the zooms of several monitors count at once on threads of their
+  // own, and DrawStep, on the program's thread. The last step within
+  // `workSeconds` shows its frame; with the smooth presentation none does
+  // (ShowSmoothFrame draws it).
+  void BeginRefresh();
+  bool Stepping() const { return pace_.Going(); }
+  void CountStep(double workSeconds);
+  void DrawStep();
   // With the smooth presentation: the frame `sinceStep` steps' time after
   // the last step; `screen` has the palette. False without it.
   bool ShowSmoothFrame(HDC screen, double sinceStep);
@@ -52,6 +59,8 @@ class MonitorZoom {
   bool wholeMonitor_ = false;
   std::unique_ptr<ZoomEngine> engine_;
   RefreshPace pace_;
+  // The step counted is the refresh's last.
+  bool lastStep_ = false;
   // The screen's view of the zoom with the Smooth setting; none: the
   // stepped zoom's own frames.
   std::unique_ptr<SmoothZoom> smooth_;

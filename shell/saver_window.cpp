@@ -6,6 +6,7 @@
 // engines' (zoom/), one for each monitor.
 #include "shell/saver_window.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/framework/step_clock.h"
 #include "platform/framework/window_table.h"
 #include "platform/services/services.h"
+#include "platform/services/workers.h"
 #include "shell/saver_rules.h"
 #include "shell/start_bitmap.h"
 #include "zoom/draw_palette.h"
@@ -38,6 +40,24 @@ const MessageEntry kSaverMessages[] = {
     {WM_MOUSEMOVE, AsMessageMethod(&SaverWindow::MouseMoved)},
     {WM_DISPLAYCHANGE, AsMessageMethod(&SaverWindow::DisplayChanged)},
 };
+
+// Handing a round of counts to the threads and taking it back costs some
+// tens of microseconds of processor time, more than the counts of a
+// shallow zoom at side 600 take: rounds whose counts took less than this
+// (on one thread, all monitors' together) run on the program's thread.
+constexpr double kCountsWorthThreads = 0.002;
+
+// One round of counting: each zoom still stepping counts its next step.
+struct CountRound {
+  std::vector<MonitorZoom>* Zooms;
+  double WorkSeconds;
+};
+
+void CountZoomStep(void* context, int part) {
+  const CountRound& round = *static_cast<const CountRound*>(context);
+  MonitorZoom& zoom = (*round.Zooms)[static_cast<size_t>(part)];
+  if (zoom.Stepping()) zoom.CountStep(round.WorkSeconds);
+}
 
 bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -132,10 +152,13 @@ void SaverWindow::ZoomStep() {
     WaitForZoomStep();
     return;
   }
-  const double work = paced ? kRefreshWorkSeconds / static_cast<double>(zooms_.size())
-                            : std::numeric_limits<double>::infinity();
   for (int step = 0; step < due; ++step) {
-    for (MonitorZoom& zoom : zooms_) zoom.Refresh(work);
+    // Counting apart, each monitor has the refresh's time for its own.
+    const bool apart = CountsApart();
+    const double shares = apart ? 1.0 : static_cast<double>(zooms_.size());
+    const double work =
+        paced ? kRefreshWorkSeconds / shares : std::numeric_limits<double>::infinity();
+    RefreshZooms(work, apart);
   }
   if (!settings_.Smooth) return;
   // Smooth: every refresh shows the zoom where it is by the clock, a step
@@ -147,6 +170,40 @@ void SaverWindow::ZoomStep() {
   for (MonitorZoom& zoom : zooms_) zoom.ShowSmoothFrame(screen, sinceStep);
   SelectPalette(screen, shown, FALSE);
   ReleaseDC(HWND{}, screen);
+}
+
+bool SaverWindow::CountsApart() {
+  if (zooms_.size() < 2 || ProcessorCount() < 2 || countSeconds_ < kCountsWorthThreads) {
+    return false;
+  }
+  // One thread for each monitor, the program's own among them, only where
+  // there is a processor for each.
+  if (ProcessorCount() < static_cast<int>(zooms_.size())) return false;
+  if (!counting_) counting_ = std::make_unique<MonitorThreads>(static_cast<int>(zooms_.size()));
+  return true;
+}
+
+void SaverWindow::RefreshZooms(double workSeconds, bool apart) {
+  for (MonitorZoom& zoom : zooms_) zoom.BeginRefresh();
+  CountRound round{&zooms_, workSeconds};
+  for (bool stepping = true; stepping;) {
+    // The counts touch nothing of the device, which is not made for
+    // threads; the drawing does, on this thread alone.
+    const double start = MonotonicSeconds();
+    if (apart) {
+      counting_->Run(CountZoomStep, &round);
+    } else {
+      for (size_t k = 0; k < zooms_.size(); ++k) CountZoomStep(&round, static_cast<int>(k));
+    }
+    const double took = MonotonicSeconds() - start;
+    countSeconds_ = apart ? took * static_cast<double>(zooms_.size()) : took;
+    stepping = false;
+    for (MonitorZoom& zoom : zooms_) {
+      if (!zoom.Stepping()) continue;
+      zoom.DrawStep();
+      stepping = stepping || zoom.Stepping();
+    }
+  }
 }
 
 void SaverWindow::DescribeClass(WindowClassAttributes& attributes) {
@@ -189,6 +246,8 @@ void SaverWindow::PrepareWindow() {
 }
 
 void SaverWindow::ReLay() {
+  // Made again for the monitors there are now.
+  counting_.reset();
   const int16_t screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   const int16_t screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
   const std::vector<RECT> monitors =
@@ -296,6 +355,8 @@ void SaverWindow::Teardown(bool releaseObject) {
     DeleteObject(StartBitmap);
     StartBitmap = HBITMAP{};
   }
+  // The counting threads end before the engines they count for.
+  counting_.reset();
   for (MonitorZoom& zoom : zooms_) zoom.Release();
   DeleteDrawPalette(zooms_.front().Engine().DrawPalette);  // after the canvases
   for (MonitorZoom& zoom : zooms_) zoom.Engine().DrawPalette = HPALETTE{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framework/window.h"
+#include "shell/monitor_threads.h"
 #include "shell/monitor_zoom.h"
 #include "shell/run_settings.h"
 #include "zoom/zoom_engine.h"
@@ -43,8 +44,10 @@ class SaverWindow : public WindowObject {
 
   // The first zoom cycle of every monitor, begun by PrepareWindow, and one
   // refresh of the zoom: each monitor's engine runs as many of its steps
-  // as the canvas's width wants a refresh (zoom/zoom_pace.h), the refresh's
-  // time shared among them.
+  // as the canvas's width wants a refresh (zoom/zoom_pace.h), the monitors
+  // counting each step at once on threads of their own where there are
+  // processors for them (the refresh's time shared among them where there
+  // are not), then drawing it one after the other.
   virtual void StartZoom();
   virtual void ZoomStep();
 
@@ -60,6 +63,14 @@ class SaverWindow : public WindowObject {
  private:
   // The zoom whose monitor the cursor is on, when it is on one.
   void NoteCursorMonitor(POINT cursor);
+  // One refresh's steps of every monitor, within `workSeconds` each, their
+  // counts on threads of their own when `apart`.
+  void RefreshZooms(double workSeconds, bool apart);
+  // Whether the next refresh's monitors count on threads of their own:
+  // more than one monitor on more than one processor, and counts that
+  // took long enough in the last round to be worth the threads (made when
+  // first needed).
+  bool CountsApart();
   // The engine's reports wired to the saver, and the zoom's first image
   // (`picture` holds the start picture).
   void PrepareZoom(MonitorZoom& zoom, HDC screen, HDC picture, const RunSettings& settings);
@@ -77,4 +88,9 @@ class SaverWindow : public WindowObject {
   std::vector<MonitorZoom> zooms_;
   // The zoom F5 saves: the one of the monitor the pointer was last on.
   size_t pointerZoom_ = 0;
+  // A thread for each monitor's counting but the one the program's own
+  // thread does; gone with the zooms it counts for (ReLay, Teardown).
+  std::unique_ptr<MonitorThreads> counting_;
+  // The processor time the last round's counts took, all monitors'.
+  double countSeconds_ = 0;
 };

@@ -45,6 +45,8 @@ ZoomEngine::ZoomEngine(const EngineSetup& setup) {
   pending_.assign(3 * entries, PixelAt{});
   // On one processor the slices of the steps leave it to the counts.
   if (ProcessorCount() > 1) arithmetics_.WorkAheadOn(&ahead_);
+  // Two columns of every row the fill pass writes, one below the last.
+  staged_.assign(2 * 2 * entries, 0);
   SetFirstZoomState();
 }
 

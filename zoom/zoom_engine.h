@@ -83,6 +83,15 @@ class ZoomEngine {
   // The same step without the frame, for a refresh of several steps whose
   // last one alone is seen.
   void StepWithoutFrame();
+  // A step in two halves, ZoomStep being both: CountStep narrows
+  // SourceRect and counts the column pass and the fill pass into the
+  // engine's own buffers, calling nothing of the device, so that the
+  // engines of several monitors can count at once on threads of their
+  // own; DrawStep then shows the frame (with `showFrame`), puts the filled
+  // columns on NextCanvas and advances, starting the next cycle after the
+  // last column. A DrawStep without a CountStep before it does nothing.
+  void CountStep();
+  void DrawStep(bool showFrame);
   // A pixel of `canvas` that is not inside a uniform area: the centre if it
   // qualifies, else a random one of the central half. Writes `spot` only
   // when one is found; false after 1600 failed random points. Where the
@@ -230,4 +239,8 @@ class ZoomEngine {
   // or of a fill pass, and the fill pass's pixels to count.
   std::vector<int32_t> counts_;
   std::vector<PixelAt> pending_;
+  // The fill pass's two columns, X - 2 then X - 1, each of the rows the
+  // pass writes, until DrawStep puts them on NextCanvas.
+  std::vector<BYTE> staged_;
+  bool counted_ = false;
 };

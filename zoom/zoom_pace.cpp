@@ -13,25 +13,38 @@ int32_t StepsPerRefresh(int16_t width) {
 }
 
 int32_t RefreshPace::Run(ZoomEngine& engine, int32_t steps, double workSeconds, bool lastFrame) {
-  const double start = MonotonicSeconds();
-  int32_t run = 0;
-  double now = start;
+  Begin(steps);
+  while (going_) {
+    if (LastStep(engine, workSeconds) && lastFrame) {
+      engine.ZoomStep();
+    } else {
+      engine.StepWithoutFrame();
+    }
+    Stepped();
+  }
+  return run_;
+}
+
+void RefreshPace::Begin(int32_t steps) {
+  steps_ = steps;
+  run_ = 0;
+  start_ = now_ = MonotonicSeconds();
+  going_ = true;
+}
+
+bool RefreshPace::LastStep(const ZoomEngine& engine, double workSeconds) {
   // The step that ends a cycle also starts the next one (the spot search,
   // column 0, the pre-fill of the whole canvas): it is left to be the last.
-  auto endsCycle = [&engine] { return engine.NextColumn + 2 >= engine.CanvasWidth; };
-  while (run + 1 < steps && now - start + 2 * stepSeconds_ < workSeconds &&
-         !(workSeconds < std::numeric_limits<double>::infinity() && endsCycle())) {
-    engine.StepWithoutFrame();
-    ++run;
-    const double before = now;
-    now = MonotonicSeconds();
-    stepSeconds_ = now - before;
-  }
-  if (lastFrame) {
-    engine.ZoomStep();
-  } else {
-    engine.StepWithoutFrame();
-  }
-  stepSeconds_ = MonotonicSeconds() - now;
-  return run + 1;
+  const bool endsCycle = engine.NextColumn + 2 >= engine.CanvasWidth;
+  last_ = !(run_ + 1 < steps_ && now_ - start_ + 2 * stepSeconds_ < workSeconds &&
+            !(workSeconds < std::numeric_limits<double>::infinity() && endsCycle));
+  return last_;
+}
+
+void RefreshPace::Stepped() {
+  ++run_;
+  const double before = now_;
+  now_ = MonotonicSeconds();
+  stepSeconds_ = now_ - before;
+  going_ = !last_;
 }

@@ -21,18 +21,34 @@ constexpr double kRefreshWorkSeconds = 0.012;
 // 2 at 1920, 4 at 3840.
 int32_t StepsPerRefresh(int16_t width);
 
-// The steps of each refresh, timed to judge whether another one fits.
+// The steps of each refresh, timed to judge whether another one fits. A
+// step before the last runs only while the time taken so far, that step
+// and the last one (each as long as the step before took) stay below the
+// refresh's work time, and only when it does not end a cycle (the next
+// cycle's start is left to the last step); the last always runs.
 class RefreshPace {
  public:
-  // One refresh: up to `steps` steps of `engine`, the last with its frame.
-  // A step before the last runs only while the time taken so far, that
-  // step and the last one (each as long as the step before took) stay
-  // below `workSeconds`, and only when it does not end a cycle (the next
-  // cycle's start is left to the last step); the last always runs, without
-  // its frame when `lastFrame` is false (the caller draws its own). Returns
-  // the steps run.
+  // One refresh: up to `steps` steps of `engine`, the last with its frame
+  // (without it when `lastFrame` is false: the caller draws its own).
+  // Returns the steps run.
   int32_t Run(ZoomEngine& engine, int32_t steps, double workSeconds, bool lastFrame = true);
+
+  // The same refresh a step at a time, for an engine whose steps are
+  // counted apart from their drawing: Begin, then while Going: LastStep
+  // (before the step is counted) and Stepped (once it is drawn).
+  void Begin(int32_t steps);
+  bool Going() const { return going_; }
+  // Whether the step about to run is the refresh's last, within
+  // `workSeconds`; asked once a step.
+  bool LastStep(const ZoomEngine& engine, double workSeconds);
+  void Stepped();
 
  private:
   double stepSeconds_ = 0;
+  int32_t steps_ = 0;
+  int32_t run_ = 0;
+  double start_ = 0;
+  double now_ = 0;
+  bool last_ = false;
+  bool going_ = false;
 };

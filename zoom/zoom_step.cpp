@@ -3,7 +3,9 @@
 // next image gets one more column pair. Only the even rows of the even
 // columns are always computed; every other pixel is copied or averaged from
 // its computed neighbours where they agree, and computed only where they do
-// not. All state lives in the engine; nothing is allocated.
+// not. A step is counted (CountStep, no device call: it may run on a thread
+// of its own) and then drawn (DrawStep). All state lives in the engine;
+// nothing is allocated.
 #include <algorithm>
 
 #include "zoom/pair_rule.h"
@@ -49,8 +51,14 @@ void ZoomEngine::ZoomStep() { Step(true); }
 void ZoomEngine::StepWithoutFrame() { Step(false); }
 
 void ZoomEngine::Step(bool showFrame) {
+  CountStep();
+  DrawStep(showFrame);
+}
+
+void ZoomEngine::CountStep() {
   // With no spot to zoom into the zoom stands still.
-  if (SpotNotFound) return;
+  counted_ = !SpotNotFound;
+  if (!counted_) return;
   NarrowTowards(Spot.x, SourceRect.left, SourceRect.right, ShrinkPhaseX);
   // Step k of the cycle has narrowed the rows k H / W times in all; on a
   // square canvas once a step.
@@ -61,32 +69,23 @@ void ZoomEngine::Step(bool showFrame) {
     NarrowTowards(Spot.y, SourceRect.top, SourceRect.bottom, ShrinkPhaseY);
   }
 
-  if (showFrame) {
-    HDC screen = GetDC(HWND{});
-    const HPALETTE shown = SelectPalette(screen, DrawPalette, FALSE);
-    RealizePalette(screen);
-    StretchSourceRect(screen);
-    SelectPalette(screen, shown, FALSE);
-    ReleaseDC(HWND{}, screen);
-  }
-
   // Column pass: column X at its even rows, into ColumnColors.
   const int16_t x = NextColumn;
   std::copy(ColumnColors.begin(), ColumnColors.end(), PrevColumnColors.begin());
   Arithmetic().WorkAhead();
   CountColumn(x, true);
 
-  // Fill pass: columns X - 2 and X - 1 from the two buffers. Column X itself
-  // is drawn by the next call as its column X - 2. The pixels to compute are
+  // Fill pass: columns X - 2 and X - 1 from the two buffers, into the
+  // staged columns that DrawStep puts on NextCanvas. Column X itself is
+  // drawn by the next step as its column X - 2. The pixels to compute are
   // listed in their order and counted in one call after the pass; each
   // pixel is written once, so writing them late leaves the canvas the same.
-  const HPALETTE previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
-  RealizePalette(NextCanvas);
   const int16_t left = static_cast<int16_t>(x - 2);
-  const int16_t middle = static_cast<int16_t>(x - 1);
+  const size_t rows = staged_.size() / 2;
   auto put = [&](int32_t column, int32_t row, int value) {
-    SetPixel(NextCanvas, column, row, PALETTEINDEX(static_cast<WORD>(value)));
+    staged_[(column == left ? 0 : rows) + static_cast<size_t>(row)] = static_cast<BYTE>(value);
   };
+  const int16_t middle = static_cast<int16_t>(x - 1);
   int32_t pending = 0;
   auto fill = [&](int16_t column, int16_t row, BYTE p, BYTE q) {
     const int value = PairValue(p, q);
@@ -111,6 +110,31 @@ void ZoomEngine::Step(bool showFrame) {
     for (int32_t k = 0; k < pending; ++k) {
       const PixelAt& pixel = pending_[static_cast<size_t>(k)];
       put(pixel.Column, pixel.Row, ColorIndex(counts_[static_cast<size_t>(k)]));
+    }
+  }
+}
+
+void ZoomEngine::DrawStep(bool showFrame) {
+  if (!counted_) return;
+  counted_ = false;
+  if (showFrame) {
+    HDC screen = GetDC(HWND{});
+    const HPALETTE shown = SelectPalette(screen, DrawPalette, FALSE);
+    RealizePalette(screen);
+    StretchSourceRect(screen);
+    SelectPalette(screen, shown, FALSE);
+    ReleaseDC(HWND{}, screen);
+  }
+
+  // The staged columns X - 2 and X - 1 onto NextCanvas (column -1 of the
+  // cycle's first step lies off it, as do the rows below an odd height).
+  const HPALETTE previous = SelectPalette(NextCanvas, DrawPalette, FALSE);
+  RealizePalette(NextCanvas);
+  const size_t rows = staged_.size() / 2;
+  for (int16_t column = static_cast<int16_t>(NextColumn - 2), half = 0; half < 2; ++column, ++half) {
+    const BYTE* staged = staged_.data() + (half == 0 ? 0 : rows);
+    for (int16_t y = 0; y < CanvasHeight; ++y) {
+      SetPixel(NextCanvas, column, y, PALETTEINDEX(staged[y]));
     }
   }
   SelectPalette(NextCanvas, previous, FALSE);

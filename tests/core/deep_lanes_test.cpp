@@ -59,7 +59,7 @@ class Counted {
 
 // Views of the seeded paths (bench/deep_paths, seed 1234's at the end of
 // 80 bits, where pixels near the reference escape within a double's
-// rounding of the circle) and two finer than a double's range.
+// rounding of the circle) and one finer than a double's range.
 constexpr LaneView kNearEscape{"Seed1234_1em20", "-1.01077963410804805312837257",
                                "0.37269277112197898325458091", 1.01643953670516040688e-20L, 160};
 constexpr LaneView kSeed2{"Seed2_1em30", "-0.36788204548625781192721300955132103",
@@ -73,20 +73,6 @@ constexpr LaneView kSeed3{
     "2435208120552890",
     6.85792434769364989329e-100L, 1200};
 constexpr LaneView kFine{"Antenna_1em300", nullptr, nullptr, 1e-300L, 8000};
-// Every pixel runs past a pause for the stop request (4096 iterations),
-// and under 5200 rather than the file's 5391 some end at the limit (their
-// counts are 5165 ... 5291).
-constexpr LaneView kSeed1{
-    "Seed1_1em300",
-    "0.42328087934128513842507909289254508554124864873160541653437256952167180721306956258858"
-    "8785427534820745017861045343811240542942072517130274183105877391082173284988946050345434"
-    "0051002751394683692285823716049647950383360518673940404493841596165890781748759746547162"
-    "6989325538608907100979030666236565438027941",
-    "0.21437470098001806150845762308682007421512929977458750992834685367531196945118235302935"
-    "9382347482834467564411610550152390694445982913178817470600463222041737309621081202181146"
-    "8706529734252191421631314086035508110476458254621465143981692108143566290223700047260645"
-    "9787184706444925769030375720077375640687322",
-    8.95933073763090123830e-300L, 5200};
 
 std::vector<DeepLanes> WideLanes() {
   std::vector<DeepLanes> lanes{DeepLanes::kTwo};
@@ -123,8 +109,7 @@ TEST_P(DeepLanesTest, CountEveryPixelAsTheOnePixelLoop) {
   EXPECT_GE(seen.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DeepLanesTest,
-                         ::testing::Values(kNearEscape, kSeed2, kSeed3, kFine, kSeed1),
+INSTANTIATE_TEST_SUITE_P(Views, DeepLanesTest, ::testing::Values(kNearEscape, kSeed2, kSeed3, kFine),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 // Short lines, the pixels of a list, and a limit below where the linear

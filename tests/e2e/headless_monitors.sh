@@ -81,3 +81,22 @@ run_saver 60 --headless --screen=1024x768,800x600 \
 expect_status 0 "a move onto the other monitor"
 [[ ! -e $E2E_HOME/after_move.png ]] || fail "a move onto the other monitor did not end the saver"
 echo "a move onto the other monitor ends it: ok"
+
+# Counts dear enough for a thread of each monitor's own (a deep view at
+# 1e-1000, limit 17194, where many steps count for milliseconds): the
+# primary still zooms digit for digit as on its own, and the other monitor
+# as on its own with its seeds 1000 on.
+deep=$(dirname "$0")/../shell/deep_views/seed1_1e-1000.TVR
+script="wait:200 key:F5 shot:$E2E_HOME/@.png key:Escape"
+run deep_one --screen=600x600 --view="$deep"
+run deep_two --screen=600x600,600x600 --view="$deep"
+cmp -s "$E2E_HOME/deep_one/QFath01.TVR" "$E2E_HOME/deep_two/QFath01.TVR" ||
+  fail "counted apart, the primary's F5 file differs from the single monitor's"
+"$SAME_PART" "$E2E_HOME/deep_one.png" 0,0 "$E2E_HOME/deep_two.png" 0,0 600,600 ||
+  fail "counted apart, the primary's part of the shot differs from the single monitor's"
+run_saver 60 --headless --seed=1007 --screen=600x600 --view="$deep" \
+  --input="wait:200 key:F5 shot:$E2E_HOME/deep_alone.png key:Escape"
+expect_status 0 "the second monitor alone from the deep view"
+"$SAME_PART" "$E2E_HOME/deep_alone.png" 0,0 "$E2E_HOME/deep_two.png" 600,0 600,600 ||
+  fail "counted apart, the other monitor's zoom is not its own seeded 1000 on"
+echo "monitors counted on threads of their own zoom as on their own: ok"
