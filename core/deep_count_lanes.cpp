@@ -41,11 +41,11 @@ struct LaneVector<4> {
   typedef double Type __attribute__((vector_size(32)));
 };
 
-// The pixels in N lanes between two perturbed iterations, each lane's
-// state a column of these arrays (as the vectors load them), and the
-// scalar loop's pieces around its perturbed iteration (DeepEscapeFrom):
-// Before, from the top of its body to the iteration, After, from the
-// iteration to the end of the body, for one lane at a time.
+// The pixels in N lanes between two perturbed iterations, lane k's state
+// element k of the vectors (as the kernel loads them) and of the arrays,
+// and the scalar loop's pieces around its perturbed iteration
+// (DeepEscapeFrom): Before, from the top of its body to the iteration,
+// After, from the iteration to the end of the body, for one lane at a time.
 template <int N>
 class Lanes {
  public:
