@@ -2,10 +2,10 @@
 # The Windows build's deep zoom under Wine against the Linux build's: the
 # same headless run (a saved view of bench/deep_paths/, side 600, a fixed
 # number of zoom steps) timed on both, on one core and on every core, and
-# the Wine/Linux ratio of the wall times (goal: at most 1.5). Each run is
-# timed a few times and the fastest kept, as the machine is shared. The
-# Wine times include Wine's own start of a program, given alone on the
-# first line. Run by hand:
+# the Wine/Linux ratio of the wall times (goal: at most 1.5). The two are
+# timed in turn a few times and the median of each kept, so that a busy
+# spell of a shared machine falls on both. The Wine times include Wine's
+# own start of a program, given alone on the first line. Run by hand:
 #
 #   bench/wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]
 #
@@ -14,7 +14,7 @@ set -euo pipefail
 linux=$(realpath "${1:?usage: wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]}")
 windows=$(realpath "${2:?usage: wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]}")
 steps=${3:-3000}
-tries=3
+tries=5
 paths=$(cd "$(dirname "$0")/deep_paths" && pwd)
 for needed in "$linux/quillfathom" "$windows/Quillfathom.scr" "$linux/Start.bmp"; do
   [[ -e $needed ]] || { echo "wine_deep: $needed is missing" >&2; exit 1; }
@@ -29,18 +29,17 @@ wineboot -u >/dev/null 2>&1
 cp "$linux/Start.bmp" "$windows/Quillfathom.scr" "$scratch/"
 cd "$scratch"
 
-# The fastest of a few wall times of "$@", in seconds.
-fastest() {
-  local best="" t
-  for _ in $(seq 1 "$tries"); do
-    /usr/bin/time -f %e -o "$scratch/time" "$@" >/dev/null 2>&1
-    t=$(tail -1 "$scratch/time")
-    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
+# The wall time of "$@" in seconds, added to the file $1.
+timed() {
+  local times=$1
+  shift
+  /usr/bin/time -f %e -o "$scratch/time" "$@" >/dev/null 2>&1
+  tail -1 "$scratch/time" >>"$times"
 }
+median() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
-printf 'Wine starting a program (/a): %s s\n' "$(fastest wine Quillfathom.scr /a)"
+for _ in $(seq 1 "$tries"); do timed "$scratch/start" wine Quillfathom.scr /a; done
+printf 'Wine starting a program (/a): %s s\n' "$(median "$scratch/start")"
 printf '%-16s %-6s %9s %9s %6s\n' view cores linux wine ratio
 for view in seed1_1e-300 seed1_1e-1000; do
   cp "$paths/$view.TVR" .
@@ -48,8 +47,13 @@ for view in seed1_1e-300 seed1_1e-1000; do
   for cores in one all; do
     pin=()
     if [[ $cores == one ]]; then pin=(taskset -c 0); fi
-    l=$(fastest "${pin[@]}" "$linux/quillfathom" "${run[@]}")
-    w=$(fastest "${pin[@]}" wine Quillfathom.scr /s "${run[@]}")
+    rm -f "$scratch/linux" "$scratch/wine"
+    for _ in $(seq 1 "$tries"); do
+      timed "$scratch/linux" "${pin[@]}" "$linux/quillfathom" "${run[@]}"
+      timed "$scratch/wine" "${pin[@]}" wine Quillfathom.scr /s "${run[@]}"
+    done
+    l=$(median "$scratch/linux")
+    w=$(median "$scratch/wine")
     printf '%-16s %-6s %8ss %8ss %6.2f\n' "$view" "$cores" "$l" "$w" "$(awk -v a="$w" -v b="$l" 'BEGIN { print a / b }')"
   done
 done

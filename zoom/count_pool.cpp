@@ -41,7 +41,7 @@ CountPool::CountPool(int threads, int32_t mostPixels) : capacity_(std::max<int32
 
 CountPool::~CountPool() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ThreadLock> lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
@@ -71,7 +71,7 @@ void CountPool::Finish(Slot& slot, int part, int thread) {
   }
   if (slot.unfinished.fetch_sub(1, std::memory_order_acq_rel) != 1 || slot.countAgain) return;
   // The caller may be waiting for this last part.
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<ThreadLock> lock(mutex_);
   finished_.notify_all();
 }
 
@@ -89,7 +89,7 @@ void CountPool::Help(int thread) {
   for (;;) {
     Slot* slot = nullptr;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      std::unique_lock<ThreadLock> lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
@@ -113,7 +113,7 @@ void CountPool::Count(const CountWork& work, int32_t partPixels, int32_t* counts
   }
   Slot* slot = nullptr;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ThreadLock> lock(mutex_);
     for (Slot& s : slots_) {
       if (s.held.load(std::memory_order_acquire) == 0) {
         slot = &s;
@@ -152,7 +152,7 @@ void CountPool::Count(const CountWork& work, int32_t partPixels, int32_t* counts
       Finish(*slot, p, 0);
     }
   } else {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<ThreadLock> lock(mutex_);
     finished_.wait(lock, [&] { return slot->unfinished.load(std::memory_order_acquire) == 0; });
   }
   for (int p = 0; p < parts; ++p) {

@@ -22,14 +22,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "core/plane_arithmetic.h"
+#include "platform/services/thread_sync.h"
 
 // What one run counts: the pixels of `line`, or pixels[0 ... n-1] when
 // `pixels` is set (then `line` is unused), by `arithmetic` under `limit`.
@@ -85,9 +84,11 @@ class CountPool {
 
   const int32_t capacity_;
   std::vector<std::thread> helpers_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable finished_;
+  // The system's slim ones on Windows, whose waits stay out of the wine
+  // server (thread_sync.h).
+  ThreadLock mutex_;
+  ThreadCondition wake_;
+  ThreadCondition finished_;
   Slot slots_[kSlots];
   Slot* current_ = nullptr;  // the latest run, under mutex_
   uint64_t generation_ = 0;  // runs begun, under mutex_

@@ -46,3 +46,21 @@ void OnConsoleEnd(void (*handler)()) {
   consoleHandler = handler;
   SetConsoleCtrlHandler(ConsoleEvent, TRUE);
 }
+
+static_assert(sizeof(SRWLOCK) == sizeof(void*) && sizeof(CONDITION_VARIABLE) == sizeof(void*));
+
+void SlimLockTake(void* lock) { AcquireSRWLockExclusive(static_cast<SRWLOCK*>(lock)); }
+void SlimLockRelease(void* lock) { ReleaseSRWLockExclusive(static_cast<SRWLOCK*>(lock)); }
+
+void SlimConditionSleep(void* condition, void* lock) {
+  SleepConditionVariableSRW(static_cast<CONDITION_VARIABLE*>(condition), static_cast<SRWLOCK*>(lock),
+                            INFINITE, 0);
+}
+
+void SlimConditionWake(void* condition, bool all) {
+  if (all) {
+    WakeAllConditionVariable(static_cast<CONDITION_VARIABLE*>(condition));
+  } else {
+    WakeConditionVariable(static_cast<CONDITION_VARIABLE*>(condition));
+  }
+}

@@ -1,5 +1,5 @@
-// The running process: its single-copy mutex, its processors, and the
-// console's close and break events.
+// The running process: its single-copy mutex, its processors, the
+// console's close and break events, and its threads' slim locks.
 #pragma once
 
 #include <string>
@@ -13,3 +13,10 @@ int AffinityProcessorCount();
 // Ctrl+C, Ctrl+Break, the console closing, logoff and shutdown call
 // `handler` (on a thread of the system's) and are then taken as handled.
 void OnConsoleEnd(void (*handler)());
+// A slim reader/writer lock (all zeros when new) taken and let go
+// exclusively, and a condition variable (all zeros when new) slept on with
+// such a lock held, and woken: one sleeper or all.
+void SlimLockTake(void* lock);
+void SlimLockRelease(void* lock);
+void SlimConditionSleep(void* condition, void* lock);
+void SlimConditionWake(void* condition, bool all);
