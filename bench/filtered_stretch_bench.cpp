@@ -3,7 +3,12 @@
 // and, across a cycle's end, mixed with a second canvas; beside it the
 // nearest-neighbour stretch of the same part that the stepped zoom draws.
 // Against the 16.7 ms of a 60 Hz refresh, which the zoom's steps share.
+// The canvases hold escape-time pictures as the zoom shows them (bands of
+// a few pixels and more, fewer further in), or in the worst case a new
+// index at every pixel.
 #include <benchmark/benchmark.h>
+
+#include "core/escape_time.h"
 
 #include "platform/device/filtered_stretch.h"
 #include "platform/device/gdi.h"
@@ -17,8 +22,21 @@ struct Scene {
   HBITMAP oldBitmap[2]{};
   HPALETTE palette{};
   int width, height;
+  double even = 0;  // the share of canvas 0's 2x2 blocks of one index
 
-  Scene(int w, int h) : width(w), height(h) {
+  enum Picture { kEveryPixel, kEarly, kDeeper };
+
+  // Canvas k of the picture: the set's edge near -0.75 + 0.1i, a quarter
+  // of the set's width across or 1/64 of it, with the zoom's limits there.
+  static uint8_t IndexAt(Picture picture, int w, int h, int k, int x, int y) {
+    if (picture == kEveryPixel) return static_cast<uint8_t>((x * 7 + y * 3 + k) & 0xFF);
+    const long double span = (picture == kEarly ? 0.75L : 0.047L) / (k + 1);
+    const int16_t limit = picture == kEarly ? 135 : 400;
+    const ComplexPoint c{-0.75L + span * (x - w / 2) / w, 0.1L + span * (y - h / 2) / w};
+    return static_cast<uint8_t>(ColorIndexWithLimit(EscapeCountWithLimit(c, limit), limit));
+  }
+
+  Scene(int w, int h, Picture picture = kEveryPixel) : width(w), height(h) {
     SetScreenSize(w, h);
     palette = BuildDrawPalette();
     screen = GetDC({});
@@ -28,11 +46,21 @@ struct Scene {
       const HPALETTE old = SelectPalette(canvas[k], palette, FALSE);
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-          SetPixel(canvas[k], x, y, PALETTEINDEX(static_cast<WORD>((x * 7 + y * 3 + k) & 0xFF)));
+          SetPixel(canvas[k], x, y, PALETTEINDEX(IndexAt(picture, w, h, k, x, y)));
         }
       }
       SelectPalette(canvas[k], old, FALSE);
     }
+    long blocks = 0;
+    for (int y = 0; y + 1 < h; ++y) {
+      for (int x = 0; x + 1 < w; ++x) {
+        const uint8_t a = IndexAt(picture, w, h, 0, x, y);
+        blocks += a == IndexAt(picture, w, h, 0, x + 1, y) &&
+                  a == IndexAt(picture, w, h, 0, x, y + 1) &&
+                  a == IndexAt(picture, w, h, 0, x + 1, y + 1);
+      }
+    }
+    even = static_cast<double>(blocks) / ((w - 1.0) * (h - 1.0));
     SelectPalette(screen, palette, FALSE);
   }
   ~Scene() {
@@ -47,7 +75,8 @@ struct Scene {
 
 // The frames move on by a little each time, as the zoom does.
 void BM_Filtered(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              static_cast<Scene::Picture>(state.range(3)));
   const bool blend = state.range(2) != 0;
   double zoom = 0.7;
   for (auto _ : state) {
@@ -57,12 +86,14 @@ void BM_Filtered(benchmark::State& state) {
     StretchFiltered(scene.screen, 0, 0, scene.width, scene.height, a, blend ? &b : nullptr, 100);
   }
   state.SetItemsProcessed(state.iterations() * scene.width * scene.height);
+  state.counters["even"] = scene.even;
 }
+// Arguments: width, height, a mix of two canvases (1) or not, the picture.
 BENCHMARK(BM_Filtered)
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 0})
-    ->Args({3840, 2160, 1})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {Scene::kEveryPixel, Scene::kEarly, Scene::kDeeper}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}, {Scene::kEveryPixel, Scene::kEarly, Scene::kDeeper}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_Nearest(benchmark::State& state) {

@@ -1,22 +1,27 @@
 // The filtered stretch (filtered_stretch.h). Each axis is mapped once per
 // call: every screen column gets its two canvas columns and the weight of
-// the second, every screen row likewise. A canvas row is filtered across
-// once into linear light per screen column, and kept while the screen rows
-// below still read it, so at a magnification between one and two a row is
-// filtered about once; the screen rows then only mix two filtered rows. A
-// large rectangle's rows are drawn in bands on a few threads.
+// the second, every screen row likewise. Where the 2x2 canvas pixels a
+// screen pixel reads hold one index, which is most of an escape-time
+// picture, any weighting of them is that index's colour: such blocks are
+// found sixteen at a time and their screen pixels filled in runs. Between
+// the runs the canvas columns are mixed down once each, in linear light,
+// then across for each screen pixel. A large rectangle's rows are drawn in
+// bands on a few threads.
 #include "platform/device/filtered_stretch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/device/device_state.h"
 #include "platform/device/linear_light.h"
+#include "platform/device/row_bands.h"
 
 using namespace device;
 
@@ -80,72 +85,194 @@ void MapAxis(double origin, double step, int first, int n, int limit, AxisMap& m
   }
 }
 
-// One canvas as the rows of the rectangle read it: its axis maps, and the
-// canvas rows filtered across, in linear light.
+// Screen column d reads canvas columns low[d] and low[d] + 1, and low never
+// falls as d rises; back[x] is the first screen column with low >= x, for
+// x = 0 ... limit (back[limit] = n), so the screen columns that read from
+// canvas columns x ... x1 - 1 are back[x] ... back[x1] - 1.
+void MapBack(const AxisMap& map, int limit, std::vector<int32_t>& back) {
+  back.resize(static_cast<size_t>(limit) + 1);
+  const int n = static_cast<int>(map.low.size());
+  int d = 0;
+  for (int x = 0; x <= limit; ++x) {
+    while (d < n && map.low[static_cast<size_t>(d)] < x) ++d;
+    back[static_cast<size_t>(x)] = d;
+  }
+}
+
+// Where a pixel's four canvas pixels hold one index, every weighting of
+// them is that index's colour: the escape-time pictures are mostly bands
+// several pixels wide, so most of a frame is runs of one colour, filled
+// without a mix. Only the pixels on a band's edge are filtered.
+inline uint32_t Pixel(uint64_t light, const LinearLight& to) { return ToScreen(to, light); }
+inline uint64_t Pixel(uint64_t light, const void*) { return light; }
+
+// The colours a row is written in: as screen pixels, or as linear light
+// for a mix with a second canvas.
+struct Colours {
+  uint64_t light[256];
+  uint32_t screen[256];  // light[i] as a screen pixel
+};
+
+// One canvas as the rows of the rectangle read it: its axis maps, and which
+// of the 2x2 blocks of the two canvas rows last read are of one index.
 struct Sampler {
   const Surface* canvas = nullptr;
   AxisMap columns, rows;
-  // Two filtered rows and the canvas rows they hold (-1: none).
-  std::vector<uint64_t> filtered[2];
-  int32_t holds[2] = {-1, -1};
+  std::vector<int32_t> back;
+  // Bit x: canvas columns x and x + 1 of rows evenTop and the one below
+  // hold one index.
+  std::vector<uint64_t> even;
+  int32_t evenTop = -1;
+  // Canvas columns of the two rows mixed down, where a row needs them.
+  std::vector<uint64_t> mixed;
+  // A row in linear light in pieces, left to right: up to `end`, one
+  // colour or one a pixel.
+  struct Piece {
+    int32_t end;
+    bool even;
+  };
+  std::vector<Piece> pieces;
+  int32_t next = 1;  // the second canvas column's offset: 0 on a canvas one pixel wide
 
   void Prepare(const Surface& surface, const CanvasSampling& at, int firstColumn, int width,
                int firstRow, int height) {
     canvas = &surface;
     MapAxis(at.OriginX, at.StepX, firstColumn, width, surface.width, columns);
     MapAxis(at.OriginY, at.StepY, firstRow, height, surface.height, rows);
-    for (auto& row : filtered) row.resize(static_cast<size_t>(width));
-    holds[0] = holds[1] = -1;
+    MapBack(columns, surface.width, back);
+    even.resize(static_cast<size_t>(surface.width) / 64 + 1);
+    mixed.resize(static_cast<size_t>(surface.width));
+    pieces.reserve(static_cast<size_t>(width));
+    evenTop = -1;
+    next = surface.width > 1 ? 1 : 0;
   }
 
-  void FilterRow(int32_t canvasRow, int slot, const uint64_t (&light)[256]) {
-    const uint8_t* in = canvas->index.data() + static_cast<size_t>(canvasRow) * canvas->width;
-    const int32_t* low = columns.low.data();
-    const uint32_t* weight = columns.weight.data();
-    const size_t n = columns.low.size();
-    uint64_t* out = filtered[slot].data();
-    // A canvas one pixel wide has no second column: its weights are all 0.
-    const int32_t next = canvas->width > 1 ? 1 : 0;
-    for (size_t i = 0; i < n; ++i) {
-      out[i] = Mix(light[in[low[i]]], light[in[low[i] + next]], weight[i]);
+  // The even bits of the blocks the rectangle reads, on canvas rows `top`
+  // and `bottom`.
+  void Evenness(int32_t top, const uint8_t* up, const uint8_t* down) {
+    const int32_t from = columns.low.front(), to = columns.low.back();
+    std::fill(even.begin() + from / 64, even.begin() + to / 64 + 1, 0);
+    int32_t x = from & ~15;
+#if defined(__SSE2__)
+    // Sixteen blocks at a time, as long as the loads stay in the rows.
+    for (; x <= to && x + 17 <= canvas->width; x += 16) {
+      const auto load = [](const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      };
+      const __m128i a = load(up + x);
+      const __m128i same = _mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi8(a, load(up + x + 1)), _mm_cmpeq_epi8(a, load(down + x))),
+          _mm_cmpeq_epi8(a, load(down + x + 1)));
+      even[static_cast<size_t>(x) / 64] |=
+          uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(same))} << (x & 63);
     }
-    holds[slot] = canvasRow;
+#endif
+    for (x = std::max(x, from); x <= to; ++x) {
+      const uint8_t a = up[x];
+      if (a == up[x + next] && a == down[x] && a == down[x + next]) {
+        even[static_cast<size_t>(x) / 64] |= uint64_t{1} << (x & 63);
+      }
+    }
+    KeepLongRuns(from / 64, to / 64);
+    evenTop = top;
   }
 
-  // The two filtered rows screen row `row` mixes, and the second's weight.
-  void RowsFor(int row, const uint64_t (&light)[256], const uint64_t*& upper,
-               const uint64_t*& lower, uint32_t& weight) {
+  // Runs of fewer than kShortestRun blocks of one index are not worth the
+  // change of loops (each a mispredicted branch or two): their pixels are
+  // filtered with those round them.
+  static constexpr int kShortestRun = 8;
+  void KeepLongRuns(int32_t fromWord, int32_t toWord) {
+    // A bit stays where it is one of kShortestRun set bits in a row: the
+    // starts of such rows, spread back over them.
+    uint64_t* bits = even.data();
+    uint64_t carry = 0;  // the starts found in the word before, for the spread
+    uint64_t word = bits[fromWord];
+    for (int32_t k = fromWord; k <= toWord; ++k) {
+      const uint64_t above = k < toWord ? bits[k + 1] : 0;
+      uint64_t starts = word;
+      for (int s = 1; s < kShortestRun; ++s) starts &= word >> s | above << (64 - s);
+      uint64_t kept = starts;
+      for (int s = 1; s < kShortestRun; ++s) kept |= starts << s | carry >> (64 - s);
+      bits[k] = kept;
+      carry = starts;
+      word = above;
+    }
+  }
+
+  // The first block at or after x, up to `to` + 1, that is (odd: not) of
+  // one index.
+  int32_t NextBlock(int32_t x, int32_t to, bool odd) const {
+    const uint64_t flip = odd ? ~uint64_t{0} : 0;
+    while (x <= to) {
+      const uint64_t found = (even[static_cast<size_t>(x) / 64] ^ flip) >> (x & 63);
+      if (found) return std::min(x + static_cast<int32_t>(std::countr_zero(found)), to + 1);
+      x = (x | 63) + 1;
+    }
+    return to + 1;
+  }
+
+  // Screen row `row` of the rectangle into `out`, as screen pixels (to: the
+  // way back from linear light) or as linear light (to: null): runs of
+  // blocks of one index filled with its colour; between them the canvas
+  // columns mixed down once each, then across for each screen pixel. In
+  // linear light a run's colour is written at its first pixel alone, and
+  // `pieces` lists the runs and the pixels between them.
+  template <class Out, class To>
+  void Row(int row, const Colours& colours, const To& to, Out* out) {
     const int32_t top = rows.low[static_cast<size_t>(row)];
     const int32_t bottom = canvas->height > 1 ? top + 1 : top;
-    const auto slotOf = [&](int32_t canvasRow) {
-      return holds[0] == canvasRow ? 0 : holds[1] == canvasRow ? 1 : -1;
-    };
-    int up = slotOf(top);
-    if (up < 0) {
-      up = holds[0] == bottom ? 1 : 0;
-      FilterRow(top, up, light);
+    const uint8_t* up = canvas->index.data() + static_cast<size_t>(top) * canvas->width;
+    const uint8_t* down = canvas->index.data() + static_cast<size_t>(bottom) * canvas->width;
+    if (evenTop != top) Evenness(top, up, down);
+    const uint32_t across = rows.weight[static_cast<size_t>(row)];
+    const int32_t* low = columns.low.data();
+    const uint32_t* weight = columns.weight.data();
+    const int32_t* first = back.data();
+    const int32_t last = columns.low.back();
+    const int32_t n = static_cast<int32_t>(columns.low.size());
+    const uint64_t* light = colours.light;
+    uint64_t* columnsDown = mixed.data();
+    constexpr bool kLight = sizeof(Out) == sizeof(uint64_t);
+    if constexpr (kLight) pieces.clear();
+    for (int32_t i = 0; i < n;) {
+      const int32_t x = low[i];
+      const bool one = even[static_cast<size_t>(x) / 64] >> (x & 63) & 1;
+      const int32_t blocks = NextBlock(x + 1, last, one);
+      const int32_t end = first[blocks];
+      if constexpr (kLight) pieces.push_back({end, one});
+      if (one) {
+        // Linear light is only mixed with a second canvas's row, which
+        // reads a run's colour from its first pixel.
+        if constexpr (kLight) {
+          out[i] = light[up[x]];
+        } else {
+          std::fill(out + i, out + end, colours.screen[up[x]]);
+        }
+        i = end;
+      } else {
+        for (int32_t c = x; c < blocks + next; ++c) {
+          columnsDown[c] = Mix(light[up[c]], light[down[c]], across);
+        }
+        for (; i < end; ++i) {
+          const int32_t at = low[i];
+          out[i] = Pixel(Mix(columnsDown[at], columnsDown[at + next], weight[i]), to);
+        }
+      }
     }
-    int down = slotOf(bottom);
-    if (down < 0) {
-      down = 1 - up;
-      FilterRow(bottom, down, light);
-    }
-    upper = filtered[up].data();
-    lower = filtered[down].data();
-    weight = rows.weight[static_cast<size_t>(row)];
   }
 };
 
-// The screen's colours in linear light, packed; indices beyond the palette
-// show its last entry.
-void PaletteLight(const Palette& palette, const LinearLight& light, uint64_t (&out)[256]) {
+// The screen's colours in linear light, packed, and those again as screen
+// pixels; indices beyond the palette show its last entry.
+void PaletteColours(const Palette& palette, const LinearLight& light, Colours& out) {
   for (int i = 0; i < 256; ++i) {
     const uint32_t rgb = palette.rgb[std::min(i, palette.count - 1)];
     const auto channel = [&](int shift) {
       const uint32_t rounded = (light.fromSrgb[(rgb >> shift) & 0xFF] + (1u << kToPacked >> 1)) >> kToPacked;
       return uint64_t{std::min<uint32_t>(rounded, kChannel)};
     };
-    out[i] = channel(0) | channel(8) << kFieldBits | channel(16) << 2 * kFieldBits;
+    out.light[i] = channel(0) | channel(8) << kFieldBits | channel(16) << 2 * kFieldBits;
+    out.screen[i] = ToScreen(light, out.light[i]);
   }
 }
 
@@ -159,129 +286,82 @@ struct Frame {
   int firstColumn, width, firstRow, height;
   uint32_t* out;  // the rectangle's first pixel
   int stride;
-  const uint64_t (*colours)[256];
+  const Colours* colours;
   int bands = 1;
 };
 
-// Bands below this many rows are not worth a thread's wake-up.
-constexpr int kRowsPerBand = 128;
-// Threads that draw bands beside the caller; a frame at 3840 x 2160 needs a
-// few to fit a refresh.
-constexpr int kMostBands = 4;
+// A band for every this many pixels: below it a thread's wake-up costs
+// more than it saves, and a frame of 1920 x 1080 on one thread fits a
+// refresh with room to spare.
+constexpr int64_t kPixelsPerBand = 2'000'000;
 
-// Each band's samplers, kept from frame to frame so that a frame allocates
-// nothing. Static, not thread_local: a forked child (a death test, say) has
+// What a band keeps from frame to frame, so that a frame allocates nothing:
+// its samplers and, for a mix of two canvases, a row of each in linear
+// light. Static, not thread_local: a forked child (a death test, say) has
 // none of the band threads, and what only their storage held would count
 // as leaked there.
-Sampler bandSamplers[kMostBands][2];
+struct BandWork {
+  Sampler samplers[2];
+  std::vector<uint64_t> light[2];
+};
+BandWork bandWork[kMostRowBands];
+
+// Two rows in linear light (Sampler::Row) mixed into screen pixels,
+// `weight` 256ths of the second: where both are runs of one colour, one
+// mix for the whole stretch.
+void MixRows(const std::vector<Sampler::Piece>& onePieces, const uint64_t* one,
+             const std::vector<Sampler::Piece>& twoPieces, const uint64_t* two, uint32_t weight,
+             const LinearLight& light, uint32_t* out) {
+  const Sampler::Piece* a = onePieces.data();
+  const Sampler::Piece* b = twoPieces.data();
+  // The first pixels of the pieces a and b: where a run's colour is.
+  int32_t fromA = 0, fromB = 0;
+  for (int32_t i = 0, n = onePieces.back().end; i < n;) {
+    const int32_t end = std::min(a->end, b->end);
+    if (a->even && b->even) {
+      std::fill(out + i, out + end, ToScreen(light, Mix(one[fromA], two[fromB], weight)));
+    } else if (a->even) {
+      for (const uint64_t colour = one[fromA]; i < end; ++i) {
+        out[i] = ToScreen(light, Mix(colour, two[i], weight));
+      }
+    } else if (b->even) {
+      for (const uint64_t colour = two[fromB]; i < end; ++i) {
+        out[i] = ToScreen(light, Mix(one[i], colour, weight));
+      }
+    } else {
+      for (; i < end; ++i) out[i] = ToScreen(light, Mix(one[i], two[i], weight));
+    }
+    i = end;
+    if (a->end == end) fromA = (a++)->end;
+    if (b->end == end) fromB = (b++)->end;
+  }
+}
 
 void DrawBand(void* context, int band) {
   const Frame& f = *static_cast<const Frame*>(context);
   const int from = f.height * band / f.bands, to = f.height * (band + 1) / f.bands;
-  Sampler (&samplers)[2] = bandSamplers[band];
+  BandWork& work = bandWork[band];
+  Sampler (&samplers)[2] = work.samplers;
   samplers[0].Prepare(*f.first, *f.firstAt, f.firstColumn, f.width, f.firstRow + from, to - from);
-  if (f.second) {
-    samplers[1].Prepare(*f.second, *f.secondAt, f.firstColumn, f.width, f.firstRow + from,
-                        to - from);
-  }
   const LinearLight& light = TheLinearLight();
+  if (!f.second) {
+    for (int j = 0; j < to - from; ++j) {
+      samplers[0].Row(j, *f.colours, light, f.out + static_cast<size_t>(from + j) * f.stride);
+    }
+    return;
+  }
+  samplers[1].Prepare(*f.second, *f.secondAt, f.firstColumn, f.width, f.firstRow + from,
+                      to - from);
+  for (auto& row : work.light) row.resize(static_cast<size_t>(f.width));
+  uint64_t* one = work.light[0].data();
+  uint64_t* two = work.light[1].data();
+  const auto mix = static_cast<uint32_t>(f.mix);
   for (int j = 0; j < to - from; ++j) {
-    const uint64_t *upper[2], *lower[2];
-    uint32_t down[2];
-    samplers[0].RowsFor(j, *f.colours, upper[0], lower[0], down[0]);
-    uint32_t* row = f.out + static_cast<size_t>(from + j) * f.stride;
-    if (!f.second) {
-      for (int i = 0; i < f.width; ++i) {
-        row[i] = ToScreen(light, Mix(upper[0][i], lower[0][i], down[0]));
-      }
-    } else {
-      samplers[1].RowsFor(j, *f.colours, upper[1], lower[1], down[1]);
-      for (int i = 0; i < f.width; ++i) {
-        const uint64_t one = Mix(upper[0][i], lower[0][i], down[0]);
-        const uint64_t two = Mix(upper[1][i], lower[1][i], down[1]);
-        row[i] = ToScreen(light, Mix(one, two, static_cast<uint32_t>(f.mix)));
-      }
-    }
+    samplers[0].Row(j, *f.colours, nullptr, one);
+    samplers[1].Row(j, *f.colours, nullptr, two);
+    MixRows(samplers[0].pieces, one, samplers[1].pieces, two, mix, light,
+            f.out + static_cast<size_t>(from + j) * f.stride);
   }
-}
-
-// The threads that draw bands, started on first use and kept until the
-// device is reset (they wait between frames), so a frame allocates
-// nothing. Band 0 is the caller's.
-class Bands {
- public:
-  Bands() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    threads_ = std::clamp(static_cast<int>(cores), 1, kMostBands);
-    for (int k = 1; k < threads_; ++k) workers_.emplace_back([this, k] { Serve(k); });
-  }
-  Bands(const Bands&) = delete;
-  Bands& operator=(const Bands&) = delete;
-  ~Bands() {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      stopping_ = true;
-      ++round_;
-    }
-    wake_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-  }
-  int Threads() const { return threads_; }
-
-  void Run(int bands, void (*work)(void*, int), void* context) {
-    if (bands > 1) {
-      std::lock_guard<std::mutex> hold(lock_);
-      work_ = work;
-      context_ = context;
-      bands_ = bands;
-      pending_ = bands - 1;
-      ++round_;
-      wake_.notify_all();
-    }
-    work(context, 0);
-    if (bands > 1) {
-      std::unique_lock<std::mutex> hold(lock_);
-      done_.wait(hold, [this] { return pending_ == 0; });
-    }
-  }
-
- private:
-  void Serve(int band) {
-    uint64_t seen = 0;
-    for (;;) {
-      std::unique_lock<std::mutex> hold(lock_);
-      wake_.wait(hold, [&] { return round_ != seen; });
-      seen = round_;
-      if (stopping_) return;
-      if (band >= bands_) continue;
-      void (*work)(void*, int) = work_;
-      void* context = context_;
-      hold.unlock();
-      work(context, band);
-      hold.lock();
-      if (--pending_ == 0) done_.notify_one();
-    }
-  }
-
-  int threads_ = 1;
-  std::vector<std::thread> workers_;
-  std::mutex lock_;
-  std::condition_variable wake_, done_;
-  uint64_t round_ = 0;
-  bool stopping_ = false;
-  int bands_ = 0;
-  int pending_ = 0;
-  void (*work_)(void*, int) = nullptr;
-  void* context_ = nullptr;
-};
-
-// Never destroyed at exit: a program may end from inside a frame, and its
-// threads must not be joined then. A reset of the device stops them.
-Bands* theBands = nullptr;
-
-Bands& TheBands() {
-  if (!theBands) theBands = new Bands;
-  return *theBands;
 }
 
 bool IndexCanvas(HDC dc, Target& target) {
@@ -311,20 +391,15 @@ BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
   const int w = x1 - x0, h = y1 - y0;
   const int mix = second ? std::clamp(secondWeight, 0, kWhole) : 0;
 
-  static uint64_t colours[256];
-  PaletteLight(*to.palette, TheLinearLight(), colours);
+  static Colours colours;
+  PaletteColours(*to.palette, TheLinearLight(), colours);
   Frame frame{a.surface, mix > 0 ? b.surface : nullptr, &first, second, mix, x0 - x, w,
               y0 - y, h, to.surface->rgb.data() + static_cast<size_t>(y0) * to.surface->width + x0,
               to.surface->width, &colours};
   // A large rectangle shares its rows out in bands, one a thread.
-  const int bands = std::clamp(h / kRowsPerBand, 1, TheBands().Threads());
-  frame.bands = bands;
-  TheBands().Run(bands, DrawBand, &frame);
+  frame.bands = static_cast<int>(
+      std::clamp<int64_t>(int64_t{w} * h / kPixelsPerBand, 1, RowBandThreads()));
+  RunRowBands(frame.bands, DrawBand, &frame);
   NoteDrawn(to, x0, y0, x1, y1);
   return TRUE;
-}
-
-void StopStretchBands() {
-  delete theBands;
-  theBands = nullptr;
 }

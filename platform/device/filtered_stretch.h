@@ -29,8 +29,3 @@ struct CanvasSampling {
 BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
                      const CanvasSampling& first, const CanvasSampling* second = nullptr,
                      int secondWeight = 0);
-
-// Ends the threads that share out the rows of large frames (a device
-// reset; a forked test child must not inherit them). The next large frame
-// starts them again.
-void StopStretchBands();

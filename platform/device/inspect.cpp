@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/device/device_state.h"
-#include "platform/device/filtered_stretch.h"
 #include "platform/device/gdi_inspect.h"
+#include "platform/device/row_bands.h"
 #include "platform/device/screen_fade.h"
 #include "platform/device/screen_refresh.h"
 #include "platform/device/screen_stretch.h"
@@ -57,7 +57,7 @@ LiveObjectCounts CountLiveObjects() {
 
 void ResetDevice() {
   SettleScreen();
-  StopStretchBands();
+  StopRowBands();
   EndScreenFade();
   SetScreenFadeFrames(kDefaultScreenFadeFrames);
   ForgetScreenRefreshes();

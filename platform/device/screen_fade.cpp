@@ -1,7 +1,8 @@
 // The blend is made only when asked for and the screen or a fade's step
-// changed since: a present or a shot asks once per frame. Each fade holds
-// the frame of its own part of the screen (one monitor's, or all of it), so
-// that the monitors' zooms fade on their own.
+// changed since: a present or a shot asks once per frame; a large one is
+// shared out over the row band threads. Each fade holds the frame of its
+// own part of the screen (one monitor's, or all of it), so that the
+// monitors' zooms fade on their own.
 #include "platform/device/screen_fade.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/device/gdi.h"
 #include "platform/device/linear_light.h"
+#include "platform/device/row_bands.h"
 
 namespace {
 
@@ -101,23 +103,75 @@ void AdvanceScreenFade() {
   if (f.list.empty()) EndScreenFade();
 }
 
+namespace {
+
+// One fade's blend over its rows, shared out in bands: from the held frame
+// towards `now`, written to `out` (both whole screens, `width` wide).
+struct FadeBlend {
+  const Fade* fade;
+  const uint32_t* now;
+  uint32_t* out;
+  int width;
+  uint32_t weight;
+  int bands;
+};
+
+void BlendBand(void* context, int band) {
+  const FadeBlend& b = *static_cast<const FadeBlend*>(context);
+  const RECT& area = b.fade->area;
+  const int rows = area.bottom - area.top, columns = area.right - area.left;
+  const int from = rows * band / b.bands, to = rows * (band + 1) / b.bands;
+  const LinearLight& light = TheLinearLight();
+  for (int j = from; j < to; ++j) {
+    const uint32_t* held = b.fade->held.data() + static_cast<size_t>(j) * columns;
+    const size_t at = static_cast<size_t>(area.top + j) * b.width + area.left;
+    const uint32_t* now = b.now + at;
+    uint32_t* out = b.out + at;
+    // The pictures are mostly runs of one colour: a pixel of both like the
+    // one before is that one's blend again.
+    uint32_t lastHeld = ~held[0], lastNow = 0, lastOut = 0;
+    for (int x = 0; x < columns; ++x) {
+      if (held[x] != lastHeld || now[x] != lastNow) {
+        lastHeld = held[x];
+        lastNow = now[x];
+        lastOut = MixLinear(light, lastHeld, lastNow, b.weight);
+      }
+      out[x] = lastOut;
+    }
+  }
+}
+
+// A band for every this many pixels of a fade: a blend at 3840 x 2160 on
+// one thread takes longer than a refresh.
+constexpr int64_t kPixelsPerFadeBand = 2'000'000;
+
+}  // namespace
+
 const uint32_t* ShownScreenPixels() {
   if (!ScreenFading()) return ScreenPixels();
   Fades& f = TheFades();
   if (f.blendChanges != f.changes || f.blendGeneration != ScreenGeneration()) {
     const uint32_t* now = ScreenPixels();
-    f.blend.assign(now, now + static_cast<size_t>(f.width) * f.height);
+    const size_t pixels = static_cast<size_t>(f.width) * f.height;
+    f.blend.resize(pixels);
+    // A fade over the whole screen writes every pixel of the blend; other
+    // fades blend in turn over a copy of the screen.
+    const RECT& area = f.list.front().area;
+    const bool whole = f.list.size() == 1 && area.left == 0 && area.top == 0 &&
+                       area.right == f.width && area.bottom == f.height;
+    if (!whole) std::copy(now, now + pixels, f.blend.begin());
     // In linear light, as the light of the two pictures would mix.
-    const LinearLight& light = TheLinearLight();
     for (const Fade& fade : f.list) {
-      const auto weight = static_cast<uint32_t>(fade.step * 256 / fade.frames);
-      const uint32_t* held = fade.held.data();
-      for (int y = fade.area.top; y < fade.area.bottom; ++y) {
-        uint32_t* row = f.blend.data() + static_cast<size_t>(y) * f.width;
-        for (int x = fade.area.left; x < fade.area.right; ++x, ++held) {
-          row[x] = MixLinear(light, *held, row[x], weight);
-        }
-      }
+      const int64_t size = int64_t{fade.area.right - fade.area.left} *
+                           (fade.area.bottom - fade.area.top);
+      FadeBlend blend{&fade,
+                      whole ? now : f.blend.data(),
+                      f.blend.data(),
+                      f.width,
+                      static_cast<uint32_t>(fade.step * 256 / fade.frames),
+                      static_cast<int>(std::clamp<int64_t>(size / kPixelsPerFadeBand, 1,
+                                                           RowBandThreads()))};
+      RunRowBands(blend.bands, BlendBand, &blend);
     }
     f.blendChanges = f.changes;
     f.blendGeneration = ScreenGeneration();

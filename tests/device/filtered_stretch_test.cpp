@@ -1,12 +1,16 @@
 // The filtered stretch on tiny canvases, the screen filled with a sentinel
 // first: read at whole pixels it is the plain copy, between them it mixes
 // light, it reads the edge beyond the canvas, and it writes nothing outside
-// its rectangle.
+// its rectangle; on a canvas of bands and noise, as the zoom's pictures
+// are, every pixel is the bilinear mix in linear light, whether it lies in
+// a run of one index or between runs.
 #include "platform/device/filtered_stretch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "device_fixture.h"
 
@@ -23,15 +27,47 @@ void FillScreen() {
 
 uint32_t At(int x, int y) { return ScreenPixels()[y * ScreenPixelWidth() + x]; }
 
-// The sRGB byte of the mean of two bytes' light.
-int MeanLight(int a, int b) {
-  const auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  const double l = (lin(a) + lin(b)) / 2;
+double Linear(int v) {
+  const double s = v / 255.0;
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+int Srgb(double l) {
   return static_cast<int>(
       std::lround(255 * (l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055)));
+}
+
+// The sRGB byte of the mean of two bytes' light.
+int MeanLight(int a, int b) { return Srgb((Linear(a) + Linear(b)) / 2); }
+
+// Where screen coordinate d reads a canvas of `limit` pixels along one
+// axis: the first pixel and the weight of the second, in 256ths as the
+// stretch keeps it.
+struct Tap {
+  int low;
+  double weight;
+};
+Tap TapAt(double origin, double step, int d, int limit) {
+  const double at = origin + d * step;
+  if (!(at > 0)) return {0, 0};
+  if (at >= limit - 1) return {limit - 2, 1};
+  const int low = static_cast<int>(at);
+  return {low, std::lround((at - low) * 256) / 256.0};
+}
+
+// The grey a canvas of width x height indices (the grey palette) shows at
+// screen pixel (i, j) read as `at`, in linear light.
+double BilinearLight(const std::vector<uint8_t>& canvas, int width, int height,
+                     const CanvasSampling& at, int i, int j) {
+  const Tap x = TapAt(at.OriginX, at.StepX, i, width);
+  const Tap y = TapAt(at.OriginY, at.StepY, j, height);
+  const auto light = [&](int column, int row) {
+    return Linear(canvas[static_cast<size_t>(row) * width + column]);
+  };
+  const double above = light(x.low, y.low) * (1 - x.weight) + light(x.low + 1, y.low) * x.weight;
+  const double below =
+      light(x.low, y.low + 1) * (1 - x.weight) + light(x.low + 1, y.low + 1) * x.weight;
+  return above * (1 - y.weight) + below * y.weight;
 }
 
 TEST_F(FilteredStretchTest, AtWholePixelsItIsTheCopyAndNothingElseIsDrawn) {
@@ -75,6 +111,76 @@ TEST_F(FilteredStretchTest, BetweenPixelsAndBetweenCanvasesItMixesLight) {
   ASSERT_TRUE(StretchFiltered(screen, 0, 2, 2, 1, {canvas, 0, 1, 0, 1}, &second, 128));
   EXPECT_NEAR(static_cast<int>(At(0, 2) & 0xFF), MeanLight(0, 100), 1);
   EXPECT_NEAR(static_cast<int>(At(1, 2) & 0xFF), MeanLight(255, 100), 1);
+}
+
+TEST_F(FilteredStretchTest, OnBandsAndNoiseEveryPixelIsTheBilinearMixOfLight) {
+  // 150 x 40 (and 13 x 40, too narrow to be compared sixteen pixels at a
+  // time): bands of widths 1 to 19 (runs of every length about the
+  // shortest one filled whole, across the 64-block words), their edges a
+  // pixel further on each row, rows of noise, a row of one index, and the
+  // same again upside down in the second.
+  SetScreenSize(200, 60);
+  ReleaseDC({}, screen);
+  screen = GetDC({});
+  SelectPalette(screen, grey, FALSE);
+  for (const int width : {150, 13}) {
+    constexpr int kHeight = 40;
+    std::vector<uint8_t> bands(static_cast<size_t>(width) * kHeight), flipped(bands.size());
+    // Band k is k % 19 + 1 pixels wide, along x + y.
+    std::vector<int> bandAt;
+    for (int band = 0; static_cast<int>(bandAt.size()) < width + kHeight; ++band) {
+      bandAt.insert(bandAt.end(), static_cast<size_t>(band % 19 + 1), band);
+    }
+    uint32_t noise = 12345;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < width; ++x) {
+        noise = noise * 1103515245 + 12345;
+        const int band = bandAt[static_cast<size_t>(x + y)];
+        const uint8_t value = y % 10 == 7   ? static_cast<uint8_t>(noise >> 24)
+                              : y % 10 == 3 ? 77
+                                            : static_cast<uint8_t>(band * 37 + (y / 4) * 11);
+        bands[static_cast<size_t>(y) * width + x] = value;
+        flipped[static_cast<size_t>(kHeight - 1 - y) * width + x] = value;
+      }
+    }
+    const HDC canvas = Canvas(width, kHeight, bands);
+    const HDC other = Canvas(width, kHeight, flipped);
+    struct Case {
+      const char* name;
+      CanvasSampling first;
+      bool mixed;
+      CanvasSampling second;
+    };
+    const Case cases[] = {
+        {"whole pixels", {canvas, 0, 1, 0, 1}, false, {}},
+        {"a zoom's enlargement", {canvas, 3.3, 0.71, 1.2, 0.64}, false, {}},
+        {"nearly whole", {canvas, 0.02, 0.999, 0.5, 0.5}, false, {}},
+        {"past the edges", {canvas, -20.5, 0.93, -4.25, 0.9}, false, {}},
+        {"shrunk", {canvas, 1, 1.7, 0, 0.7}, false, {}},
+        {"two canvases", {canvas, 2.5, 0.6, 3, 0.55}, true, {other, 40.1, 0.3, 10, 0.3}},
+    };
+    for (const Case& c : cases) {
+      FillScreen();
+      const int weight = 90;
+      ASSERT_TRUE(StretchFiltered(screen, 0, 0, 200, 60, c.first,
+                                  c.mixed ? &c.second : nullptr, weight));
+      int worst = 0;
+      for (int j = 0; j < 60; ++j) {
+        for (int i = 0; i < 200; ++i) {
+          double light = BilinearLight(bands, width, kHeight, c.first, i, j);
+          if (c.mixed) {
+            light = light * (256 - weight) / 256 +
+                    BilinearLight(flipped, width, kHeight, c.second, i, j) * weight / 256;
+          }
+          const int shown = static_cast<int>(At(i, j) & 0xFF);
+          worst = std::max(worst, std::abs(shown - Srgb(light)));
+          ASSERT_EQ(At(i, j), static_cast<uint32_t>(shown) * 0x010101)
+              << width << " " << c.name << " " << i << "," << j;
+        }
+      }
+      EXPECT_LE(worst, 1) << width << " " << c.name;
+    }
+  }
 }
 
 TEST_F(FilteredStretchTest, OnlyIndexCanvasesOntoTheScreen) {
