@@ -7,6 +7,10 @@
 # fixed wall time after a warm-up, as fractions of one core, and the own
 # backend's over SDL's (goal: at most 0.1). Both paths run the zoom at the
 # step clock's 60 steps a second, so both figures are for the same work.
+# The own backend runs once with the zoom on the first output alone
+# (--every-monitor=0, the figure set against SDL's) and once with a zoom on
+# each: the two outputs' time over one's is the two-monitor ratio (goal: at
+# most 2.2).
 # Run by hand, as root or as a user sway accepts:
 #
 #   bench/wayland_cpu.sh [BUILD_DIR] [SECONDS]
@@ -31,10 +35,12 @@ hz=$(getconf CLK_TCK)
 start_sway
 start_pointer
 declare -A saver_cpu
-for path in own sdl; do
+for path in one two sdl; do
   SAVER_ENV=()
-  [[ $path == own ]] || SAVER_ENV=(SDL_VIDEODRIVER=wayland)
-  start_saver --side=600
+  [[ $path != sdl ]] || SAVER_ENV=(SDL_VIDEODRIVER=wayland)
+  every=1
+  [[ $path != one ]] || every=0
+  start_saver --side=600 --every-monitor=$every
   sleep "$warmup"
   is_running "$SAVER_PID" || fail "$path: the saver ended during the warm-up: $(saver_err)"
   saver0=$(ticks "$SAVER_PID")
@@ -50,5 +56,7 @@ for path in own sdl; do
   kill -TERM "$SAVER_PID"
   wait_saver 3
 done
-awk -v a="${saver_cpu[own]}" -v b="${saver_cpu[sdl]}" \
+awk -v a="${saver_cpu[one]}" -v b="${saver_cpu[sdl]}" \
   'BEGIN { printf "wayland_cpu: own backend / SDL = %.3f (goal: at most 0.1)\n", (b > 0 ? a / b : 0) }'
+awk -v a="${saver_cpu[two]}" -v b="${saver_cpu[one]}" \
+  'BEGIN { printf "wayland_cpu: two outputs / one = %.2f (goal: at most 2.2)\n", (b > 0 ? a / b : 0) }'
