@@ -158,8 +158,11 @@ bool SaverCommandLine::Finish(const PlatformOptions& platform, std::string& erro
     }
   }
   if (!platform.Arguments.empty()) {
-    error = "\"" + Shown(platform.Arguments.front().c_str()) +
-            "\" picks the saver's mode and does not go with --render";
+    // Built by appending to one quote character: g++ 12 warns of an overlap
+    // it imagines when a one-character literal goes in front of a string.
+    error.assign(1, '"');
+    error += Shown(platform.Arguments.front().c_str());
+    error += "\" picks the saver's mode and does not go with --render";
     return false;
   }
   return true;

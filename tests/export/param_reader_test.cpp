@@ -199,7 +199,7 @@ TEST(ParamText, EachDamageIsRefusedOnItsLine) {
        "\"Iterations\" 2147483648 is outside 2 ... 2147483647"},
       {"deep, the centre far outside its bounds",
        DeepText("0.420000000000000000", "0.420000000000000000", "0.000000000000000000",
-                "0.000000000000000000", "1" + std::string(60000, '0'), "1.0e-30"),
+                "0.000000000000000000", std::string("1").append(60000, '0'), "1.0e-30"),
        15, "\"Centre X\" lies outside Low X ... High X"},
       {"deep, the centre a pixel outside",
        DeepText("-2.0", "2.0", "-2.0", "2.0", "2.05", "4.0e0"), 15,

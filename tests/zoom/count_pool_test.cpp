@@ -182,8 +182,11 @@ TEST(CountPool, StoppedHelpersDoNotHoldTheCallerWhereCountsStandAlone) {
   arithmetic.Stall();
   std::vector<int32_t> counts(kMostPixels + 1);
   // Every helper stops inside the first part it takes and keeps its run's
-  // slot; the runs go on without them, on the caller, each complete.
-  for (int32_t run = 1; run <= 200; ++run) {
+  // slot; the runs go on without them, on the caller, each complete. On a
+  // loaded machine a woken helper may find every part taken for many runs,
+  // so the runs go on until one has stalled.
+  int32_t run = 1;
+  for (; run <= 200 || (arithmetic.stalled == 0 && run <= 20000); ++run) {
     const RunOf r = MakeRun(arithmetic, run, 60);
     std::fill(counts.begin(), counts.end(), -7);
     pool.Count(r.work, 4, counts.data());
@@ -193,7 +196,7 @@ TEST(CountPool, StoppedHelpersDoNotHoldTheCallerWhereCountsStandAlone) {
   // Let go, the helpers finish their old parts into their old runs' slots
   // and take part again.
   arithmetic.Lift();
-  for (int32_t run = 201; run <= 400; ++run) {
+  for (const int32_t last = run + 200; run <= last; ++run) {
     const RunOf r = MakeRun(arithmetic, run, 60);
     std::fill(counts.begin(), counts.end(), -7);
     pool.Count(r.work, 4, counts.data());
