@@ -33,6 +33,7 @@
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/sdl_wayland.h"
 #include "platform/x11/x_errors.h"
+#include "platform/x11/x_monitors.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
 #include "platform/wayland/connection_loss.h"
@@ -103,6 +104,8 @@ class SdlDisplay final : public DisplayBackend {
   void PlaceOnScreen(int x, int y, SDL_Point& position);
   void MoveTo(int x, int y);
   void Quit();
+  void LayOutMonitors(const std::vector<SDL_Rect>& monitors);
+  void FollowMonitors();
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
@@ -118,6 +121,9 @@ class SdlDisplay final : public DisplayBackend {
   bool placeExactly_ = false;
   // Full screen: the other monitors, covered black once the window opens.
   std::vector<SDL_Rect> otherMonitors_;
+  // A zoom on every monitor on X: the monitors, watched for changes.
+  MonitorWatch monitorWatch_;
+  bool watchMonitors_ = false;
   // Full screen on every monitor: each of them on the screen, the primary
   // first (empty otherwise: the screen is one monitor).
   std::vector<RECT> monitors_;
@@ -216,18 +222,16 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     if (options.EveryMonitor && monitors.size() > 1) {
       // One borderless window over the whole desktop, a zoom on each of its
       // monitors: the pointer is then in the desktop's own layout wherever
-      // it goes.
-      SDL_Rect all = monitors.front();
-      for (const SDL_Rect& m : monitors) SDL_UnionRect(&all, &m, &all);
-      ownPlace_ = all;
+      // it goes. On X the monitors are watched, and the window follows.
       ownFlags_ = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
       placeExactly_ = true;
-      for (const SDL_Rect& m : monitors) {
-        monitors_.push_back(RECT{static_cast<int16_t>(m.x - all.x), static_cast<int16_t>(m.y - all.y),
-                                 static_cast<int16_t>(m.x - all.x + m.w),
-                                 static_cast<int16_t>(m.y - all.y + m.h)});
+      LayOutMonitors(monitors);
+      watchMonitors_ = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+      if (watchMonitors_) {
+        std::vector<MonitorArea> seen;
+        for (const SDL_Rect& m : monitors) seen.push_back({m.x, m.y, m.w, m.h});
+        monitorWatch_.Start(seen);
       }
-      SetScreenSize(all.w, all.h);
       return true;
     }
     if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
@@ -366,9 +370,51 @@ void SdlDisplay::TakeCursorPosition() {
 
 // A host's window is looked at before each present: drawing into a window
 // that is gone only draws an error.
+// The window over every monitor laid over them as they are now: the
+// screen, the monitors and the window's place and size. The pointer is
+// then where it is, which the next real event anchors again: no move.
+void SdlDisplay::LayOutMonitors(const std::vector<SDL_Rect>& monitors) {
+  SDL_Rect all = monitors.front();
+  for (const SDL_Rect& m : monitors) SDL_UnionRect(&all, &m, &all);
+  ownPlace_ = all;
+  monitors_.clear();
+  for (const SDL_Rect& m : monitors) {
+    monitors_.push_back(RECT{static_cast<int16_t>(m.x - all.x), static_cast<int16_t>(m.y - all.y),
+                             static_cast<int16_t>(m.x - all.x + m.w),
+                             static_cast<int16_t>(m.y - all.y + m.h)});
+  }
+  SetScreenSize(all.w, all.h);
+  if (!window_) return;
+  SDL_SetWindowPosition(window_, all.x, all.y);
+  SDL_SetWindowSize(window_, all.w, all.h);
+  presenter_.Invalidate();
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  cursorX_ = x - all.x;
+  cursorY_ = y - all.y;
+  anchor_.Reset(cursorX_, cursorY_);
+  InputSetCursorPosition(cursorX_, cursorY_);
+  InputDisplayChanged();
+}
+
+void SdlDisplay::FollowMonitors() {
+  if (!watchMonitors_ || !window_) return;
+  std::vector<MonitorArea> found;
+  if (!monitorWatch_.Changed(found)) return;
+  std::vector<SDL_Rect> monitors;
+  for (const MonitorArea& m : found) {
+    const SDL_Rect area{m.X, m.Y, m.Width, m.Height};
+    const bool known = std::any_of(monitors.begin(), monitors.end(),
+                                   [&](const SDL_Rect& a) { return SDL_RectEquals(&a, &area); });
+    if (!known && !SDL_RectEmpty(&area)) monitors.push_back(area);
+  }
+  if (!monitors.empty()) LayOutMonitors(monitors);
+}
+
 void SdlDisplay::Pump() {
   ShowWindows();
   FollowForeignWindow();
+  FollowMonitors();
   PresentIfChanged();
   DrainEvents();
 }
@@ -638,6 +684,7 @@ void SdlDisplay::Close() {
   window_ = nullptr;
   foreignWindow_.Close();
   waylandWatch_.Stop();
+  monitorWatch_.Stop();
   if (initialised_) SDL_Quit();
   initialised_ = false;
 }

@@ -35,6 +35,7 @@ set_monitors() {
     sleep 0.05
   done
   [[ $(cat "$XVFB_SCRATCH/monitors.out") == ready ]] || fail "the monitors were not set"
+  monitors_probe=$SPAWNED_PID
 }
 
 # Side by side: 800x600 primary at 0,0 and 640x480 at 800,0.
@@ -132,3 +133,30 @@ is_running "$saver" || fail "a 2-pixel move over the other monitor ended the sav
 xdotool key space
 expect_exit "$saver" 0 "after a key"
 echo "moves over the other monitor are measured in the desktop's layout: ok"
+kill_xvfb
+
+# The monitors change under a running saver (RandR monitors set anew, which
+# brings no event): within a second or two each monitor's canvas lies on
+# its new size, centred, and the change is no move.
+start_xvfb 1440x600x24
+x_probe root-colour FFFFFF
+set_monitors 800x600+0+0 640x480+800+0
+xdotool mousemove 400 300
+start_saver --seed=7
+# Side 400: the canvases from 200,100 and 920,40.
+expect_pixel 590 300 FA1400 "before the change, the primary's canvas does not reach 590"
+expect_pixel 1310 300 FA1400 "before the change, the other canvas does not reach 1310"
+kill_own KILL "$monitors_probe"
+set_monitors 720x600+0+0 720x600+720+0
+# Now from 160,100 and 880,100.
+expect_pixel 580 300 000000 "after the change, the primary's canvas is not laid on 720x600"
+expect_pixel 1300 300 000000 "after the change, the other canvas is not laid on 720x600"
+expect_pixel 170 300 FA1400 "after the change, the primary's canvas does not start at 160"
+expect_pixel 890 300 FA1400 "after the change, the other canvas does not start at 880"
+is_running "$saver" || fail "the change of the monitors ended the saver"
+xdotool mousemove_relative 2 0
+sleep 0.3
+is_running "$saver" || fail "a 2-pixel move after the change ended the saver"
+xdotool mousemove_relative 10 0
+expect_exit "$saver" 0 "after a 10-pixel move once the monitors changed"
+echo "monitors that change under the saver get their canvases laid anew: ok"

@@ -20,9 +20,11 @@
 //   x_probe root-colour RRGGBB       (the root window's background, so that
 //                                    what no window covers shows)
 //   x_probe monitors WxH+X+Y...      (RandR monitors, the first the primary
-//                                    in place of the screen's own; prints
-//                                    "ready" and lives until killed, as the
-//                                    server forgets them with the client)
+//                                    in place of the screen's own, and in
+//                                    place of those an earlier probe set;
+//                                    prints "ready" and lives until killed,
+//                                    as a server without other clients
+//                                    forgets them with the client)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -217,6 +219,17 @@ int SetMonitors(Display* display, int count, char** areas) {
   const Window root = DefaultRootWindow(display);
   XRRScreenResources* resources = XRRGetScreenResources(display, root);
   if (!resources || resources->noutput < 1) return 1;
+  // Monitors set before (by a probe that has ended, while other clients
+  // kept the server from resetting) give way to these.
+  int before = 0;
+  if (XRRMonitorInfo* old = XRRGetMonitors(display, root, False, &before)) {
+    for (int i = 0; i < before; ++i) {
+      char* name = XGetAtomName(display, old[i].name);
+      if (name && !std::strncmp(name, "probe-", 6)) XRRDeleteMonitor(display, root, old[i].name);
+      if (name) XFree(name);
+    }
+    XRRFreeMonitors(old);
+  }
   for (int i = 0; i < count; ++i) {
     int w = 0, h = 0, x = 0, y = 0;
     if (std::sscanf(areas[i], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) return Usage();
