@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The deep zoom on seeds no figure or threshold was chosen on, at side 600:
 # 130 cycles with F5 after each. It prints, per seed, where the deep files
-# begin, whether any later file lacks the deep lines or is not half the span
-# before (a start-over), how many of the sampled pixels of the first three
-# deep files the deep counts get right against the full-precision loop
-# (deep_exactness_bench), and whether each of those three resumes with
-# --view (F5 at once saves it byte for byte, F5 a cycle later half its span).
-# A line starting with FAULT says what did not hold; the status is 1 then.
+# begin and how deep they go, how many times a deep file is followed by one
+# that lacks the deep lines or is not half the span before (a start-over),
+# how many of the sampled pixels of the first three deep files the deep
+# counts get right against the full-precision loop (deep_exactness_bench),
+# and how many of the deep files resume with --view (F5 at once saves the
+# file byte for byte, F5 a cycle later half its span); then one summary
+# line a seed. A line starting with FAULT says what did not hold; the
+# status is 1 then.
 #
 #   bench/deep_heldout.sh [BUILD_DIR] [SEED ...]
 #
-# BUILD_DIR defaults to build; the seeds to 1234 4242 9001.
+# BUILD_DIR defaults to build; the seeds to 1234 4242 9001. Each seed runs
+# on its own, so several instances (one seed each) may run side by side.
 set -euo pipefail
 
 build=${1:-build}
@@ -50,25 +53,40 @@ for seed in "${seeds[@]}"; do
   files=$home/data/quillfathom
   first=0
   previous=""
+  startovers=0
+  deepFiles=()
   for ((k = 1; k <= cycles; k++)); do
     file=$(printf '%s/QFath%02d.TVR' "$files" "$k")
+    if [[ ! -f $file ]]; then
+      fault "seed $seed: the run ended before cycle $k's F5"
+      break
+    fi
     span=$(span_of "$file")
     if [[ -z $span ]]; then
-      ((first == 0)) || fault "seed $seed: cycle $k has no deep lines after cycle $first had: a start-over"
+      # Only the first 80-bit file after a deep one is the start-over; the
+      # files after it are the zoom from the start picture again.
+      if [[ -n $previous ]]; then
+        fault "seed $seed: cycle $k has no deep lines after cycle $((k - 1)) had: a start-over"
+        startovers=$((startovers + 1))
+      fi
+      previous=""
       continue
     fi
     ((first)) || first=$k
+    deepFiles+=("$file")
     if [[ -n $previous ]] &&
       ! awk -v a="$previous" -v b="$span" 'BEGIN { r = b / a; exit !(r > 0.4999 && r < 0.5001) }'; then
       fault "seed $seed: cycle $k's span $span is not half of $previous"
+      startovers=$((startovers + 1))
     fi
     previous=$span
+    deepest=$span
   done
   if ((first == 0)); then
     fault "seed $seed: no deep file in $cycles cycles"
     continue
   fi
-  echo "seed $seed: deep from cycle $first, down to span $previous at cycle $cycles"
+  echo "seed $seed: deep from cycle $first, down to span $deepest"
 
   deep=()
   for ((k = first; k < first + 3 && k <= cycles; k++)); do deep+=("$(printf '%s/QFath%02d.TVR' "$files" "$k")"); done
@@ -77,17 +95,29 @@ for seed in "${seeds[@]}"; do
   awk -v s="$share" 'BEGIN { exit !(s >= 99.5) }' ||
     fault "seed $seed: the first deep files agree with full precision on $share% only"
 
-  for file in "${deep[@]}"; do
+  resumed=0
+  for file in "${deepFiles[@]}"; do
     again=$scratch/again$seed
     rm -rf "$again"
-    run "$again" --view="$file" --input="key:F5 wait:$(((side - 1) / 2)) key:F5 key:Escape"
-    cmp -s "$file" "$again/data/quillfathom/QFath01.TVR" ||
+    if ! run "$again" --view="$file" --input="key:F5 wait:$(((side - 1) / 2)) key:F5 key:Escape" \
+      2>"$scratch/said" || [[ -s $scratch/said ]]; then
+      fault "seed $seed: --view=$(basename "$file") said: $(head -c 200 "$scratch/said")"
+      continue
+    fi
+    if ! cmp -s "$file" "$again/data/quillfathom/QFath01.TVR"; then
       fault "seed $seed: --view=$(basename "$file") and F5 at once saved another view"
-    resumed=$(span_of "$again/data/quillfathom/QFath02.TVR")
-    awk -v a="$(span_of "$file")" -v b="${resumed:-0}" \
-      'BEGIN { r = b / a; exit !(r > 0.4999 && r < 0.5001) }' ||
-      fault "seed $seed: --view=$(basename "$file") did not halve on (span ${resumed:-none})"
+      continue
+    fi
+    next=$(span_of "$again/data/quillfathom/QFath02.TVR" 2>/dev/null || true)
+    if ! awk -v a="$(span_of "$file")" -v b="${next:-0}" \
+      'BEGIN { r = b / a; exit !(r > 0.4999 && r < 0.5001) }'; then
+      fault "seed $seed: --view=$(basename "$file") did not halve on (span ${next:-none})"
+      continue
+    fi
+    resumed=$((resumed + 1))
   done
-  echo "seed $seed: the first deep files resume with --view and halve on"
+  echo "seed $seed: $cycles cycles, deep from cycle $first, deepest span $deepest," \
+    "$startovers start-overs past 80 bits, first deep files $share% exact," \
+    "$resumed of ${#deepFiles[@]} deep files resume and halve on"
 done
 ((faults == 0)) || exit 1
