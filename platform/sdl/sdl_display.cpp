@@ -32,7 +32,9 @@
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/sdl_wayland.h"
+#include "platform/sdl/sdl_x_window.h"
 #include "platform/x11/x_errors.h"
+#include "platform/x11/x_fullscreen.h"
 #include "platform/x11/x_monitors.h"
 #include "platform/services/options.h"
 #include "platform/services/services.h"
@@ -106,6 +108,7 @@ class SdlDisplay final : public DisplayBackend {
   void Quit();
   void LayOutMonitors(const std::vector<SDL_Rect>& monitors);
   void FollowMonitors();
+  void AskFullScreen();
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
@@ -286,6 +289,7 @@ void SdlDisplay::OpenOwnWindow() {
   blackWindows_.Open(otherMonitors_);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
+  AskFullScreen();
   // XWayland's stale reports come within a moment of the windows showing:
   // while they show, and a moment after.
   settledAt_ = SDL_GetTicks() + kShowTimeoutMs + kStaleStartMs;
@@ -397,6 +401,14 @@ void SdlDisplay::LayOutMonitors(const std::vector<SDL_Rect>& monitors) {
   InputDisplayChanged();
 }
 
+// The window over every monitor on X is borderless and placed over them;
+// the window manager is asked to make it full screen across them, so that
+// no panel it keeps on top stays above the zoom.
+void SdlDisplay::AskFullScreen() {
+  if (!watchMonitors_) return;
+  if (const unsigned long id = SdlXWindow(window_)) AskFullScreenAcross(id, XineramaMonitors());
+}
+
 void SdlDisplay::FollowMonitors() {
   if (!watchMonitors_ || !window_) return;
   std::vector<MonitorArea> found;
@@ -408,7 +420,9 @@ void SdlDisplay::FollowMonitors() {
                                    [&](const SDL_Rect& a) { return SDL_RectEquals(&a, &area); });
     if (!known && !SDL_RectEmpty(&area)) monitors.push_back(area);
   }
-  if (!monitors.empty()) LayOutMonitors(monitors);
+  if (monitors.empty()) return;
+  LayOutMonitors(monitors);
+  AskFullScreen();
 }
 
 void SdlDisplay::Pump() {

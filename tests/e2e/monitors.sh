@@ -91,8 +91,23 @@ start_xvfb 3840x1080x24
 x_probe root-colour FFFFFF
 set_monitors 1920x1080+0+0 1920x1080+1920+0
 xdotool mousemove 960 540
+spawn "$XVFB_SCRATCH/wm.out" "$XVFB_SCRATCH/wm.err" "$X_PROBE" wm-requests
+for ((i = 0; i < 100; i++)); do
+  [[ -s $XVFB_SCRATCH/wm.out ]] && break
+  sleep 0.05
+done
 start_saver --seed=7
 [[ $(window_size "$window") == 3840x1080 ]] || fail "the zoom's window is $(window_size "$window")"
+# The window manager is asked to make the window full screen across both
+# monitors: from the top, bottom and left of monitor 0 to the right of 1.
+for ((i = 0; i < 100; i++)); do
+  grep -qx "fullscreen $window" "$XVFB_SCRATCH/wm.out" && break
+  sleep 0.05
+done
+grep -qx "monitors $window 0 0 0 1" "$XVFB_SCRATCH/wm.out" ||
+  fail "no full-screen request across both monitors: $(cat "$XVFB_SCRATCH/wm.out")"
+grep -qx "fullscreen $window" "$XVFB_SCRATCH/wm.out" ||
+  fail "no request for the full-screen state: $(cat "$XVFB_SCRATCH/wm.out")"
 expect_pixel 770 540 FA1400 "the first image is not on the primary monitor"
 expect_pixel 2690 540 FA1400 "the first image is not on the other monitor"
 for point in "100 100" "1919 540" "1920 540" "3839 1079"; do
@@ -109,7 +124,7 @@ done
 ((try < 30)) || fail "both monitors show the same zoom after 15 s"
 xdotool mousemove_relative 10 0
 expect_exit "$saver" 0 "after a 10-pixel move over the primary"
-echo "every monitor a zoom of its own, a move over the primary ends it: ok"
+echo "every monitor a zoom of its own, full screen across both, a move over the primary ends it: ok"
 
 # The pointer starting over the other monitor: sideways moves there are
 # measured in the desktop's layout, not held at an edge.

@@ -25,6 +25,13 @@
 //                                    prints "ready" and lives until killed,
 //                                    as a server without other clients
 //                                    forgets them with the client)
+//   x_probe wm-requests              (prints "ready", then each full-screen
+//                                    request a client sends the window
+//                                    manager: "monitors WINDOW T B L R" for
+//                                    _NET_WM_FULLSCREEN_MONITORS and
+//                                    "fullscreen WINDOW" for a
+//                                    _NET_WM_STATE that adds the full-screen
+//                                    state; lives until killed)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,7 +56,7 @@ int Usage() {
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
                " match GRAB.png SHOT.png... | bounds RRGGBB [WINDOW] | term-destroy PID WINDOW |"
-               " root-colour RRGGBB | monitors WxH+X+Y...\n");
+               " root-colour RRGGBB | monitors WxH+X+Y... | wm-requests\n");
   return 2;
 }
 
@@ -261,6 +268,34 @@ int SetMonitors(Display* display, int count, char** areas) {
   }
 }
 
+// What a window manager hears of the full-screen requests: the root's
+// substructure notifications carry the client messages sent to it.
+int WatchWmRequests(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom monitors = XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False);
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != ClientMessage) continue;
+    const XClientMessageEvent& m = event.xclient;
+    if (m.message_type == monitors) {
+      std::printf("monitors 0x%lx %ld %ld %ld %ld\n", m.window, m.data.l[0], m.data.l[1],
+                  m.data.l[2], m.data.l[3]);
+    } else if (m.message_type == state && m.data.l[0] == 1 &&
+               (static_cast<Atom>(m.data.l[1]) == fullscreen ||
+                static_cast<Atom>(m.data.l[2]) == fullscreen)) {
+      std::printf("fullscreen 0x%lx\n", m.window);
+    }
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,6 +338,7 @@ int main(int argc, char** argv) {
     XSync(display, False);
     return ignoredError ? 1 : 0;
   }
+  if (!std::strcmp(command, "wm-requests") && argc == 2) return WatchWmRequests(display);
   if (!std::strcmp(command, "monitors") && argc >= 3) return SetMonitors(display, argc - 2, argv + 2);
   if (!std::strcmp(command, "pixel") && (argc == 4 || argc == 5)) {
     const long pixel = ReadPixel(display, WindowArgument(display, argc, argv, 4),
