@@ -468,7 +468,7 @@ void WaylandDisplay::PresentIfChanged() {
     if (!cover->Configured || cover->Closed || !cover->Shown->Due() || cover->Shown->FramePending()) {
       continue;
     }
-    presented = cover->Shown->Present(*cover) || presented;
+    presented = cover->Shown->Present(cover->Target()) || presented;
   }
   if (presented) RefreshPresented();
 }
@@ -487,7 +487,8 @@ void WaylandDisplay::PointerAt(wl_surface* surface, double x, double y) {
 ScreenPlacement WaylandDisplay::PixelsPerPoint(const CoverSurface& on, double& perPointX,
                                                double& perPointY) const {
   const RECT& part = on.Shown->Part();
-  const ScreenPlacement place = PlacePart(on, part.right - part.left, part.bottom - part.top);
+  const ScreenPlacement place =
+      PlacePart(on.Target(), part.right - part.left, part.bottom - part.top);
   perPointX = static_cast<double>(place.BufferWidth) / on.Width;
   perPointY = static_cast<double>(place.BufferHeight) / on.Height;
   return place;

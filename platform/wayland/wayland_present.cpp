@@ -8,7 +8,7 @@
 
 #include "platform/device/gdi.h"
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/wayland_surfaces.h"
+#include "platform/wayland/wayland_outputs.h"
 #include "viewporter-client.h"
 
 namespace {
@@ -22,10 +22,10 @@ const wl_callback_listener kFrameListener{OnFrameDone};
 
 }  // namespace
 
-ScreenPlacement PlacePart(const CoverSurface& cover, int partWidth, int partHeight) {
+ScreenPlacement PlacePart(const PresentSurface& surface, int partWidth, int partHeight) {
   ScreenPlacement place;
-  place.BufferWidth = std::max(partWidth, cover.RealWidth());
-  place.BufferHeight = std::max(partHeight, cover.RealHeight());
+  place.BufferWidth = std::max(partWidth, surface.RealWidth);
+  place.BufferHeight = std::max(partHeight, surface.RealHeight);
   place.OffsetX = (place.BufferWidth - partWidth) / 2;
   place.OffsetY = (place.BufferHeight - partHeight) / 2;
   return place;
@@ -96,11 +96,11 @@ bool SurfacePresents::CopiedLater(const ScreenArea& area, uint64_t present) cons
   return false;
 }
 
-bool SurfacePresents::Present(CoverSurface& cover) {
+bool SurfacePresents::Present(const PresentSurface& surface) {
   if (!HasPart()) return false;
   const int partWidth = part_.right - part_.left;
   const int partHeight = part_.bottom - part_.top;
-  const ScreenPlacement place = PlacePart(cover, partWidth, partHeight);
+  const ScreenPlacement place = PlacePart(surface, partWidth, partHeight);
   ShmBuffer* buffer = FreeBuffer(place.BufferWidth, place.BufferHeight);
   if (!buffer) return false;
   ++presents_;
@@ -136,29 +136,29 @@ bool SurfacePresents::Present(CoverSurface& cover) {
   }
   buffer->DrawnAt = presents_;
 
-  if (cover.Viewport) {
-    wp_viewport_set_destination(cover.Viewport, cover.Width, cover.Height);
-  } else if (place.BufferWidth == cover.Width * cover.On->Scale &&
-             place.BufferHeight == cover.Height * cover.On->Scale) {
-    wl_surface_set_buffer_scale(cover.Base, cover.On->Scale);
+  if (surface.Viewport) {
+    wp_viewport_set_destination(surface.Viewport, surface.Width, surface.Height);
+  } else if (place.BufferWidth == surface.Width * surface.Scale &&
+             place.BufferHeight == surface.Height * surface.Scale) {
+    wl_surface_set_buffer_scale(surface.Base, surface.Scale);
   }
-  wl_surface_attach(cover.Base, buffer->Buffer(), 0, 0);
+  wl_surface_attach(surface.Base, buffer->Buffer(), 0, 0);
   if (whole) {
-    wl_surface_damage_buffer(cover.Base, 0, 0, place.BufferWidth, place.BufferHeight);
+    wl_surface_damage_buffer(surface.Base, 0, 0, place.BufferWidth, place.BufferHeight);
   } else {
     for (int i = 0; i < now.Count(); ++i) {
-      wl_surface_damage_buffer(cover.Base, now[i].x + shiftX, now[i].y + shiftY, now[i].width,
+      wl_surface_damage_buffer(surface.Base, now[i].x + shiftX, now[i].y + shiftY, now[i].width,
                                now[i].height);
     }
   }
   if (frame_) wl_callback_destroy(frame_);  // a frame not waited out
-  frame_ = wl_surface_frame(cover.Base);
+  frame_ = wl_surface_frame(surface.Base);
   wl_callback_add_listener(frame_, &kFrameListener, this);
-  wl_surface_commit(cover.Base);
+  wl_surface_commit(surface.Base);
   buffer->MarkBusy();
   if (wl_display_flush(globals_.Display) < 0 && errno != EAGAIN) ExitOnLostWaylandConnection();
   lastPresent_ = std::chrono::steady_clock::now();
-  lastRefreshMicroseconds_ = RefreshMicroseconds(cover.On);
+  lastRefreshMicroseconds_ = surface.RefreshMicroseconds;
   stale_ = false;
   return true;
 }

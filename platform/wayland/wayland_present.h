@@ -25,12 +25,25 @@
 
 #include "platform/device/screen_changes.h"
 #include "platform/wayland/shm_buffer.h"
+#include "platform/wayland/wayland_globals.h"
 #include "platform/win_types.h"
 
-struct CoverSurface;
-struct WaylandGlobals;
 struct WaylandOutput;
 struct wl_callback;
+struct wl_surface;
+struct wp_viewport;
+
+// The surface a part is presented on.
+struct PresentSurface {
+  wl_surface* Base = nullptr;
+  wp_viewport* Viewport = nullptr;  // the buffer is shown through it, where there is one
+  int Width = 0;                    // logical
+  int Height = 0;
+  int RealWidth = 0;  // in pixels
+  int RealHeight = 0;
+  int Scale = 1;  // its output's, where no viewport scales the buffer
+  int64_t RefreshMicroseconds = 16667;
+};
 
 // Where the part lies in the surface's buffer.
 struct ScreenPlacement {
@@ -41,7 +54,7 @@ struct ScreenPlacement {
 };
 // A part larger than the surface is shown whole, scaled down by the
 // viewport; a smaller one in the middle at its own pixels.
-ScreenPlacement PlacePart(const CoverSurface& cover, int partWidth, int partHeight);
+ScreenPlacement PlacePart(const PresentSurface& surface, int partWidth, int partHeight);
 // A refresh of `output` (60 Hz when it says none).
 int64_t RefreshMicroseconds(const WaylandOutput* output);
 
@@ -70,9 +83,9 @@ class SurfacePresents {
   // only at the next refresh, so presents keep three quarters of a refresh
   // apart.
   std::chrono::steady_clock::time_point Earliest() const;
-  // Presents its part of the shown screen on `cover`; false when no buffer
-  // is free (it is tried again at the next pump, the changes kept).
-  bool Present(CoverSurface& cover);
+  // Presents its part of the shown screen on `surface`; false when no
+  // buffer is free (it is tried again at the next pump, the changes kept).
+  bool Present(const PresentSurface& surface);
   // The buffers go (the compositor may still hold them; new ones are made
   // for the next present).
   void Drop();

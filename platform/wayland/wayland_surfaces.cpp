@@ -52,6 +52,11 @@ int CoverSurface::RealWidth() const {
   return Width * On->Scale;
 }
 
+PresentSurface CoverSurface::Target() const {
+  return PresentSurface{Base,        Viewport,   Width,      Height,
+                        RealWidth(), RealHeight(), On->Scale, RefreshMicroseconds(On)};
+}
+
 int CoverSurface::RealHeight() const {
   if (Viewport && On->RealHeight() > 0) return On->RealHeight();
   if (Scale120) return static_cast<int>(std::lround(Height * (Scale120 / 120.0)));

@@ -10,29 +10,14 @@
 #include <vector>
 
 #include "platform/wayland/shm_buffer.h"
+#include "platform/wayland/wayland_globals.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_present.h"
 
-struct wl_compositor;
-struct wl_display;
-struct wl_shm;
 struct wl_surface;
-struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
 struct wp_viewport;
-struct wp_viewporter;
-struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
-
-// The compositor's globals the surfaces are made with.
-struct WaylandGlobals {
-  wl_display* Display = nullptr;
-  wl_compositor* Compositor = nullptr;
-  wl_shm* Shm = nullptr;
-  zwlr_layer_shell_v1* LayerShell = nullptr;
-  wp_viewporter* Viewporter = nullptr;
-  wp_fractional_scale_manager_v1* FractionalScale = nullptr;
-};
 
 class WaylandCovers;
 
@@ -59,6 +44,8 @@ struct CoverSurface {
   // the scale.
   int RealWidth() const;
   int RealHeight() const;
+  // The surface as its presents draw on it.
+  PresentSurface Target() const;
 };
 
 class WaylandCovers {
