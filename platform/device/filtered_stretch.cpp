@@ -22,6 +22,7 @@
 #include "platform/device/device_state.h"
 #include "platform/device/linear_light.h"
 #include "platform/device/row_bands.h"
+#include "platform/device/screen_stretch.h"
 
 using namespace device;
 
@@ -365,18 +366,97 @@ void DrawBand(void* context, int band) {
 }
 
 bool IndexCanvas(HDC dc, Target& target) {
-  return ResolveTarget(dc, target) && !target.context->isScreen &&
+  // As it is: the frame settles what it reads from itself (below).
+  return ResolveTargetAsIs(dc, target) && !target.context->isScreen &&
          target.surface->format == PixelFormat::Index8 && target.surface->width > 0 &&
          target.surface->height > 0;
 }
 
+// The latest frame onto the screen, kept as what it would draw until its
+// pixels are wanted, as the stepped zoom's stretches are (screen_stretch.h):
+// a present draws it straight into the backend's buffer.
+struct PendingFrame {
+  bool pending = false;
+  const Surface* first = nullptr;
+  const Surface* second = nullptr;  // null: no mix
+  CanvasSampling firstAt, secondAt;
+  int mix = 0;
+  int x = 0, y = 0;            // the rectangle asked for, which the samplings start at
+  int x0, y0, x1, y1;          // the part of the screen it covers
+  Colours colours;
+};
+PendingFrame pendingFrame;
+
+// Columns ax0 ... ax1-1 of rows ay0 ... ay1-1 of the pending frame (all
+// inside it) into out, rows `stride` apart.
+void DrawPending(int ax0, int ay0, int ax1, int ay1, uint32_t* out, size_t stride) {
+  const PendingFrame& p = pendingFrame;
+  Frame frame{p.first, p.second, &p.firstAt, &p.secondAt, p.mix, ax0 - p.x, ax1 - ax0,
+              ay0 - p.y, ay1 - ay0, out, static_cast<int>(stride), &p.colours};
+  // A large part shares its rows out in bands, one a thread.
+  frame.bands = static_cast<int>(std::clamp<int64_t>(
+      int64_t{ax1 - ax0} * (ay1 - ay0) / kPixelsPerBand, 1, RowBandThreads()));
+  RunRowBands(frame.bands, DrawBand, &frame);
+}
+
 }  // namespace
+
+namespace device {
+
+void SettleFilteredFrame() {
+  PendingFrame& p = pendingFrame;
+  if (!p.pending) return;
+  p.pending = false;
+  Surface& screen = TheDevice().screen;
+  DrawPending(p.x0, p.y0, p.x1, p.y1,
+              screen.rgb.data() + static_cast<size_t>(p.y0) * screen.width + p.x0,
+              static_cast<size_t>(screen.width));
+}
+
+void SettleFilteredFrameFrom(const Surface* source) {
+  const PendingFrame& p = pendingFrame;
+  if (p.pending && (p.first == source || p.second == source)) SettleFilteredFrame();
+}
+
+void ClearFilteredFrameFor(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  PendingFrame& p = pendingFrame;
+  if (!p.pending || x1 <= p.x0 || p.x1 <= x0 || y1 <= p.y0 || p.y1 <= y0) return;
+  if (x0 <= p.x0 && y0 <= p.y0 && p.x1 <= x1 && p.y1 <= y1) {
+    p.pending = false;
+  } else {
+    SettleFilteredFrame();
+  }
+}
+
+void DropFilteredFrame() { pendingFrame.pending = false; }
+
+bool FilteredFrameColumns(int64_t y, int64_t& x0, int64_t& x1) {
+  const PendingFrame& p = pendingFrame;
+  if (!p.pending || y < p.y0 || y >= p.y1) return false;
+  x0 = p.x0;
+  x1 = p.x1;
+  return true;
+}
+
+void DrawFilteredFrame(int64_t ax0, int64_t ay0, int64_t ax1, int64_t ay1, uint32_t* out,
+                       size_t pitch) {
+  const PendingFrame& p = pendingFrame;
+  if (!p.pending) return;
+  const int64_t x0 = std::max<int64_t>(ax0, p.x0), y0 = std::max<int64_t>(ay0, p.y0);
+  const int64_t x1 = std::min<int64_t>(ax1, p.x1), y1 = std::min<int64_t>(ay1, p.y1);
+  if (x0 >= x1 || y0 >= y1) return;
+  DrawPending(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+              static_cast<int>(y1),
+              out + static_cast<size_t>(y0 - ay0) * pitch + static_cast<size_t>(x0 - ax0), pitch);
+}
+
+}  // namespace device
 
 BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
                      const CanvasSampling& first, const CanvasSampling* second,
                      int secondWeight) {
   Target to, a, b;
-  if (!ResolveTarget(screen, to) || !to.context->isScreen) return FALSE;
+  if (!ResolveTargetAsIs(screen, to) || !to.context->isScreen) return FALSE;
   if (!IndexCanvas(first.Canvas, a)) return FALSE;
   if (second && !IndexCanvas(second->Canvas, b)) return FALSE;
   // Within the screen, and within the context's clip rectangle when one is set.
@@ -388,18 +468,25 @@ BOOL StretchFiltered(HDC screen, int x, int y, int width, int height,
   const int y1 = std::min({y + height, to.surface->height,
                            c.clipped ? int{c.clip.bottom} : to.surface->height});
   if (x0 >= x1 || y0 >= y1) return TRUE;
-  const int w = x1 - x0, h = y1 - y0;
+  // What is pending under it goes, or is drawn where this leaves some of
+  // it; a frame elsewhere is drawn, one being all that is kept.
+  ClearScreenFor(x0, y0, x1, y1);
+  SettleFilteredFrame();
+  PendingFrame& p = pendingFrame;
   const int mix = second ? std::clamp(secondWeight, 0, kWhole) : 0;
-
-  static Colours colours;
-  PaletteColours(*to.palette, TheLinearLight(), colours);
-  Frame frame{a.surface, mix > 0 ? b.surface : nullptr, &first, second, mix, x0 - x, w,
-              y0 - y, h, to.surface->rgb.data() + static_cast<size_t>(y0) * to.surface->width + x0,
-              to.surface->width, &colours};
-  // A large rectangle shares its rows out in bands, one a thread.
-  frame.bands = static_cast<int>(
-      std::clamp<int64_t>(int64_t{w} * h / kPixelsPerBand, 1, RowBandThreads()));
-  RunRowBands(frame.bands, DrawBand, &frame);
+  p.first = a.surface;
+  p.second = mix > 0 ? b.surface : nullptr;
+  p.firstAt = first;
+  if (second) p.secondAt = *second;
+  p.mix = mix;
+  p.x = x;
+  p.y = y;
+  p.x0 = x0;
+  p.y0 = y0;
+  p.x1 = x1;
+  p.y1 = y1;
+  PaletteColours(*to.palette, TheLinearLight(), p.colours);
+  p.pending = true;
   NoteDrawn(to, x0, y0, x1, y1);
   return TRUE;
 }

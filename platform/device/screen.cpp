@@ -1,5 +1,6 @@
 // The RGB screen as the display backends and tests see it.
 #include "platform/device/device_state.h"
+#include "platform/device/filtered_stretch.h"
 #include "platform/device/screen_stretch.h"
 
 using namespace device;
@@ -12,6 +13,7 @@ void SetScreenSize(int width, int height) {
   }
   ++d.screenGeneration;
   for (ScreenStretch& stretch : d.stretches) stretch.shown = stretch.pending = false;
+  DropFilteredFrame();
   d.screenChanges.Clear();
   d.screenChanges.Add(0, 0, d.screen.width, d.screen.height, d.screen.width, d.screen.height);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/device/converted_source.h"
+#include "platform/device/filtered_stretch.h"
 #include "platform/device/screen_fade.h"
 #include "platform/device/widen_row.h"
 
@@ -47,6 +48,8 @@ void Settle(ScreenStretch& s) {
 }
 
 bool HandOverPixels(Surface& source) {
+  // The smooth frame holds no pixels of its own: it is drawn first.
+  SettleFilteredFrameFrom(&source);
   for (ScreenStretch& s : TheDevice().stretches) {
     if (!s.pending || s.source != &source) continue;
     Surface& held = s.held;
@@ -70,15 +73,18 @@ bool HandOverPixels(Surface& source) {
 
 void SettleScreen() {
   for (ScreenStretch& s : TheDevice().stretches) Settle(s);
+  SettleFilteredFrame();
 }
 
 void SettleStretchesFrom(const Surface* source) {
   for (ScreenStretch& s : TheDevice().stretches) {
     if (s.pending && s.source == source) Settle(s);
   }
+  SettleFilteredFrameFrom(source);
 }
 
 void ClearScreenFor(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  ClearFilteredFrameFor(x0, y0, x1, y1);
   for (ScreenStretch& s : TheDevice().stretches) {
     if (!s.pending || !Overlaps(s, x0, y0, x1, y1)) continue;
     if (x0 <= s.x0 && y0 <= s.y0 && s.x1 <= x1 && s.y1 <= y1) {
@@ -127,17 +133,31 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
     inside[at] = &s;
     rgb[at] = rows;
   }
+  // The pending smooth frame (filtered_stretch.h) is drawn after the rows,
+  // over the columns they leave it.
+  uint32_t* const areaOut = out;
   for (int64_t y = ay0; y < ay1; ++y, out += pitch) {
     const uint32_t* image = screen.rgb.data() + static_cast<size_t>(y) * screen.width;
     int64_t x = ax0;
+    int64_t fx0 = 0, fx1 = 0;
+    bool frame = FilteredFrameColumns(y, fx0, fx1) && fx0 < ax1 && ax0 < fx1;
+    const auto skipFrame = [&] {
+      const int64_t xa = std::max(fx0, ax0), xb = std::min(fx1, ax1);
+      if (xa > x) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(xa - x) * 4);
+      x = xb;
+      frame = false;
+    };
     for (size_t i = 0; i < count; ++i) {
       const ScreenStretch& s = *inside[i];
       if (y < s.y0 || y >= s.y1) continue;
+      if (frame && fx0 < s.x0) skipFrame();
       const int64_t xa = std::max(s.x0, ax0), xb = std::min(s.x1, ax1);
       if (xa > x) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(xa - x) * 4);
       WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0));
       x = xb;
     }
+    if (frame) skipFrame();
     if (x < ax1) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(ax1 - x) * 4);
   }
+  DrawFilteredFrame(ax0, ay0, ax1, ay1, areaOut, pitch);
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "device_fixture.h"
+#include "platform/device/screen_changes.h"
 
 namespace {
 
@@ -179,6 +180,59 @@ TEST_F(FilteredStretchTest, OnBandsAndNoiseEveryPixelIsTheBilinearMixOfLight) {
         }
       }
       EXPECT_LE(worst, 1) << width << " " << c.name;
+    }
+  }
+}
+
+TEST_F(FilteredStretchTest, AFrameKeptForThePresentShowsTheCanvasAsItWasDrawn) {
+  // 8 x 6 bands: the frame is kept as what it would draw until a present
+  // draws it into a backend's buffer or something reads or draws over it.
+  std::vector<uint8_t> bands(48);
+  for (size_t i = 0; i < bands.size(); ++i) bands[i] = static_cast<uint8_t>(i % 8 / 3 * 90 + i / 24);
+  const HDC canvas = Canvas(8, 6, bands);
+  SelectPalette(screen, grey, FALSE);
+  const CanvasSampling at{canvas, 0.3, 0.6, 0.2, 0.7};
+  const auto drawn = [&] {
+    FillScreen();
+    StretchFiltered(screen, 3, 2, 12, 8, at);
+    const uint32_t* shown = ScreenPixels();
+    return std::vector<uint32_t>(shown, shown + ScreenPixelWidth() * ScreenPixelHeight());
+  };
+  const std::vector<uint32_t> expected = drawn();
+  const int width = ScreenPixelWidth();
+
+  // A present's buffer, whole or in a part across the frame's edge, holds
+  // what the screen shows.
+  FillScreen();
+  StretchFiltered(screen, 3, 2, 12, 8, at);
+  for (const ScreenArea area : {ScreenArea{0, 0, 32, 24}, ScreenArea{10, 5, 9, 7}}) {
+    std::vector<uint32_t> buffer(static_cast<size_t>(area.width) * area.height, kScreenSentinel);
+    DrawScreenArea(area, buffer.data(), static_cast<size_t>(area.width));
+    for (int j = 0; j < area.height; ++j) {
+      for (int i = 0; i < area.width; ++i) {
+        EXPECT_EQ(buffer[static_cast<size_t>(j) * area.width + i],
+                  expected[static_cast<size_t>(area.y + j) * width + area.x + i])
+            << area.x << ": " << i << "," << j;
+      }
+    }
+  }
+
+  // The canvas drawn on after the frame: the screen shows it from before.
+  FillScreen();
+  StretchFiltered(screen, 3, 2, 12, 8, at);
+  SetPixel(canvas, 0, 0, PALETTEINDEX(255));
+  EXPECT_EQ(std::vector<uint32_t>(ScreenPixels(), ScreenPixels() + expected.size()), expected);
+  SetPixel(canvas, 0, 0, PALETTEINDEX(bands[0]));
+
+  // A stretch over part of it: the rest of the frame stays.
+  FillScreen();
+  StretchFiltered(screen, 3, 2, 12, 8, at);
+  const HDC white = Canvas(2, 2, {}, 255);
+  StretchBlt(screen, 0, 0, 6, 4, white, 0, 0, 2, 2, SRCCOPY);
+  for (int j = 0; j < 10; ++j) {
+    for (int i = 0; i < 15; ++i) {
+      EXPECT_EQ(At(i, j), i < 6 && j < 4 ? 0xFFFFFFu : expected[static_cast<size_t>(j) * width + i])
+          << i << "," << j;
     }
   }
 }
