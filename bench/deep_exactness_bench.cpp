@@ -2,12 +2,13 @@
 // picture's pixels on a grid of every STEP-th column and row counted as the
 // render counts them (the arithmetic set, started at the file's view) and
 // by the full-precision loop (core/reference_count.h), and the share
-// that agree. A pixel that differs is a missed spike when the deep count
+// that agree; --size=WxH counts the picture `--render --size=WxH` draws
+// instead of the file's own size. A pixel that differs is a missed spike when the deep count
 // equals the deep count of one of its four neighbours while the full
 // precision one is higher: an isolated pixel of the set's detail that the
 // deltas did not see. The rest are shown as other.
 //
-//   deep_exactness_bench [--step=N] [--list] FILE.TVR ...
+//   deep_exactness_bench [--step=N] [--size=WxH] [--list] FILE.TVR ...
 //
 // --list prints each pixel that differs: column, row, deep and true count.
 // Files without the deep lines are left out. It prints one line a file and
@@ -37,7 +38,12 @@ void CountRow(const PlaneArithmetic& arithmetic, const PixelGrid& grid, int32_t 
   arithmetic.CountLine(grid, {0, row, 1, 0, width}, limit, false, counts.data());
 }
 
-bool Measure(const std::string& path, int step, bool list, Tally& total) {
+// The picture's size: the file's own unless --size gave one (0 x 0).
+struct PictureSize {
+  int32_t Width = 0, Height = 0;
+};
+
+bool Measure(const std::string& path, int step, PictureSize size, bool list, Tally& total) {
   SavedView saved;
   std::string message;
   if (!SavedViewFiles().Read(path, saved, message)) {
@@ -45,8 +51,10 @@ bool Measure(const std::string& path, int step, bool list, Tally& total) {
     return false;
   }
   if (!saved.Deep) return true;
-  const int32_t w = saved.Width, h = saved.Height, limit = saved.Iterations;
-  const DeepView view = DeepViewForSize(*saved.Deep, w, h, w, h);
+  const int32_t w = size.Width ? size.Width : saved.Width;
+  const int32_t h = size.Height ? size.Height : saved.Height;
+  const int32_t limit = saved.Iterations;
+  const DeepView view = DeepViewForSize(*saved.Deep, saved.Width, saved.Height, w, h);
   ArithmeticSet arithmetics;
   PixelGrid grid;
   if (!arithmetics.StartAt(view, w, h, limit, grid)) return false;
@@ -82,9 +90,9 @@ bool Measure(const std::string& path, int step, bool list, Tally& total) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const char* slash = std::strrchr(path.c_str(), '/');
-  std::printf("%-16s span %.3Le limit %6d: %ld sampled, %.2f%% equal, %ld missed spikes, "
+  std::printf("%-16s %dx%d span %.3Le limit %6d: %ld sampled, %.2f%% equal, %ld missed spikes, "
               "%ld other (%.1f s)\n",
-              slash ? slash + 1 : path.c_str(), std::min(view.SpanX, view.SpanY), limit,
+              slash ? slash + 1 : path.c_str(), w, h, std::min(view.SpanX, view.SpanY), limit,
               tally.sampled, 100.0 * tally.equal / tally.sampled, tally.spikes, tally.other,
               seconds);
   std::fflush(stdout);
@@ -100,6 +108,7 @@ bool Measure(const std::string& path, int step, bool list, Tally& total) {
 int main(int argc, char** argv) {
   int step = 10;
   bool list = false;
+  PictureSize size;
   Tally total;
   bool ok = true;
   for (int k = 1; k < argc; ++k) {
@@ -107,11 +116,19 @@ int main(int argc, char** argv) {
       step = std::max(1, std::atoi(argv[k] + 7));
       continue;
     }
+    if (std::strncmp(argv[k], "--size=", 7) == 0) {
+      if (std::sscanf(argv[k] + 7, "%dx%d", &size.Width, &size.Height) != 2 || size.Width < 2 ||
+          size.Height < 2) {
+        std::fprintf(stderr, "deep_exactness_bench: --size wants WxH, each at least 2\n");
+        return 2;
+      }
+      continue;
+    }
     if (std::strcmp(argv[k], "--list") == 0) {
       list = true;
       continue;
     }
-    ok = Measure(argv[k], step, list, total) && ok;
+    ok = Measure(argv[k], step, size, list, total) && ok;
   }
   if (total.sampled > 0) {
     std::printf("all: %ld sampled, %.3f%% equal, %.3f%% missed spikes, %.3f%% other\n",
