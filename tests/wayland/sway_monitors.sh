@@ -62,10 +62,13 @@ for parked in "100 700 1" "1800 300 2"; do
     sleep 0.1
   done
   [[ -f $views/QFath01.TVR ]] || fail "parked on output $on, F5 saved no view"
-  sleep 0.3
-  picture=$(shot "line_$on")
   declare -n here=line_$on there=line_$off
-  read -r _ _ _ black _ total <<<"$(region_of "$picture" "${here[@]}")"
+  for ((n = 0; n < $(slow 30); n++)); do
+    picture=$(shot "line_$on")
+    read -r _ _ _ black _ total <<<"$(region_of "$picture" "${here[@]}")"
+    ((black < total)) && break
+    sleep 0.1
+  done
   ((black < total)) || fail "parked on output $on, F5's line is not on it"
   read -r _ _ _ black _ total <<<"$(region_of "$picture" "${there[@]}")"
   ((black == total)) || fail "parked on output $on, F5's line shows on output $off"
@@ -81,14 +84,16 @@ done
 # once a refresh: with the zoom on the primary alone the second output's
 # surface is sent at the start and never again, and with both each is sent
 # no more than 60 times a second. The protocol log tells the surfaces
-# apart: the layer surfaces are made in the outputs' order.
+# apart: the layer surfaces are made in the outputs' order. The count
+# starts at the primary's 30th present, the start long over.
 commits_per_surface() {
-  local log=$SWAY_HOME/out/saver.err from to
-  from=$(awk -v s="$2" 'match($0, /^\[ *[0-9.]+\]/) { t = substr($0, RSTART + 1, RLENGTH - 2) + 0;
-           if (!first) first = t; if (t - first >= s * 1000) { print t; exit } }' "$log")
-  [[ -n $from ]] || fail "$1: the protocol log is shorter than $2 s"
-  for surface in $(grep -oE 'get_layer_surface\(new id [^,]*, wl_surface@[0-9]+' "$log" |
-    grep -oE '[0-9]+$'); do
+  local log=$SWAY_HOME/out/saver.err from surfaces
+  surfaces=$(grep -oE 'get_layer_surface\(new id [^,]*, wl_surface@[0-9]+' "$log" | grep -oE '[0-9]+$')
+  from=$(awk -v id="wl_surface@$(head -n 1 <<<"$surfaces").commit(" '
+    match($0, /^\[ *[0-9.]+\]/) { t = substr($0, RSTART + 1, RLENGTH - 2) + 0 }
+    index($0, id) && ++n == 30 { print t; exit }' "$log")
+  [[ -n $from ]] || fail "$1: the primary was presented fewer than 30 times"
+  for surface in $surfaces; do
     awk -v id="wl_surface@$surface.commit(" -v from="$from" '
       match($0, /^\[ *[0-9.]+\]/) { t = substr($0, RSTART + 1, RLENGTH - 2) + 0 }
       index($0, id) && t >= from { n++; if (!a) a = t; b = t }
@@ -104,9 +109,9 @@ for every in 0 1; do
   kill -TERM "$SAVER_PID"
   wait_saver "$(slow 3)"
   SAVER_ENV=()
-  mapfile -t counts < <(commits_per_surface "--every-monitor=$every" 1.5)
+  mapfile -t counts < <(commits_per_surface "--every-monitor=$every")
   ((${#counts[@]} == 2)) || fail "--every-monitor=$every: ${#counts[@]} layer surfaces, not 2"
-  echo "--every-monitor=$every: commits per surface after 1.5 s (count, seconds): ${counts[*]}"
+  echo "--every-monitor=$every: commits per surface from the primary's 30th (count, seconds): ${counts[*]}"
   for k in 0 1; do
     read -r n seconds <<<"${counts[$k]}"
     if ((every == 0 && k == 1)); then
