@@ -29,7 +29,10 @@ xdotool mousemove 60 40 mousedown 1 mousemove 160 140 mousemove 260 240 mouseup 
 x_probe wait-pixel 500 370 C0C0C0 5000 || fail "a drag of the caption did not move the About box"
 x_probe pixel $about_face | grep -qx 000000 || fail "the About box is still where it was after the drag"
 xdotool mousemove 260 240 mousedown 1 mousemove 160 140 mousemove 60 40 mouseup 1
-x_probe wait-pixel $about_face C0C0C0 5000 || fail "a drag back did not bring the About box back"
+# Its face's left edge is covered only once the box is home again: halfway
+# back the face covers $about_face too, and a click then would miss.
+x_probe wait-pixel 40 170 C0C0C0 5000 || fail "a drag back did not bring the About box back"
+x_probe pixel $about_face | grep -qx C0C0C0 || fail "the About box is not whole after the drag back"
 x_probe pixel 500 370 | grep -qx 000000 || fail "the About box did not leave its dragged place"
 echo "a drag of the caption moves the About box: ok"
 
