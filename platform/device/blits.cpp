@@ -231,14 +231,20 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     StretchRows(in->rgb.data(), in->width, out.rgb.data(), out.width, firstColumn, columns,
                 straight, false, firstRow, rows, Same{});
   } else if (toRgb) {
-    ConvertedSource& converted = ConversionOf(in);
-    if (!ConvertRows(converted, *in, colours, rows)) return FALSE;
+    const bool fromIndices = defer && CanWidenIndices();
+    if (!fromIndices) {
+      ConvertedSource& converted = ConversionOf(in);
+      if (!ConvertRows(converted, *in, colours, rows)) return FALSE;
+      if (!defer) {
+        StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
+                    columns, straight, sw < width, firstRow, rows, Same{});
+      }
+    }
     if (defer) {
       last->columns.assign(columns.begin(), columns.end());
       last->rows.assign(rows.begin(), rows.end());
-    } else {
-      StretchRows(converted.rgb.data(), in->width, out.rgb.data(), out.width, firstColumn,
-                  columns, straight, sw < width, firstRow, rows, Same{});
+      last->fromIndices = fromIndices;
+      if (fromIndices) PrepareIndexWidening(last->indexWidening, columns, colours);
     }
   } else {
     static std::vector<uint32_t> keys(1u << RgbToIndex::kBits);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device/gdi.h"
+#include "platform/device/index_widen.h"
 #include "platform/device/object_table.h"
 #include "platform/device/screen_changes.h"
 
@@ -85,6 +86,10 @@ struct ScreenStretch {
   bool pending = false;
   std::vector<int> columns;  // the source column of each of x0 ... x1-1
   std::vector<int> rows;     // the source row of each of y0 ... y1-1
+  // Set with the maps where the processor widens indices itself
+  // (index_widen.h); else the rows come from the source's conversion.
+  bool fromIndices = false;
+  IndexWidening indexWidening;
   // The pixels of a source drawn over whole while the stretch was pending
   // (HandOverPixels), then its source; kept for the next hand-over.
   Surface held;

@@ -6,27 +6,36 @@
 
 #include "platform/device/converted_source.h"
 #include "platform/device/filtered_stretch.h"
+#include "platform/device/index_widen.h"
 #include "platform/device/screen_fade.h"
 #include "platform/device/widen_row.h"
 
 namespace device {
 namespace {
 
-// The converted source rows of a pending stretch; null when memory is
-// short (the stretch then draws nothing, as a failed one would).
-const uint32_t* SourceRows(const ScreenStretch& s) {
+// The converted source rows of a pending stretch (its index rows where it
+// widens them itself); null when memory is short (the stretch then draws
+// nothing, as a failed one would).
+const void* SourceRows(const ScreenStretch& s) {
+  if (s.fromIndices) return s.source->index.data();
   ConvertedSource& converted = ConversionOf(s.source);
   if (!ConvertRows(converted, *s.source, s.colours, s.rows)) return nullptr;
   return converted.rgb.data();
 }
 
 // Columns xa ... xb-1 of screen row y, which the stretch covers, from
-// `rgb` (its converted source rows) into out[0 ...].
-void WidenStretchRow(const ScreenStretch& s, const uint32_t* rgb, int64_t y, int64_t xa,
+// `rows` (SourceRows) into out[0 ...].
+void WidenStretchRow(const ScreenStretch& s, const void* rows, int64_t y, int64_t xa,
                      int64_t xb, uint32_t* out) {
-  const int row = s.rows[static_cast<size_t>(y - s.y0)];
-  WidenRow(rgb + static_cast<size_t>(row) * s.source->width, s.columns.data() + (xa - s.x0),
-        static_cast<size_t>(xb - xa), out);
+  const size_t at = static_cast<size_t>(s.rows[static_cast<size_t>(y - s.y0)]) * s.source->width;
+  if (s.fromIndices) {
+    WidenIndexRow(s.indexWidening, s.columns.data(), static_cast<const uint8_t*>(rows) + at,
+                  s.source->width, s.colours, static_cast<size_t>(xa - s.x0),
+                  static_cast<size_t>(xb - s.x0), out);
+    return;
+  }
+  WidenRow(static_cast<const uint32_t*>(rows) + at, s.columns.data() + (xa - s.x0),
+           static_cast<size_t>(xb - xa), out);
 }
 
 bool Overlaps(const ScreenStretch& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -38,7 +47,7 @@ bool Overlaps(const ScreenStretch& s, int64_t x0, int64_t y0, int64_t x1, int64_
 void Settle(ScreenStretch& s) {
   if (!s.pending) return;
   s.pending = false;
-  const uint32_t* rgb = SourceRows(s);
+  const void* rgb = SourceRows(s);
   if (!rgb) return;
   Surface& screen = TheDevice().screen;
   for (int64_t y = s.y0; y < s.y1; ++y) {
@@ -116,11 +125,11 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
   }
   // The pending stretches in the area, left to right (they never overlap).
   const ScreenStretch* inside[Device::kStretches];
-  const uint32_t* rgb[Device::kStretches];
+  const void* rgb[Device::kStretches];
   size_t count = 0;
   for (ScreenStretch& s : TheDevice().stretches) {
     if (!s.pending || !Overlaps(s, ax0, ay0, ax1, ay1)) continue;
-    const uint32_t* rows = SourceRows(s);
+    const void* rows = SourceRows(s);
     if (!rows) {
       s.pending = false;
       continue;

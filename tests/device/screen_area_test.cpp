@@ -123,4 +123,64 @@ TEST_F(ScreenAreaTest, TheAreaIsTheScreenAsShownWhateverCameAfterTheStretches) {
   }
 }
 
+// Wide enlargements, in whole chunks of 64 pixels and parts of them, of
+// every index through colours whose red, green and blue all differ,
+// against the pixel rule: where the screen is widened 64 pixels at a time
+// a lane or a colour plane out of place shows.
+TEST_F(ScreenAreaTest, WideEnlargementsShowEachPixelsColourByThePixelRule) {
+  constexpr int kScreenWidth = 300, kScreenHeight = 40, kSide = 200;
+  LOGPALETTE256 colours{0x300, 256, {}};
+  for (int i = 0; i < 256; ++i) {
+    colours.palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i),
+                              static_cast<BYTE>(i * 37), PC_RESERVED};
+  }
+  const HPALETTE palette = CreatePalette(colours);
+  std::vector<uint8_t> pixels(kSide * kSide);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 11 + i / kSide);
+  SetScreenSize(kScreenWidth, kScreenHeight);
+  const HDC canvas = Canvas(kSide, kSide, pixels);
+  SelectPalette(screen, palette, FALSE);
+  const struct {
+    int place[8];  // x, y, width, height, sx, sy, sw, sh
+  } stretches[] = {
+      {{0, 0, 300, 40, 3, 5, 170, 30}},    // several chunks and a part one
+      {{-7, 2, 290, 37, 150, 0, 50, 19}},  // cut at the left, the source's right edge
+      {{13, 1, 64, 20, 0, 0, 64, 20}},     // one to one, one chunk
+  };
+  for (const auto& c : stretches) {
+    const auto [x, y, width, height, sx, sy, sw, sh] = c.place;
+    SCOPED_TRACE(testing::Message() << "stretch at " << x << "," << y << " from " << sx);
+    SetScreenSize(kScreenWidth, kScreenHeight);
+    StretchBlt(screen, x, y, width, height, canvas, sx, sy, sw, sh, SRCCOPY);
+    std::vector<uint32_t> expected(kScreenWidth * kScreenHeight, 0);
+    for (int dy = 0; dy < height; ++dy) {
+      for (int dx = 0; dx < width; ++dx) {
+        const int tx = x + dx, ty = y + dy;
+        if (tx < 0 || ty < 0 || tx >= kScreenWidth || ty >= kScreenHeight) continue;
+        const PALETTEENTRY& e = colours.palPalEntry[pixels[(sy + dy * sh / height) * kSide +
+                                                           sx + dx * sw / width]];
+        expected[ty * kScreenWidth + tx] = uint32_t{e.peRed} << 16 | uint32_t{e.peGreen} << 8 |
+                                           e.peBlue;
+      }
+    }
+    // Parts that start and end inside a chunk, then the whole screen.
+    for (const ScreenArea& area : {ScreenArea{70, 3, 150, 9}, ScreenArea{1, 20, 299, 20},
+                                   ScreenArea{0, 0, kScreenWidth, kScreenHeight}}) {
+      std::vector<uint32_t> drawn(static_cast<size_t>(area.width) * area.height, kOutside);
+      DrawScreenArea(area, drawn.data(), static_cast<size_t>(area.width));
+      for (int ay = 0; ay < area.height; ++ay) {
+        for (int ax = 0; ax < area.width; ++ax) {
+          ASSERT_EQ(drawn[ay * area.width + ax],
+                    expected[(area.y + ay) * kScreenWidth + area.x + ax])
+              << "pixel " << area.x + ax << "," << area.y + ay;
+        }
+      }
+    }
+    const uint32_t* image = ScreenPixels();
+    ASSERT_EQ(std::vector<uint32_t>(image, image + kScreenWidth * kScreenHeight), expected);
+  }
+  SelectPalette(screen, grey, FALSE);
+  DeleteObject(palette);
+}
+
 }  // namespace
