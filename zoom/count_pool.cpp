@@ -11,7 +11,7 @@ namespace {
 // switches into it and back; a run wakes one per this many iterations its
 // pixels may take at most (pixels times limit), so a short column is left
 // to fewer helpers, or to the caller alone.
-constexpr int64_t kIterationsPerHelper = 100000;
+constexpr int64_t kIterationsPerHelper = 40000;
 
 void CountOnCaller(const CountWork& work, int32_t* counts) {
   if (work.pixels) {

@@ -161,7 +161,7 @@ TEST(CountPool, RunsTooLargeOrTooShortForHelpersAreCountedOnTheCaller) {
     int32_t capacity, n, limit;
   } cases[] = {
       {"more pixels than the pool holds", 16, 40, 1000000},
-      {"too few iterations to be worth waking a helper", 100, 60, 1000},
+      {"too few iterations to be worth waking a helper", 100, 60, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
