@@ -20,11 +20,26 @@ HalvingAxis CycleHalving(const ZoomEngine& engine, bool rows) {
   return axis;
 }
 
-AxisSampling SamplingAt(const HalvingAxis& axis, double progress) {
-  // The fixed point of q -> Map(q), which the zoom closes in on.
-  const double fixed = axis.Map(0) / (1 - axis.Scale);
+double FixedPoint(const HalvingAxis& axis) { return axis.Map(0) / (1 - axis.Scale); }
+
+AxisSampling SamplingAbout(const HalvingAxis& axis, double fixed, double progress) {
   const double step = std::pow(axis.Scale, progress);
   return {fixed * (1 - step), step};
+}
+
+AxisSampling SamplingAt(const HalvingAxis& axis, double progress) {
+  return SamplingAbout(axis, FixedPoint(axis), progress);
+}
+
+AxisSampling ShownSampling(const HalvingAxis& axis, const HalvingAxis* before, double progress) {
+  const double turn = progress * SmoothZoom::kTurnPart;
+  if (!before || turn >= 1) return SamplingAt(axis, progress);
+  // Its first and second derivatives 0 at both ends: the pan neither
+  // bends nor jerks where the turn begins or ends.
+  const double t = std::max(turn, 0.0);
+  const double along = t * t * t * (t * (6 * t - 15) + 10);
+  const double fixed = FixedPoint(*before) + (FixedPoint(axis) - FixedPoint(*before)) * along;
+  return SamplingAbout(axis, fixed, progress);
 }
 
 double CycleProgress(const ZoomEngine& engine, double sinceStep) {
@@ -52,8 +67,12 @@ void SmoothZoom::BeforeSteps(const ZoomEngine& engine, int32_t steps) {
 
 void SmoothZoom::DrawFrame(const ZoomEngine& engine, HDC screen, double sinceStep) {
   const double progress = CycleProgress(engine, sinceStep);
-  const AxisSampling x = SamplingAt(CycleHalving(engine, false), progress);
-  const AxisSampling y = SamplingAt(CycleHalving(engine, true), progress);
+  // Right after the kept cycle the zoom turns from its spot to the new one.
+  const bool follows = keptCycle_ >= 0 && engine.ZoomCount == keptCycle_ + 1;
+  const AxisSampling x =
+      ShownSampling(CycleHalving(engine, false), follows ? &keptX_ : nullptr, progress);
+  const AxisSampling y =
+      ShownSampling(CycleHalving(engine, true), follows ? &keptY_ : nullptr, progress);
   const CanvasSampling now{engine.CurrentCanvas, x.Origin, x.Step, y.Origin, y.Step};
   const int left = engine.ScreenLeft + (engine.ScreenWidth - engine.CanvasWidth) / 2;
   const int top = engine.ScreenTop + (engine.ScreenHeight - engine.CanvasHeight) / 2;
@@ -62,7 +81,7 @@ void SmoothZoom::DrawFrame(const ZoomEngine& engine, HDC screen, double sinceSte
   // old image, enlarged on past its twofold, to the new one. A start-over
   // in between follows no cycle: its screen fades on its own.
   const double blend = progress * kBlendPart;
-  if (keptCycle_ >= 0 && engine.ZoomCount == keptCycle_ + 1 && blend < 1) {
+  if (follows && blend < 1) {
     const CanvasSampling old{kept_, keptX_.Map(x.Origin), x.Step * keptX_.Scale,
                              keptY_.Map(y.Origin), y.Step * keptY_.Scale};
     // Weight of the new image: none at the cycle's end itself, all of it

@@ -5,7 +5,8 @@
 // factor every step, from the whole canvas to the part the next image
 // shows, read from the canvas with a filter, and after a cycle's end the
 // old image, enlarged on, gives way to the new one in a short blend in
-// linear light. The engine, its canvases and what F5 saves are untouched.
+// linear light while the zoom turns smoothly from the old spot to the new
+// one. The engine, its canvases and what F5 saves are untouched.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,22 @@ struct AxisSampling {
 };
 AxisSampling SamplingAt(const HalvingAxis& axis, double progress);
 
+// The same about another fixed point: screen coordinate d reads
+// fixed + (d - fixed) * Scale^progress, inside the canvas for any fixed
+// point inside it, and the whole canvas at progress 0 whatever the point.
+AxisSampling SamplingAbout(const HalvingAxis& axis, double fixed, double progress);
+// The point a cycle's zoom closes in on (q = Map(q)): the same number in
+// the coordinates of the canvas before and after the halving.
+double FixedPoint(const HalvingAxis& axis);
+
+// What the screen shows of the current canvas at `progress` of the cycle
+// along one axis. Right after a cycle's end (`before`: the axis of the
+// cycle that ended) the zoom turns from the old cycle's fixed point to the
+// new one's over the first quarter of the cycle, smoothly, so the pan keeps
+// its direction at the end itself and then bends to the new spot; the rate
+// of the zoom is the cycle's own throughout. Otherwise SamplingAt.
+AxisSampling ShownSampling(const HalvingAxis& axis, const HalvingAxis* before, double progress);
+
 // How far through its cycle `engine` is, 0 at a cycle's start: the steps
 // done of the (CanvasWidth - 1) / 2 a cycle takes, and `sinceStep` of the
 // next one's time (kept within the step before and the next, and within
@@ -63,8 +80,10 @@ class SmoothZoom {
   // Gives the kept image's canvas back (before the palette goes).
   void Release();
 
-  // The part of a cycle the blend after its end takes.
+  // The part of a cycle the blend after its end takes, and the turn of
+  // the zoom to the new spot (ShownSampling).
   static constexpr int kBlendPart = 8;
+  static constexpr int kTurnPart = 4;
 
  private:
   HDC kept_{};

@@ -1,7 +1,7 @@
 // The smooth presentation: its map of a cycle, the rate it zooms at through
-// cycles and across their ends, and its frames on the screen as the saver
-// window shows them (what a headless shot writes): each one new, none of
-// them 2x2 blocks, the cycle's end no jump. The stepped zoom (Smooth 0) is
+// cycles and across their ends, its turn to a new spot, and its frames on
+// the screen as the saver window shows them (what a headless shot writes):
+// each one new, none of them 2x2 blocks, the cycle's end no jump. The stepped zoom (Smooth 0) is
 // the rest of the suite's business, the model tests' above all.
 #include "shell/smooth_zoom.h"
 
@@ -16,6 +16,7 @@
 #include "platform/device/screen_fade.h"
 #include "platform/framework/input.h"
 #include "platform/platform_state.h"
+#include "platform/services/services.h"
 #include "shell/saver_window.h"
 #include "tests/shell/shell_scratch.h"
 #include "tests/support/whole_file.h"
@@ -98,6 +99,63 @@ TEST(SmoothZoomMap, ZoomsAtOneRateThroughCyclesAndTheirEnds) {
     EXPECT_EQ(ends, 3);
     ReleaseEngineCanvases(e);
     DeleteDrawPalette(e.DrawPalette);
+  }
+}
+
+// Where the middle of the screen shows the plane, refresh after refresh
+// through three cycle ends, as the frames sample it: the pan's speed changes
+// little from one refresh to the next, at a cycle's end too, where the
+// zoom goes over from the old spot to the new one (in pixels of the picture
+// shown then, on seeded paths).
+TEST(SmoothZoomMap, ThePanTurnsToTheNewSpotWithoutAKink) {
+  const auto worstChange = [](int16_t width, int16_t height, uint32_t seed) {
+    UseSeedReadings(seed);
+    SetScreenSize(width, height);
+    ZoomEngine e(ZoomEngine::EngineSetup{width, width, height, BuildDrawPalette(), height});
+    MakeEngineCanvases(e);
+    DrawTargetView(e, 60);
+    e.StartZoom();
+    HalvingAxis before[2];
+    bool follows = false;
+    double pixel = 0, lastPan[2] = {}, worst = 0;
+    long double lastMiddle[2] = {};
+    for (int k = 0; e.ZoomCount < 4; ++k) {
+      const int16_t count = e.ZoomCount;
+      const HalvingAxis ending[2] = {CycleHalving(e, false), CycleHalving(e, true)};
+      e.StepWithoutFrame();
+      if (e.ZoomCount != count) {
+        before[0] = ending[0];
+        before[1] = ending[1];
+        follows = true;
+      }
+      const double progress = CycleProgress(e);
+      const ViewRect& view = e.ShownView;
+      for (int axis = 0; axis < 2; ++axis) {
+        const int length = axis ? e.CanvasHeight : e.CanvasWidth;
+        const AxisSampling at =
+            ShownSampling(CycleHalving(e, axis == 1), follows ? &before[axis] : nullptr, progress);
+        const long double low = axis ? view.YLow : view.XLow;
+        const long double step = ((axis ? view.YHigh : view.XHigh) - low) / (length - 1);
+        const long double middle = low + step * (at.Origin + at.Step * (length - 1) / 2);
+        if (axis == 0) pixel = static_cast<double>(step * at.Step);
+        if (k > 0) {
+          const double pan = static_cast<double>((middle - lastMiddle[axis]) / pixel);
+          if (k > 1) worst = std::max(worst, std::abs(pan - lastPan[axis]));
+          lastPan[axis] = pan;
+        }
+        lastMiddle[axis] = middle;
+      }
+    }
+    ReleaseEngineCanvases(e);
+    DeleteDrawPalette(e.DrawPalette);
+    ResetPlatform();
+    return worst;
+  };
+  // Turned on the spot these change by 0.06 to 0.65 of a pixel at once.
+  for (const auto& size : {std::pair<int16_t, int16_t>{600, 600}, {1920, 1080}}) {
+    for (const uint32_t seed : {1u, 7u, 1234u}) {
+      EXPECT_LT(worstChange(size.first, size.second, seed), 0.05) << size.first << " " << seed;
+    }
   }
 }
 
