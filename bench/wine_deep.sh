@@ -11,23 +11,12 @@
 #
 # A fresh Wine prefix of its own, removed afterwards.
 set -euo pipefail
-linux=$(realpath "${1:?usage: wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]}")
-windows=$(realpath "${2:?usage: wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]}")
+paths=$(cd "$(dirname "$0")/deep_paths" && pwd)
+source "$(dirname "$0")/wine_bench_lib.sh"
+wine_bench_setup wine_deep "wine_deep.sh LINUX_BUILD WINDOWS_BUILD [STEPS]" wine -- "$@"
 steps=${3:-3000}
 tries=5
-paths=$(cd "$(dirname "$0")/deep_paths" && pwd)
-for needed in "$linux/quillfathom" "$windows/Quillfathom.scr" "$linux/Start.bmp"; do
-  [[ -e $needed ]] || { echo "wine_deep: $needed is missing" >&2; exit 1; }
-done
-command -v wine >/dev/null || { echo "wine_deep: skipped: wine is not installed"; exit 0; }
-
-scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEARCH=win64
-export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch
-wineboot -u >/dev/null 2>&1
-cp "$linux/Start.bmp" "$windows/Quillfathom.scr" "$scratch/"
-cd "$scratch"
+wine_bench_prefix
 
 # The wall time of "$@" in seconds, added to the file $1.
 timed() {

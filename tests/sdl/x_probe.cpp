@@ -13,6 +13,10 @@
 //   x_probe match GRAB.png SHOT.png...
 //                                    (prints the first shot with exactly the
 //                                    grab's pixels; status 1 when none has)
+//   x_probe same-area A.png X,Y,W,H B.png X,Y
+//                                    (status 0 when that rectangle of A has
+//                                    the pixels of the one at X,Y of B, 1
+//                                    when not: two monitors of one grab)
 //   x_probe bounds RRGGBB [WINDOW]   (prints "LEFT TOP RIGHT BOTTOM COUNT" of
 //                                    the pixels of that colour; 1 for none)
 //   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
@@ -55,7 +59,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_probe pixel X Y [WINDOW] | wait-pixel X Y RRGGBB TIMEOUT_MS [WINDOW] |"
                " window WIDTH HEIGHT [vroot] | close WINDOW | grab OUT.png [WINDOW] |"
-               " match GRAB.png SHOT.png... | bounds RRGGBB [WINDOW] | term-destroy PID WINDOW |"
+               " match GRAB.png SHOT.png... | same-area A.png X,Y,W,H B.png X,Y |"
+               " bounds RRGGBB [WINDOW] | term-destroy PID WINDOW |"
                " root-colour RRGGBB | monitors WxH+X+Y... | wm-requests\n");
   return 2;
 }
@@ -296,11 +301,41 @@ int WatchWmRequests(Display* display) {
   }
 }
 
+// Whether a rectangle of one picture is another's, pixel for pixel.
+int SameArea(char** args) {
+  int x = 0, y = 0, width = 0, height = 0, bx = 0, by = 0;
+  if (std::sscanf(args[1], "%d,%d,%d,%d", &x, &y, &width, &height) != 4 ||
+      std::sscanf(args[3], "%d,%d", &bx, &by) != 2 || width <= 0 || height <= 0) {
+    return Usage();
+  }
+  RgbImage a, b;
+  for (int i : {0, 2}) {
+    if (!ReadPng(args[i], i == 0 ? a : b)) {
+      std::fprintf(stderr, "x_probe: cannot read %s\n", args[i]);
+      return 2;
+    }
+  }
+  auto inside = [&](const RgbImage& image, int left, int top) {
+    return left >= 0 && top >= 0 && left + width <= image.width && top + height <= image.height;
+  };
+  if (!inside(a, x, y) || !inside(b, bx, by)) {
+    std::fprintf(stderr, "x_probe: the rectangle is not inside both pictures\n");
+    return 2;
+  }
+  for (int row = 0; row < height; ++row) {
+    const size_t from = (static_cast<size_t>(y + row) * a.width + x) * 3;
+    const size_t to = (static_cast<size_t>(by + row) * b.width + bx) * 3;
+    if (std::memcmp(&a.bytes[from], &b.bytes[to], static_cast<size_t>(width) * 3) != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (!std::strcmp(argv[1], "match") && argc >= 4) return Match(argc - 2, argv + 2);
+  if (!std::strcmp(argv[1], "same-area") && argc == 6) return SameArea(argv + 2);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "x_probe: cannot open the display\n");

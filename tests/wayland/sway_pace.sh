@@ -10,6 +10,7 @@
 # machine, and the own backend's pace is within 20% of the X11 one.
 set -euo pipefail
 source "$(dirname "$0")/sway_lib.sh"
+source "$(dirname "$0")/../support/view_steps_lib.sh"
 require_tools Xwayland
 start_sway
 start_pointer
@@ -32,26 +33,6 @@ view_after() {
 # Its width and height together: a step narrows one or both.
 size_of() {
   awk '/^Low/ { size -= $3 } /^High/ { size += $3 } END { printf "%.17g\n", size }'
-}
-
-# The steps a saved view is: from the fewest whose headless view is as
-# small or smaller (the zoom only narrows, though two steps in a row may
-# move different edges by the same), the first that is the same view.
-steps_of() {
-  local file=$1 want low=0 high=4000 middle next
-  want=$(view_of "$file" | size_of)
-  while ((low < high)); do
-    middle=$(((low + high) / 2))
-    if awk -v a="$(view_after $middle | size_of)" -v b="$want" 'BEGIN { exit !(a <= b) }'; then
-      high=$middle
-    else
-      low=$((middle + 1))
-    fi
-  done
-  for ((next = low; next < low + 4; next++)); do
-    [[ $(view_after $next) == "$(view_of "$file")" ]] && { echo "$next"; return; }
-  done
-  fail "no headless run saves the view of $file: $(view_of "$file" | tr '\n' ' ')"
 }
 
 # Steps a second of one run of the saver (its environment in SAVER_ENV).

@@ -6,7 +6,8 @@
 #   /p HWND    becomes a child of that window (preview_host's 152 x 112) in
 #              its size, goes on through input, and ends within a second of
 #              the window going away;
-#   /s         on two monitors (Xephyr's Xinerama heads) zooms on both;
+#   /s         on two monitors (Xephyr's Xinerama heads) zooms on both,
+#              each half of the screen moving and the two unlike;
 #   /c         writes QuilFath.ini under %APPDATA%, and a second save
 #              replaces it; a drag of the About box's caption moves it,
 #              and at 144 dots per inch it is half as large again.
@@ -220,18 +221,36 @@ geometry=$(saver_geometry) || fail "/s on two monitors showed no window: $(cat "
 [[ $geometry == 1280x480+0+0 ]] || fail "/s on two monitors covers $geometry, not both"
 titles=
 for _ in $(seq 1 100); do
-  titles=$(x_probe bounds FFFFFF)
+  # None yet (status 1) while the first picture is still to come.
+  titles=$(x_probe bounds FFFFFF || true)
   read -r left _ right _ _ <<<"$titles"
   (( ${right:-0} > 640 && ${left:-640} < 640 )) && break
   sleep 0.1
 done
 (( ${right:-0} > 640 && ${left:-640} < 640 )) || fail "white text on one monitor only: $titles"
+# Each monitor's half of the screen moves on, and the two show zooms of
+# their own: halves that differ.
+differs() {
+  local status=0
+  x_probe same-area "$@" || status=$?
+  ((status < 2)) || fail "x_probe same-area $*: status $status"
+  return $((1 - status))
+}
 x_probe grab "$work/first.png"
-sleep 2
-x_probe grab "$work/later.png"
-cmp -s "$work/first.png" "$work/later.png" && fail "nothing moved on two monitors"
+moved=
+for _ in $(seq 1 100); do
+  sleep 0.1
+  x_probe grab "$work/later.png"
+  moved=
+  differs "$work/first.png" 0,0,640,480 "$work/later.png" 0,0 && moved+=" left"
+  differs "$work/first.png" 640,0,640,480 "$work/later.png" 640,0 && moved+=" right"
+  differs "$work/later.png" 0,0,640,480 "$work/later.png" 640,0 && moved+=" apart"
+  [[ $moved == " left right apart" ]] && break
+done
+[[ $moved == " left right apart" ]] ||
+  fail "in 10 s on two monitors only this changed or differed:${moved:- nothing}"
 xdotool key Escape
 wait_status "$work/status" 100 || fail "Esc did not end the run on two monitors"
 [[ $(cat "$work/status") == 0 ]] || fail "the run on two monitors ended with status $(cat "$work/status")"
 wait "$run"
-echo "/s on two monitors: the saver covers both, a zoom with its title on each: ok"
+echo "/s on two monitors: the saver covers both, a zoom of its own with its title on each: ok"
