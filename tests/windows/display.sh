@@ -131,17 +131,24 @@ rm -f "$work/status"
 run=$!
 geometry=$(saver_geometry 1024x768+0+0) || fail "/c showed no About box: $(cat "$work/err")"
 IFS='x+' read -r width height x y <<<"$geometry"
-sleep 0.5
-xdotool mousemove $((x + 20)) $((y + 10)) mousedown 1 mousemove $((x + 120)) $((y + 85)) \
-  mousemove $((x + 220)) $((y + 160)) mouseup 1
+# A drag that comes while the box is still being made may be lost, or
+# taken up only in part: it is tried again from where the box is then,
+# and one whole drag must move the box by exactly as much.
+shown=$geometry
 moved=
-for _ in $(seq 1 50); do
-  moved=$(saver_geometry 1024x768+0+0)
-  [[ $moved == "${width}x${height}+$((x + 200))+$((y + 150))" ]] && break
-  sleep 0.1
+for _ in 1 2 3; do
+  IFS='x+' read -r _ _ x y <<<"$geometry"
+  want="${width}x${height}+$((x + 200))+$((y + 150))"
+  xdotool mousemove $((x + 20)) $((y + 10)) mousedown 1 mousemove $((x + 120)) $((y + 85)) \
+    mousemove $((x + 220)) $((y + 160)) mouseup 1
+  for _ in $(seq 1 30); do
+    moved=$(saver_geometry 1024x768+0+0)
+    [[ $moved == "$want" ]] && break 2
+    sleep 0.1
+  done
+  geometry=$moved
 done
-[[ $moved == "${width}x${height}+$((x + 200))+$((y + 150))" ]] ||
-  fail "the About box at $geometry went to $moved after a drag of 200,150"
+[[ $moved == "$want" ]] || fail "the About box shown at $shown went to $moved after drags of 200,150"
 xdotool mousemove $((x + 300)) $((y + 200)) click 1 key Escape
 wait_status "$work/status" 100 || fail "Esc did not close the dragged About box"
 [[ $(cat "$work/status") == 0 ]] || fail "the About box ended with status $(cat "$work/status")"
