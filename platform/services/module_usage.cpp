@@ -81,22 +81,35 @@ Lock TryLock(const std::string& path) {
 
 enum class Holds { Yes, No, Unknown };
 
-// Whether process `pid` holds a flock on the file `info` describes, as
-// /proc/locks lists the locks held (a waiter's line starts "N: ->").
+// Whether process `pid` (any process for 0) holds a flock on the file
+// `info` describes, as /proc/locks lists the locks held (a waiter's line
+// starts "N: ->"). Looking there takes no lock: a probe lock of our own,
+// however short, would turn away a copy starting at that moment.
 Holds HoldsFlock(pid_t pid, const struct stat& info) {
   std::ifstream locks("/proc/locks");
   if (!locks) return Holds::Unknown;
   char file[64];
   std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino));
+  const std::string wanted = std::to_string(pid);
   std::string line;
   while (std::getline(locks, line)) {
     std::istringstream fields(line);
     std::string number, kind, mode, access, owner, where;
     if (!(fields >> number >> kind >> mode >> access >> owner >> where)) continue;
-    if (kind == "FLOCK" && owner == std::to_string(pid) && where == file) return Holds::Yes;
+    if (kind == "FLOCK" && (pid == 0 || owner == wanted) && where == file) return Holds::Yes;
   }
   return Holds::No;
+}
+
+// Whether the lock file `fd` is held, where the kernel's lock table cannot
+// be read: by a shared lock tried and let go at once.
+bool HeldByProbe(int fd) {
+  if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    flock(fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
 }
 
 // The lock a copy would take at `path`: false when it could take none
@@ -111,12 +124,10 @@ bool LookAtLock(const std::string& path, bool& held, pid_t& holder) {
     close(fd);
     return false;
   }
-  held = false;
+  const Holds anyone = HoldsFlock(0, info);
+  held = anyone == Holds::Unknown ? HeldByProbe(fd) : anyone == Holds::Yes;
   holder = 0;
-  if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
-    flock(fd, LOCK_UN);
-  } else if (errno == EWOULDBLOCK) {
-    held = true;
+  if (held) {
     char text[24] = {};
     const ssize_t n = pread(fd, text, sizeof text - 1, 0);
     char* end = nullptr;

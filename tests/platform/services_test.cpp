@@ -2,12 +2,17 @@
 // display, the generator and the clock, file tests and the search, the
 // system directory, the command line, and the lock between two processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "platform/display.h"
 #include "platform/reset_pieces.h"
@@ -235,6 +240,34 @@ TEST(ModuleUsageTest, ASecondProcessSeesTheFirst) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(ModuleLockPath(), "/tmp/quillfathom-" + std::to_string(getuid()) + ".lock");
+}
+
+// Looking for a copy to stop takes no lock of its own: a copy starting while
+// --stop looks would find the lock held and step aside.
+TEST(ModuleUsageTest, LookingForACopyToStopTakesNoLock) {
+  TempFolder dir{"quill-platform"};
+  setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  std::atomic<bool> done{false};
+  std::thread looker([&] {
+    std::string message;
+    while (!done) StopRunningCopy(message);
+  });
+  const int fd = open(dir.File("quillfathom.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  int turnedAway = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < until) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      flock(fd, LOCK_UN);
+    } else {
+      ++turnedAway;
+    }
+  }
+  done = true;
+  looker.join();
+  close(fd);
+  EXPECT_EQ(turnedAway, 0);
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 // A runtime folder that cannot hold the lock sends every copy to the one in
