@@ -5,8 +5,10 @@
 // preview a child covering the host's window, which no input ends and which
 // ends when the host's window goes away; in configuration mode a window per
 // shown dialog, as SdlDisplay has them. The screen reaches the windows with
-// SetDIBitsToDevice, only where it changed, once per refresh. The calls
-// into the system are in platform/native/win32/desktop.h.
+// SetDIBitsToDevice, only where it changed, once per refresh. When the
+// system says the monitors changed, the own window follows them and the
+// screen is made again at their new size. The calls into the system are in
+// platform/native/win32/desktop.h.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -48,13 +50,25 @@ class Win32Display final : public DisplayBackend {
   void WarpCursor(int x, int y) override;
   void Close() override;
   std::vector<RECT> Monitors() const override {
-    return monitors_.empty() ? DisplayBackend::Monitors() : monitors_;
+    return layout_.monitors.empty() ? DisplayBackend::Monitors() : layout_.monitors;
   }
   // Over a preview the box is told on stderr and answered at once
   // (ShowMessageBox): it is never drawn into the settings' window.
   bool AnswersBoxesInHostWindow() const override { return true; }
 
+  // The own window's place on the virtual screen, the screen's corner in
+  // it, the screen's size and its monitors.
+  struct Layout {
+    DesktopRect place;
+    int originX = 0, originY = 0;
+    int width = 0, height = 0;
+    std::vector<RECT> monitors;
+  };
+
  private:
+  Layout PlanLayout() const;
+  void TakeLayout(const Layout& layout);
+  void FollowMonitors();
   void ShowWindows();
   void SyncDialogs(const std::vector<TopLevelWindowInfo>& shown);
   void FollowChild();
@@ -64,14 +78,20 @@ class Win32Display final : public DisplayBackend {
   void MoveTo(int x, int y);
   void Drain();
 
+  // What the options ask of the own window's screen.
+  bool everyMonitor_ = true;
+  bool hasScreenSize_ = false;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  // Where the own window lies now; its monitors are every monitor's part
+  // of the screen, when the screen is all of them.
+  Layout layout_;
+  bool monitorsChanged_ = false;
   bool open_ = false;
   bool child_ = false;
   bool ownShown_ = false;
   // The screen's 0,0 on the virtual screen, and in the own window.
   int screenX_ = 0, screenY_ = 0;
   int ownOriginX_ = 0, ownOriginY_ = 0;
-  // Every monitor's part of the screen, when the screen is all of them.
-  std::vector<RECT> monitors_;
   std::vector<DialogWindow> dialogs_;
   HWND topmost_{};
   uint64_t shownGeneration_ = 0;
@@ -79,6 +99,62 @@ class Win32Display final : public DisplayBackend {
   bool cursorVisible_ = true;
   int cursorX_ = -1, cursorY_ = -1;
 };
+
+// Where the own window and the screen lie on the monitors as they are now.
+Win32Display::Layout Win32Display::PlanLayout() const {
+  Layout layout;
+  const DesktopRect primary = PrimaryMonitor();
+  layout.width = primary.width;
+  layout.height = primary.height;
+  if (hasScreenSize_) {
+    layout.width = std::min(screenWidth_, primary.width);
+    layout.height = std::min(screenHeight_, primary.height);
+    layout.place = DesktopRect{primary.x + (primary.width - layout.width) / 2,
+                               primary.y + (primary.height - layout.height) / 2, layout.width,
+                               layout.height};
+    return layout;
+  }
+  layout.place = VirtualScreen();
+  const DesktopRect& place = layout.place;
+  const std::vector<DesktopRect> monitors = DesktopMonitors();
+  if (everyMonitor_ && monitors.size() > 1) {
+    // The screen is the whole virtual screen, a zoom on each monitor.
+    layout.width = place.width;
+    layout.height = place.height;
+    for (const DesktopRect& m : monitors) {
+      layout.monitors.push_back(RECT{static_cast<int16_t>(m.x - place.x), static_cast<int16_t>(m.y - place.y),
+                                     static_cast<int16_t>(m.x - place.x + m.width),
+                                     static_cast<int16_t>(m.y - place.y + m.height)});
+    }
+  } else {
+    layout.originX = primary.x - place.x;
+    layout.originY = primary.y - place.y;
+  }
+  return layout;
+}
+
+// The screen made at the layout's size, the pointer counted from its
+// corner.
+void Win32Display::TakeLayout(const Layout& layout) {
+  layout_ = layout;
+  const DesktopRect& place = layout.place;
+  screenX_ = place.x + layout.originX;
+  screenY_ = place.y + layout.originY;
+  ownOriginX_ = layout.originX;
+  ownOriginY_ = layout.originY;
+  SetScreenSize(layout.width, layout.height);
+  if (!hasScreenSize_) {
+    // Over black monitors the pointer goes on in the desktop's layout.
+    InputSetDesktopArea(RECT{static_cast<int16_t>(place.x - screenX_), static_cast<int16_t>(place.y - screenY_),
+                             static_cast<int16_t>(place.x - screenX_ + place.width),
+                             static_cast<int16_t>(place.y - screenY_ + place.height)});
+  }
+  int x = 0, y = 0;
+  CursorPosition(x, y);
+  cursorX_ = x - screenX_;
+  cursorY_ = y - screenY_;
+  InputSetCursorPosition(cursorX_, cursorY_);
+}
 
 bool Win32Display::Open(const PlatformOptions& options, std::string& error) {
   if (options.Root) {
@@ -99,51 +175,28 @@ bool Win32Display::Open(const PlatformOptions& options, std::string& error) {
   }
   // The dialogs open on the primary monitor, at its density.
   SetDialogDotsPerInch(PrimaryDotsPerInch());
-  const DesktopRect primary = PrimaryMonitor();
-  DesktopRect place;
-  int originX = 0, originY = 0;
-  int width = primary.width, height = primary.height;
-  if (options.HasScreenSize) {
-    width = std::min(options.ScreenWidth, primary.width);
-    height = std::min(options.ScreenHeight, primary.height);
-    place = DesktopRect{primary.x + (primary.width - width) / 2,
-                        primary.y + (primary.height - height) / 2, width, height};
-  } else {
-    place = VirtualScreen();
-    const std::vector<DesktopRect> monitors = DesktopMonitors();
-    if (options.EveryMonitor && monitors.size() > 1) {
-      // The screen is the whole virtual screen, a zoom on each monitor.
-      width = place.width;
-      height = place.height;
-      for (const DesktopRect& m : monitors) {
-        monitors_.push_back(RECT{static_cast<int16_t>(m.x - place.x), static_cast<int16_t>(m.y - place.y),
-                                 static_cast<int16_t>(m.x - place.x + m.width),
-                                 static_cast<int16_t>(m.y - place.y + m.height)});
-      }
-    } else {
-      originX = primary.x - place.x;
-      originY = primary.y - place.y;
-    }
-  }
-  if (!OpenOwnWindow(place, originX, originY, error)) return false;
+  everyMonitor_ = options.EveryMonitor;
+  hasScreenSize_ = options.HasScreenSize;
+  screenWidth_ = options.ScreenWidth;
+  screenHeight_ = options.ScreenHeight;
+  const Layout layout = PlanLayout();
+  if (!OpenOwnWindow(layout.place, layout.originX, layout.originY, error)) return false;
   open_ = true;
-  screenX_ = place.x + originX;
-  screenY_ = place.y + originY;
-  ownOriginX_ = originX;
-  ownOriginY_ = originY;
-  SetScreenSize(width, height);
-  if (!options.HasScreenSize) {
-    // Over black monitors the pointer goes on in the desktop's layout.
-    InputSetDesktopArea(RECT{static_cast<int16_t>(place.x - screenX_), static_cast<int16_t>(place.y - screenY_),
-                             static_cast<int16_t>(place.x - screenX_ + place.width),
-                             static_cast<int16_t>(place.y - screenY_ + place.height)});
-  }
-  int x = 0, y = 0;
-  CursorPosition(x, y);
-  cursorX_ = x - screenX_;
-  cursorY_ = y - screenY_;
-  InputSetCursorPosition(cursorX_, cursorY_);
+  TakeLayout(layout);
   return true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool SameLayout(const Win32Display::Layout& a, const Win32Display::Layout& b) {
+  const auto same = [](const DesktopRect& p, const DesktopRect& q) {
+    return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  };
+  return same(a.place, b.place) && a.originX == b.originX && a.originY == b.originY &&
+         a.width == b.width && a.height == b.height &&
+         std::equal(a.monitors.begin(), a.monitors.end(), b.monitors.begin(), b.monitors.end(), SameRect);
 }
 
 // The own window shows as soon as one shown window is not a dialog, and
@@ -161,10 +214,27 @@ void Win32Display::ShowWindows() {
   ShowOwnWindow();
   ownShown_ = true;
   stale_ = true;
+  if (monitorsChanged_) FollowMonitors();
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+// The monitors changed: the own window goes over them as they are now and
+// the program lays its zooms out again. Where the pointer is then is no
+// move (the system may have moved it off a monitor that went), and the
+// cursor, which the system may show again, stays hidden. Until the own
+// window shows, the screen holds the dialogs; the change waits for it.
+void Win32Display::FollowMonitors() {
+  if (!ownShown_) {
+    monitorsChanged_ = true;
+    return;
+  }
+  monitorsChanged_ = false;
+  const Layout layout = PlanLayout();
+  if (SameLayout(layout, layout_)) return;
+  PlaceOwnWindow(layout.place, layout.originX, layout.originY);
+  TakeLayout(layout);
+  stale_ = true;
+  ShowPointer(cursorVisible_);
+  InputDisplayChanged();
 }
 
 DesktopRect OnDesktop(const RECT& r, int x, int y) {
@@ -312,6 +382,10 @@ void Win32Display::Translate(const DesktopEvent& event) {
   }
   if (event.What == DesktopEvent::Exposed) {
     stale_ = true;
+    return;
+  }
+  if (event.What == DesktopEvent::DisplayChanged) {
+    FollowMonitors();
     return;
   }
   if (event.What == DesktopEvent::DensityChanged) {

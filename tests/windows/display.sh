@@ -2,7 +2,8 @@
 # Quillfathom.scr under Wine on a private Xvfb server, started as the Windows
 # host starts a screen saver:
 #   /s         covers the screen, and ends with status 0 on a key and on a
-#              mouse move;
+#              mouse move; lays its zoom out again on a new mode of the
+#              display, which is no input;
 #   /p HWND    becomes a child of that window (preview_host's 152 x 112) in
 #              its size, goes on through input, and ends within a second of
 #              the window going away;
@@ -84,6 +85,40 @@ for ending in "key Escape" "mousemove 700 500"; do
   wait "$run"
 done
 echo "/s covers the screen, keeps a second copy out and ends on a key and on a mouse move with status 0: ok"
+
+# A new mode of the display is no input. In Wine's virtual desktop a mode
+# change takes for real and every window is told (WM_DISPLAYCHANGE); the
+# pointer, at 1000,700, is then off the 800 x 600 desktop, which puts it on
+# its edge. The saver goes on, its 400-pixel canvas in the middle of the new
+# size (the title at its left edge), and a real move still ends it.
+title_left() {
+  local bounds
+  bounds=$(x_probe bounds FFFFFF 2>/dev/null) || return 1
+  awk '{print $1}' <<<"$bounds"
+}
+wait_title_left() {
+  for _ in $(seq 1 100); do
+    [[ $(title_left || true) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+xdotool mousemove 1000 700
+rm -f "$work/status"
+(cd "$work" && wine explorer /desktop=relay,1024x768 "$scr" /s --side=400 >"$work/out" 2>"$work/err"
+  echo $? >"$work/status") &
+run=$!
+wait_title_left 313 || fail "/s in a 1024x768 desktop put its title at $(title_left || echo nowhere), not 313"
+cp "$windows/tests/windows/display_change.exe" "$work/"
+(cd "$work" && wine explorer /desktop=relay,1024x768 display_change.exe 800x600 >"$work/change") ||
+  fail "the desktop took no 800x600 mode: $(cat "$work/change")"
+wait_title_left 201 || fail "after the change to 800x600 the title is at $(title_left || echo nowhere), not 201"
+sleep 1
+[[ ! -s $work/status ]] || fail "/s ended on a change of the display's mode"
+xdotool mousemove 700 500
+wait_status "$work/status" 50 || fail "/s did not end on a move after the change of mode"
+wait "$run"
+echo "/s follows a new mode of the display, the change no input, a move after it still one: ok"
 
 host_in=$work/host.in
 rm -f "$host_in" "$work/status"

@@ -139,7 +139,17 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
       Push(DesktopEvent::Close, window);
       return 0;  // the program decides
+    case WM_DISPLAYCHANGE:
+      if (window == S().own && !S().child) Push(DesktopEvent::DisplayChanged, window);
+      return 0;
     case WM_DPICHANGED:
+      // The own window keeps its place over the monitors' real pixels,
+      // whatever size the system suggests; a change of density comes with
+      // the user's scaling, which may come with new monitor rectangles.
+      if (window == S().own && !S().child) {
+        Push(DesktopEvent::DisplayChanged, window);
+        return 0;
+      }
       // A dialog's window went onto a monitor of another density: the
       // dialog lays itself out again and its window follows, rather than
       // taking the size the system suggests for the old layout.
@@ -251,6 +261,15 @@ void ShowOwnWindow() {
   SetForegroundWindow(s.own);
   SetFocus(s.own);
   UpdateWindow(s.own);
+}
+
+void PlaceOwnWindow(const DesktopRect& place, int screenOriginX, int screenOriginY) {
+  State& s = S();
+  if (!s.own || s.child) return;
+  s.originX = screenOriginX;
+  s.originY = screenOriginY;
+  SetWindowPos(s.own, HWND_TOPMOST, place.x, place.y, place.width, place.height, SWP_NOACTIVATE);
+  InvalidateRect(s.own, nullptr, FALSE);
 }
 
 bool OpenChildWindow(uint64_t parent, int& width, int& height, std::string& error) {

@@ -15,7 +15,11 @@ struct DesktopRect {
 };
 
 struct DesktopEvent {
-  enum Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Close, Exposed, Gone, DensityChanged };
+  // DisplayChanged: the system says the monitors changed (their modes,
+  // their number, their places or the own window's density): they are
+  // to be enumerated again.
+  enum Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Close, Exposed, Gone, DensityChanged,
+              DisplayChanged };
   Kind What = Exposed;
   int Window = 0;
   int Key = 0;        // KeyDown, KeyUp: the virtual-key code
@@ -44,6 +48,9 @@ int PrimaryDotsPerInch();
 bool OpenOwnWindow(const DesktopRect& place, int screenOriginX, int screenOriginY,
                    std::string& error);
 void ShowOwnWindow();
+// The own window moved and sized to `place`, the screen shown at
+// `screenOrigin` in it, all of it painted again; it stays topmost.
+void PlaceOwnWindow(const DesktopRect& place, int screenOriginX, int screenOriginY);
 // A child of `parent` covering its client area (a preview), shown at once;
 // `width` and `height` say its size. False when `parent` is no window.
 bool OpenChildWindow(uint64_t parent, int& width, int& height, std::string& error);
