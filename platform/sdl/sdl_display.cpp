@@ -9,9 +9,9 @@
 // of their own instead (sdl_dialog_windows.h), and the full-screen window
 // never appears.
 //
-// A foreign window keeps the screen at the size the window had at the
-// start for the whole run: the program lays out its canvases once. When
-// the window is resized later, the screen is shown scaled into it.
+// A foreign window that is resized (XScreenSaver resizes its windows when
+// the monitors change) gets a screen of its new size, and the program is
+// told, as of any display change: its canvases are laid anew.
 #include <SDL.h>
 
 #include <algorithm>
@@ -99,7 +99,7 @@ class SdlDisplay final : public DisplayBackend {
   void TakeCursorPosition();
   void ShowWindows();
   void PresentIfChanged();
-  void FollowForeignWindow();
+  bool FollowForeignWindow();
   void DrainEvents();
   void Translate(const SDL_Event& event);
   bool ScreenPosition(Uint32 windowId, int x, int y, SDL_Point& position);
@@ -435,11 +435,13 @@ void SdlDisplay::Pump() {
 
 bool SdlDisplay::WaitForInput() {
   ShowWindows();
-  FollowForeignWindow();
+  // A resized host window has posted its display change: that is input too.
+  const bool resized = FollowForeignWindow();
   PresentIfChanged();
+  if (resized) return true;
   // Signals do not wake SDL's wait, so it waits in slices.
   while (!InputTerminatePending()) {
-    FollowForeignWindow();
+    if (FollowForeignWindow()) break;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kWaitSliceMs)) {
       Translate(event);
@@ -450,14 +452,15 @@ bool SdlDisplay::WaitForInput() {
   return true;
 }
 
-void SdlDisplay::FollowForeignWindow() {
-  if (!foreign_) return;
+// True when the window was resized: the program has been told.
+bool SdlDisplay::FollowForeignWindow() {
+  if (!foreign_) return false;
   const ForeignWindow::Changes changes = foreignWindow_.TakeEvents();
   if (changes.Destroyed || WatchedXWindowGone()) {
     // Whoever owned the window has ended our part; nothing can be shown.
     presenter_.Detach();
     InputTerminateRequest();
-    return;
+    return false;
   }
   if (changes.Resized) {
     // SDL learns a foreign window's size only when it takes the window.
@@ -469,14 +472,26 @@ void SdlDisplay::FollowForeignWindow() {
       std::fprintf(stderr, "quillfathom: lost the window: %s\n",
                    window_ ? error.c_str() : SDL_GetError());
       InputTerminateRequest();
-      return;
+      return false;
     }
     windowId_ = SDL_GetWindowID(window_);
+    SetScreenSize(foreignWindow_.Width(), foreignWindow_.Height());
+    // The pointer is where the program last had it, inside the new
+    // screen; the next real event only anchors there.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    InputSetCursorPosition(cursor.x, cursor.y);
+    GetCursorPos(&cursor);
+    cursorX_ = cursor.x;
+    cursorY_ = cursor.y;
+    anchor_.Reset(cursorX_, cursorY_);
+    InputDisplayChanged();
   }
   if (changes.Resized || changes.Exposed) {
     presenter_.Invalidate();
     PresentIfChanged();
   }
+  return changes.Resized;
 }
 
 void SdlDisplay::DrainEvents() {

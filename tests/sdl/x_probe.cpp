@@ -18,7 +18,8 @@
 //                                    the pixels of the one at X,Y of B, 1
 //                                    when not: two monitors of one grab)
 //   x_probe bounds RRGGBB [WINDOW]   (prints "LEFT TOP RIGHT BOTTOM COUNT" of
-//                                    the pixels of that colour; 1 for none)
+//                                    the pixels of that colour; 1 for none;
+//                                    !RRGGBB: of those of any other colour)
 //   x_probe term-destroy PID WINDOW  (SIGTERM to PID, then at once destroys
 //                                    WINDOW, as XScreenSaver ends a hack)
 //   x_probe root-colour RRGGBB       (the root window's background, so that
@@ -153,7 +154,7 @@ int Grab(Display* display, Window window, const char* path) {
 }
 
 // Where the pixels of one colour lie, as a box around them all.
-int Bounds(Display* display, Window window, unsigned long wanted) {
+int Bounds(Display* display, Window window, unsigned long wanted, bool other) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return 2;
   ignoredError = 0;
@@ -165,7 +166,7 @@ int Bounds(Display* display, Window window, unsigned long wanted) {
   long count = 0;
   for (int y = 0; y < attributes.height; ++y) {
     for (int x = 0; x < attributes.width; ++x) {
-      if (ToRgb(image, XGetPixel(image, x, y)) != wanted) continue;
+      if ((ToRgb(image, XGetPixel(image, x, y)) == wanted) == other) continue;
       ++count;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -356,7 +357,9 @@ int main(int argc, char** argv) {
     return Grab(display, WindowArgument(display, argc, argv, 3), argv[2]);
   }
   if (!std::strcmp(command, "bounds") && (argc == 3 || argc == 4)) {
-    return Bounds(display, WindowArgument(display, argc, argv, 3), std::strtoul(argv[2], nullptr, 16));
+    const bool other = argv[2][0] == '!';
+    return Bounds(display, WindowArgument(display, argc, argv, 3),
+                  std::strtoul(argv[2] + (other ? 1 : 0), nullptr, 16), other);
   }
   if (!std::strcmp(command, "term-destroy") && argc == 4) {
     // The connection is open before the signal goes, so nothing lies

@@ -101,6 +101,7 @@ std::span<const MessageEntry> DemoWindow::MessageTable() const {
       {WM_LBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
       {WM_RBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
       {WM_MBUTTONDOWN, AsMessageMethod(&DemoWindow::Mouse)},
+      {WM_DISPLAYCHANGE, AsMessageMethod(&DemoWindow::DisplayChanged)},
   };
   return table;
 }
@@ -109,6 +110,14 @@ void DemoWindow::PaintWindow(HDC, PAINTSTRUCT&) {
   HDC screen = GetDC(HWND{});
   DrawScene(screen);
   ReleaseDC(HWND{}, screen);
+}
+
+// The remade screen is black until someone draws on it.
+void DemoWindow::DisplayChanged(Message&) {
+  std::printf("WM_DISPLAYCHANGE %dx%d\n", ScreenPixelWidth(), ScreenPixelHeight());
+  std::fflush(stdout);
+  PAINTSTRUCT paint{};
+  PaintWindow(HDC{}, paint);
 }
 
 void DemoWindow::KeyDown(Message& message) {

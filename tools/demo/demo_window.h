@@ -2,7 +2,8 @@
 // through the graphics device, reports the keys, moves and clicks it receives
 // on stdout, and ends at the first key-down that is not Shift, Ctrl or Alt
 // alone. With the argument "box" it first asks a Yes/No question in a
-// message box and reports the answer.
+// message box and reports the answer. A display change (the screen made
+// anew at another size) draws the scene again.
 #pragma once
 
 #include <span>
@@ -27,6 +28,7 @@ class DemoWindow : public WindowObject {
 
   void KeyDown(Message& message);
   void Mouse(Message& message);
+  void DisplayChanged(Message& message);
 };
 
 class DemoApp : public Application {
