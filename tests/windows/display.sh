@@ -89,8 +89,10 @@ echo "/s covers the screen, keeps a second copy out and ends on a key and on a m
 # A new mode of the display is no input. In Wine's virtual desktop a mode
 # change takes for real and every window is told (WM_DISPLAYCHANGE); the
 # pointer, at 1000,700, is then off the 800 x 600 desktop, which puts it on
-# its edge. The saver goes on, its 400-pixel canvas in the middle of the new
-# size (the title at its left edge), and a real move still ends it.
+# its edge. The saver goes on, its window over the new size and its
+# 400-pixel canvas in the middle of it (the title at the canvas's left
+# edge), when the desktop shrinks and when it grows again; and a real move
+# still ends it. (An X server's own change of size Wine does not pass on.)
 title_left() {
   local bounds
   bounds=$(x_probe bounds FFFFFF 2>/dev/null) || return 1
@@ -110,15 +112,21 @@ rm -f "$work/status"
 run=$!
 wait_title_left 313 || fail "/s in a 1024x768 desktop put its title at $(title_left || echo nowhere), not 313"
 cp "$windows/tests/windows/display_change.exe" "$work/"
-(cd "$work" && wine explorer /desktop=relay,1024x768 display_change.exe 800x600 >"$work/change") ||
-  fail "the desktop took no 800x600 mode: $(cat "$work/change")"
-wait_title_left 201 || fail "after the change to 800x600 the title is at $(title_left || echo nowhere), not 201"
+for change in "800x600 201" "1024x768 313"; do
+  read -r mode left <<<"$change"
+  (cd "$work" && wine explorer /desktop=relay,1024x768 display_change.exe "$mode" >"$work/change") ||
+    fail "the desktop took no $mode mode: $(cat "$work/change")"
+  wait_title_left "$left" ||
+    fail "after the change to $mode the title is at $(title_left || echo nowhere), not $left"
+  geometry=$(saver_geometry) || fail "no saver's window after the change to $mode"
+  [[ $geometry == "$mode+0+0" ]] || fail "after the change to $mode the saver's window is $geometry"
+done
 sleep 1
 [[ ! -s $work/status ]] || fail "/s ended on a change of the display's mode"
 xdotool mousemove 700 500
-wait_status "$work/status" 50 || fail "/s did not end on a move after the change of mode"
+wait_status "$work/status" 50 || fail "/s did not end on a move after the changes of mode"
 wait "$run"
-echo "/s follows a new mode of the display, the change no input, a move after it still one: ok"
+echo "/s follows a smaller and a larger mode of the display, neither an input, a move after them still one: ok"
 
 host_in=$work/host.in
 rm -f "$host_in" "$work/status"
