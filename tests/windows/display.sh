@@ -87,12 +87,12 @@ done
 echo "/s covers the screen, keeps a second copy out and ends on a key and on a mouse move with status 0: ok"
 
 # A new mode of the display is no input. In Wine's virtual desktop a mode
-# change takes for real and every window is told (WM_DISPLAYCHANGE); the
-# pointer, at 1000,700, is then off the 800 x 600 desktop, which puts it on
-# its edge. The saver goes on, its window over the new size and its
-# 400-pixel canvas in the middle of it (the title at the canvas's left
-# edge), when the desktop shrinks and when it grows again; and a real move
-# still ends it. (An X server's own change of size Wine does not pass on.)
+# change takes for real and every window is told (WM_DISPLAYCHANGE). The
+# saver goes on, its window over the new size and its 400-pixel canvas in
+# the middle of it (the title at the canvas's left edge), when the desktop
+# shrinks and when it grows again; and a real move still ends it (the
+# pointer is put away from where that move goes first). An X server's own
+# change of size Wine does not pass on, so a desktop of its own it is.
 title_left() {
   local bounds
   bounds=$(x_probe bounds FFFFFF 2>/dev/null) || return 1
