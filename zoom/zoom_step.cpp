@@ -132,10 +132,7 @@ void ZoomEngine::DrawStep(bool showFrame) {
   RealizePalette(NextCanvas);
   const size_t rows = staged_.size() / 2;
   for (int16_t column = static_cast<int16_t>(NextColumn - 2), half = 0; half < 2; ++column, ++half) {
-    const BYTE* staged = staged_.data() + (half == 0 ? 0 : rows);
-    for (int16_t y = 0; y < CanvasHeight; ++y) {
-      SetPixel(NextCanvas, column, y, PALETTEINDEX(staged[y]));
-    }
+    SetPixelColumn(NextCanvas, column, 0, staged_.data() + (half == 0 ? 0 : rows), CanvasHeight);
   }
   SelectPalette(NextCanvas, previous, FALSE);
 

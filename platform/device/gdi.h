@@ -106,6 +106,10 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 // colours exactly. Returns what GetPixel reads there afterwards, or
 // CLR_INVALID outside the surface.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+// Column x, rows y ... y + count - 1, takes indices[0 ... count - 1], each as
+// SetPixel with its PALETTEINDEX would write it (clipped to the surface):
+// a canvas column in one call instead of one call per pixel.
+void SetPixelColumn(HDC dc, int x, int y, const BYTE* indices, int count);
 // On a canvas: the palette-index reference of the index stored there, so
 // that GetNearestPaletteIndex gives that same index back. On the screen: RGB.
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -176,8 +180,12 @@ const uint32_t* ScreenPixels();
 // `area`, into out[0 ...] with rows `pitch` pixels apart: out is the area's
 // top-left pixel. What a stretch drew since the screen image was last read
 // is widened straight into `out`, so a backend's present writes each pixel
-// of a step once.
-void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch);
+// of a step once. With `memory` (buffer_memory.h), kept with a buffer that
+// holds what the last call drew, the pixels a stretch leaves as they were
+// are not written again.
+struct ScreenBufferMemory;
+void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
+                    ScreenBufferMemory* memory = nullptr);
 // Bumped by every drawing onto the screen, so a backend knows when to present.
 uint64_t ScreenGeneration();
 // Bumped by every stretch onto the screen that drew nothing, the screen

@@ -18,14 +18,28 @@ void WidenScalar(const int* columns, const uint8_t* in, const uint32_t* colours,
 }
 
 #ifdef QUILL_INDEX_WIDEN
+// The 64 indices chunk c reads from the source row `in`, in the order of
+// the lanes (below).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i ChunkIndices(
+    const IndexWidening& w, const uint8_t* in, int width, size_t c) {
+  const int base = w.chunkFirst[c];
+  const int available = width - base;
+  const __mmask64 valid = available >= 64 ? ~__mmask64{0} : (__mmask64{1} << available) - 1;
+  const __m512i source = _mm512_maskz_loadu_epi8(valid, in + base);
+  const __m512i select = _mm512_loadu_si512(w.select.data() + kChunk * c);
+  return _mm512_mask_permutexvar_epi8(_mm512_setzero_si512(), ~__mmask64{0}, select, source);
+}
+
 // The chunks first ... last - 1 of a row into out[0 ...]. The byte
 // unpacks that put blue, green, red and zero together work within 128-bit
 // lanes, so lane byte P of the looked-up indices ends up as pixel
 // 16 * q + 4 * j + e where P = 16 * j + 4 * q + e; the selectors are laid
 // out for that (PrepareIndexWidening), and the pixels come out in order.
+// With `shown`, a chunk whose indices are those `shown` read from `before`
+// is skipped (WidenIndexRowOver).
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenChunks(
     const IndexWidening& w, const uint8_t* in, int width, size_t first, size_t last,
-    uint32_t* out) {
+    uint32_t* out, const IndexWidening* shown = nullptr, const uint8_t* before = nullptr) {
 #define QUILL_TABLE(plane, part) _mm512_loadu_si512(w.planes[plane] + 64 * (part))
   const __m512i b0 = QUILL_TABLE(0, 0), b1 = QUILL_TABLE(0, 1);
   const __m512i b2 = QUILL_TABLE(0, 2), b3 = QUILL_TABLE(0, 3);
@@ -36,12 +50,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenChunks(
 #undef QUILL_TABLE
   const __m512i zero = _mm512_setzero_si512();
   for (size_t c = first; c < last; ++c, out += kChunk) {
-    const int base = w.chunkFirst[c];
-    const int available = width - base;
-    const __mmask64 valid = available >= 64 ? ~__mmask64{0} : (__mmask64{1} << available) - 1;
-    const __m512i source = _mm512_maskz_loadu_epi8(valid, in + base);
-    const __m512i select = _mm512_loadu_si512(w.select.data() + kChunk * c);
-    const __m512i index = _mm512_mask_permutexvar_epi8(zero, ~__mmask64{0}, select, source);
+    const __m512i index = ChunkIndices(w, in, width, c);
+    if (shown && _mm512_cmpneq_epi8_mask(index, ChunkIndices(*shown, before, width, c)) == 0) {
+      continue;
+    }
     const __mmask64 high = _mm512_movepi8_mask(index);
     const __m512i blue = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(b0, index, b1),
                                                 _mm512_permutex2var_epi8(b2, index, b3));
@@ -107,6 +119,24 @@ void WidenIndexRow(const IndexWidening& w, const int* columns, const uint8_t* in
     return;
   }
 #endif
+  WidenScalar(columns, in, colours, from, to, out);
+}
+
+void WidenIndexRowOver(const IndexWidening& w, const IndexWidening& shown, const int* columns,
+                       const uint8_t* in, const uint8_t* before, int width,
+                       const uint32_t* colours, size_t from, size_t to, uint32_t* out) {
+#ifdef QUILL_INDEX_WIDEN
+  const size_t first = (from + kChunk - 1) / kChunk;
+  const size_t last = std::min({to / kChunk, w.chunkFirst.size(), shown.chunkFirst.size()});
+  if (CanWidenIndices() && first < last) {
+    WidenScalar(columns, in, colours, from, first * kChunk, out);
+    WidenChunks(w, in, width, first, last, out + (first * kChunk - from), &shown, before);
+    WidenScalar(columns, in, colours, last * kChunk, to, out + (last * kChunk - from));
+    return;
+  }
+#endif
+  static_cast<void>(shown);
+  static_cast<void>(before);
   WidenScalar(columns, in, colours, from, to, out);
 }
 

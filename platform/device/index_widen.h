@@ -34,4 +34,14 @@ void PrepareIndexWidening(IndexWidening& widening, const std::vector<int>& colum
 void WidenIndexRow(const IndexWidening& widening, const int* columns, const uint8_t* in,
                    int width, const uint32_t* colours, size_t from, size_t to, uint32_t* out);
 
+// The same, where out[0 ... to - from - 1] already holds what `shown`
+// widened from the source row `before` (a frame earlier, of a stretch with
+// the same columns x0 ... x1-1 and colours): the chunks of 64 whose
+// indices are the same both times are left as they are, so that a frame
+// writes only the pixels of the buffer that change. The ends beyond whole
+// chunks are written always.
+void WidenIndexRowOver(const IndexWidening& widening, const IndexWidening& shown,
+                       const int* columns, const uint8_t* in, const uint8_t* before, int width,
+                       const uint32_t* colours, size_t from, size_t to, uint32_t* out);
+
 }  // namespace device

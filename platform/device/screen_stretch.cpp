@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/device/buffer_memory.h"
 #include "platform/device/converted_source.h"
 #include "platform/device/filtered_stretch.h"
 #include "platform/device/index_widen.h"
@@ -24,10 +25,19 @@ const void* SourceRows(const ScreenStretch& s) {
 }
 
 // Columns xa ... xb-1 of screen row y, which the stretch covers, from
-// `rows` (SourceRows) into out[0 ...].
+// `rows` (SourceRows) into out[0 ...]; over what `shown` drew there (all
+// of the row) when it is given.
 void WidenStretchRow(const ScreenStretch& s, const void* rows, int64_t y, int64_t xa,
-                     int64_t xb, uint32_t* out) {
-  const size_t at = static_cast<size_t>(s.rows[static_cast<size_t>(y - s.y0)]) * s.source->width;
+                     int64_t xb, uint32_t* out, const ScreenBufferMemory::Shown* shown = nullptr) {
+  const size_t row = static_cast<size_t>(y - s.y0);
+  const size_t at = static_cast<size_t>(s.rows[row]) * s.source->width;
+  if (shown) {
+    const auto* in = static_cast<const uint8_t*>(rows);
+    WidenIndexRowOver(s.indexWidening, shown->widening, s.columns.data(), in + at,
+                      in + static_cast<size_t>(shown->rows[row]) * s.source->width,
+                      s.source->width, s.colours, 0, static_cast<size_t>(s.x1 - s.x0), out);
+    return;
+  }
   if (s.fromIndices) {
     WidenIndexRow(s.indexWidening, s.columns.data(), static_cast<const uint8_t*>(rows) + at,
                   s.source->width, s.colours, static_cast<size_t>(xa - s.x0),
@@ -40,6 +50,29 @@ void WidenStretchRow(const ScreenStretch& s, const void* rows, int64_t y, int64_
 
 bool Overlaps(const ScreenStretch& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return x0 < s.x1 && s.x0 < x1 && y0 < s.y1 && s.y0 < y1;
+}
+
+// Whether `shown` is what `s` would draw over: the same source as it
+// was, the same part of the screen and the same colours.
+bool DrawsOver(const ScreenStretch& s, const ScreenBufferMemory::Shown& shown) {
+  return shown.valid && s.fromIndices && shown.source == s.source &&
+         shown.generation == s.sourceGeneration && shown.x0 == s.x0 && shown.y0 == s.y0 &&
+         shown.x1 == s.x1 && shown.y1 == s.y1 &&
+         std::memcmp(shown.colours, s.colours, sizeof s.colours) == 0;
+}
+
+void Remember(const ScreenStretch& s, ScreenBufferMemory::Shown& shown) {
+  shown.valid = true;
+  shown.source = s.source;
+  shown.generation = s.sourceGeneration;
+  shown.x0 = s.x0;
+  shown.y0 = s.y0;
+  shown.x1 = s.x1;
+  shown.y1 = s.y1;
+  std::memcpy(shown.colours, s.colours, sizeof s.colours);
+  shown.rows = s.rows;
+  shown.widening.chunkFirst = s.indexWidening.chunkFirst;
+  shown.widening.select = s.indexWidening.select;
 }
 
 }  // namespace
@@ -108,7 +141,9 @@ void ClearScreenFor(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 
 using namespace device;
 
-void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
+void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
+                    ScreenBufferMemory* memory) {
+  static_assert(ScreenBufferMemory::kEntries == Device::kStretches);
   const Surface& screen = TheDevice().screen;
   const int64_t ax0 = std::max(area.x, 0), ay0 = std::max(area.y, 0);
   const int64_t ax1 = std::min(int64_t{area.x} + area.width, int64_t{screen.width});
@@ -116,31 +151,64 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
   if (ax0 >= ax1 || ay0 >= ay1) return;
   out += static_cast<size_t>(ay0 - area.y) * pitch + static_cast<size_t>(ax0 - area.x);
   const size_t width = static_cast<size_t>(ax1 - ax0);
+  // What the memory says of the area is true only of what this call
+  // draws as a whole stretch over the same one (below); the rest of it is
+  // written here by other means.
+  bool remembered[Device::kStretches] = {};
+  const auto forgetTheRest = [&] {
+    if (!memory) return;
+    for (size_t i = 0; i < Device::kStretches; ++i) {
+      ScreenBufferMemory::Shown& m = memory->shown[i];
+      if (!remembered[i] && m.valid && ax0 < m.x1 && m.x0 < ax1 && ay0 < m.y1 && m.y0 < ay1) {
+        m.valid = false;
+      }
+    }
+  };
   if (ScreenFading()) {
     const uint32_t* shown = ShownScreenPixels();
     for (int64_t y = ay0; y < ay1; ++y, out += pitch) {
       std::memcpy(out, shown + static_cast<size_t>(y) * screen.width + ax0, width * 4);
     }
+    forgetTheRest();
     return;
   }
-  // The pending stretches in the area, left to right (they never overlap).
+  // The pending stretches in the area, left to right (they never overlap),
+  // each with what it draws over when the memory holds it.
   const ScreenStretch* inside[Device::kStretches];
   const void* rgb[Device::kStretches];
+  const ScreenBufferMemory::Shown* over[Device::kStretches];
   size_t count = 0;
-  for (ScreenStretch& s : TheDevice().stretches) {
+  // A smooth frame in the area is drawn over the rows afterwards: the
+  // memory is then left out altogether.
+  bool anyFrame = false;
+  for (int64_t y = ay0; memory && !anyFrame && y < ay1; ++y) {
+    int64_t fx0 = 0, fx1 = 0;
+    anyFrame = FilteredFrameColumns(y, fx0, fx1) && fx0 < ax1 && ax0 < fx1;
+  }
+  for (size_t e = 0; e < Device::kStretches; ++e) {
+    ScreenStretch& s = TheDevice().stretches[e];
     if (!s.pending || !Overlaps(s, ax0, ay0, ax1, ay1)) continue;
     const void* rows = SourceRows(s);
     if (!rows) {
       s.pending = false;
       continue;
     }
+    const ScreenBufferMemory::Shown* drawsOver = nullptr;
+    if (memory && !anyFrame && s.fromIndices && ax0 <= s.x0 && s.x1 <= ax1 && ay0 <= s.y0 &&
+        s.y1 <= ay1) {
+      ScreenBufferMemory::Shown& m = memory->shown[e];
+      if (DrawsOver(s, m)) drawsOver = &m;
+      remembered[e] = true;
+    }
     size_t at = count++;
     for (; at > 0 && inside[at - 1]->x0 > s.x0; --at) {
       inside[at] = inside[at - 1];
       rgb[at] = rgb[at - 1];
+      over[at] = over[at - 1];
     }
     inside[at] = &s;
     rgb[at] = rows;
+    over[at] = drawsOver;
   }
   // The pending smooth frame (filtered_stretch.h) is drawn after the rows,
   // over the columns they leave it.
@@ -162,11 +230,16 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch) {
       if (frame && fx0 < s.x0) skipFrame();
       const int64_t xa = std::max(s.x0, ax0), xb = std::min(s.x1, ax1);
       if (xa > x) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(xa - x) * 4);
-      WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0));
+      WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0), over[i]);
       x = xb;
     }
     if (frame) skipFrame();
     if (x < ax1) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(ax1 - x) * 4);
   }
   DrawFilteredFrame(ax0, ay0, ax1, ay1, areaOut, pitch);
+  // What was drawn whole is what the buffer holds of those stretches now.
+  for (size_t e = 0; memory && e < Device::kStretches; ++e) {
+    if (remembered[e]) Remember(TheDevice().stretches[e], memory->shown[e]);
+  }
+  forgetTheRest();
 }

@@ -251,6 +251,7 @@ bool SdlPresenter::PresentSurface() {
   surface_ = surface;
   surfaceWidth_ = surface->w;
   surfaceHeight_ = surface->h;
+  if (whole) surfaceMemory_.Forget();
   if (surface->w != width || surface->h != height) {
     // A host's window resized after the start: the screen whole, scaled
     // evenly and centred, with black bars. Rare, so drawn whole each time.
@@ -263,6 +264,7 @@ bool SdlPresenter::PresentSurface() {
     SDL_Rect place{0, 0, static_cast<int>(width * scale), static_cast<int>(height * scale)};
     place.x = (surface->w - place.w) / 2;
     place.y = (surface->h - place.h) / 2;
+    surfaceMemory_.Forget();
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_BlitScaled(screen, nullptr, surface, &place);
     SDL_FreeSurface(screen);
@@ -285,9 +287,10 @@ bool SdlPresenter::PresentSurface() {
     uint8_t* at = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes;
     if (same) {
       DrawScreenArea(ScreenArea{r.x, r.y, r.w, r.h}, reinterpret_cast<uint32_t*>(at),
-                     static_cast<size_t>(surface->pitch) / 4);
+                     static_cast<size_t>(surface->pitch) / 4, &surfaceMemory_);
       continue;
     }
+    surfaceMemory_.Forget();
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, ShownScreenPixels() + r.y * width + r.x,
                       width * 4, surface->format->format, at, surface->pitch);
   }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/device/buffer_memory.h"
+
 class SdlPresenter {
  public:
   SdlPresenter() = default;
@@ -59,6 +61,8 @@ class SdlPresenter {
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
+  // What the window surface holds of the pending stretches.
+  ScreenBufferMemory surfaceMemory_;
   uint64_t shownGeneration_ = 0;
   uint64_t shownRepeats_ = 0;
   bool stale_ = true;

@@ -114,16 +114,22 @@ bool SurfacePresents::Present(const PresentSurface& surface) {
   // Buffer positions of a screen position.
   const int shiftX = place.OffsetX - part_.left;
   const int shiftY = place.OffsetY - part_.top;
-  // Straight into the buffer: a step's stretch is widened there.
+  // Straight into the buffer: a step's stretch is widened there, over
+  // what the buffer shows of it.
+  const size_t index = static_cast<size_t>(buffer - buffers_.data());
+  ScreenBufferMemory& memory = memories_[index];
+  const std::array<int, 2> shift{shiftX, shiftY};
   auto copy = [&](const ScreenArea& area) {
     DrawScreenArea(area,
                    buffer->Pixels() + static_cast<size_t>(area.y + shiftY) * place.BufferWidth +
                        area.x + shiftX,
-                   static_cast<size_t>(place.BufferWidth));
+                   static_cast<size_t>(place.BufferWidth), &memory);
   };
   // Everything drawn since this buffer was last drawn into, each part once:
   // a step draws the same canvas rectangle as the one before.
   const bool whole = buffer->DrawnAt == 0 || stale_;
+  if (buffer->DrawnAt == 0 || memoryShifts_[index] != shift) memory.Forget();
+  memoryShifts_[index] = shift;
   if (buffer->DrawnAt == 0 || presents_ - buffer->DrawnAt >= kHistory) {
     copy(ScreenArea{part_.left, part_.top, partWidth, partHeight});
   } else {

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/device/buffer_memory.h"
 #include "platform/device/screen_changes.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_globals.h"
@@ -106,6 +107,10 @@ class SurfacePresents {
   const WaylandGlobals& globals_;
   RECT part_{};
   std::array<ShmBuffer, kBufferCount> buffers_;
+  // What each buffer holds of the pending stretches, and the shift of
+  // screen to buffer positions it was drawn at.
+  std::array<ScreenBufferMemory, kBufferCount> memories_;
+  std::array<std::array<int, 2>, kBufferCount> memoryShifts_{};
   // The part's changes not yet presented, in screen coordinates.
   ScreenChanges pending_;
   // The changes of the last presents, by present number modulo kHistory.

@@ -77,6 +77,40 @@ TEST_F(ColourTest, DefaultPaletteBlackIsIndexZeroAndIndicesAreClamped) {
   EXPECT_EQ(SetPixel(canvas, -1, 0, PALETTEINDEX(1)), CLR_INVALID);
 }
 
+// A column written at once reads back as the same writes one pixel at a
+// time, clamped and clipped alike, on a canvas and on the screen.
+TEST_F(ColourTest, AColumnAtOnceIsItsPixelsOneByOne) {
+  const HPALETTE p = Palette({{0, 0, 0, 0}, {10, 20, 30, 0}, {40, 50, 60, 0}});
+  const BYTE column[] = {1, 2, 0, 200, 1, 2};
+  const struct {
+    int x, y;
+  } cases[] = {{1, 0}, {2, -2}, {0, 2}, {3, 5}, {-1, 0}, {4, 0}};
+  const auto draw = [&](HDC dc, bool atOnce) {
+    const HPALETTE old = SelectPalette(dc, p, FALSE);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 4; ++x) SetPixel(dc, x, y, PALETTEINDEX(0));
+    }
+    for (const auto& c : cases) {
+      if (atOnce) {
+        SetPixelColumn(dc, c.x, c.y, column, 6);
+      } else {
+        for (int k = 0; k < 6; ++k) SetPixel(dc, c.x, c.y + k, PALETTEINDEX(column[k]));
+      }
+    }
+    SelectPalette(dc, old, FALSE);
+    std::vector<COLORREF> read;
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 4; ++x) read.push_back(GetPixel(dc, x, y));
+    }
+    return read;
+  };
+  for (HDC dc : {Canvas(4, 6), screen}) {
+    const std::vector<COLORREF> atOnce = draw(dc, true);
+    EXPECT_EQ(atOnce, draw(dc, false));
+    EXPECT_NE(atOnce[0], atOnce[1]);  // something was drawn
+  }
+}
+
 TEST_F(ColourTest, ScreenPixelsAreRgbThroughTheScreenPalette) {
   const HPALETTE p = Palette({{0, 0, 0, 0}, {10, 20, 30, 0}});
   const HPALETTE old = SelectPalette(screen, p, FALSE);

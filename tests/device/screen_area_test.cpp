@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "platform/device/buffer_memory.h"
 #include "platform/device/screen_fade.h"
 
 namespace {
@@ -181,6 +182,56 @@ TEST_F(ScreenAreaTest, WideEnlargementsShowEachPixelsColourByThePixelRule) {
   }
   SelectPalette(screen, grey, FALSE);
   DeleteObject(palette);
+}
+
+// A buffer kept from one present to the next with its memory, the way a
+// backend keeps its window surface, holds exactly what a buffer drawn whole
+// each time holds: over zoom-like frames of one canvas (wide enough for the
+// widening's chunks of 64), and whatever came between them.
+TEST_F(ScreenAreaTest, ABufferKeptWithItsMemoryHoldsTheScreenAsShown) {
+  constexpr int kScreenWidth = 256, kScreenHeight = 48, kSide = 160;
+  SetScreenSize(kScreenWidth, kScreenHeight);
+  std::vector<uint8_t> pixels(kSide * 32);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<uint8_t>((i % kSide / 5 + i / kSide / 3) % 7 * 30);
+  }
+  HDC canvas = Canvas(kSide, 32, pixels);
+  LOGPALETTE256 other{0x300, 256, {}};
+  for (int i = 0; i < 256; ++i) other.palPalEntry[i] = {static_cast<BYTE>(i), 0, 40, PC_RESERVED};
+  const HPALETTE dim = CreatePalette(other);
+  const ScreenArea whole{0, 0, kScreenWidth, kScreenHeight};
+  const struct {
+    const char* name;
+    std::function<void()> between;
+    ScreenArea area;
+  } cases[] = {
+      {"nothing", [] {}, whole},
+      {"the canvas drawn on", [&] { SetPixel(canvas, 70, 10, PALETTEINDEX(1)); }, whole},
+      {"text over the frame", [&] { TextOut(screen, 100, 8, "Qf", 2); }, whole},
+      {"another palette", [&] { SelectPalette(screen, dim, FALSE); }, whole},
+      {"the palette back", [&] { SelectPalette(screen, grey, FALSE); }, whole},
+      {"only a part presented", [] {}, ScreenArea{64, 0, 128, 30}},
+      {"then the whole again", [] {}, whole},
+  };
+  std::vector<uint32_t> kept(static_cast<size_t>(kScreenWidth) * kScreenHeight, kOutside);
+  std::vector<uint32_t> fresh = kept;
+  ScreenBufferMemory memory;
+  int frame = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      for (int k = 0; k < 3; ++k, ++frame) {
+        if (k == 1) c.between();
+        // Each frame one source column narrower, and a row every other one.
+        StretchBlt(screen, 0, 0, kScreenWidth, kScreenHeight, canvas, frame % 5,
+                   frame / 2 % 3, kSide - frame % 40, 32 - frame / 2 % 9, SRCCOPY);
+        const ScreenArea& a = c.area;
+        const size_t at = static_cast<size_t>(a.y) * kScreenWidth + a.x;
+        DrawScreenArea(a, kept.data() + at, kScreenWidth, &memory);
+        DrawScreenArea(a, fresh.data() + at, kScreenWidth);
+        ASSERT_EQ(kept, fresh) << c.name << ", frame " << frame;
+      }
+    }
+  }
 }
 
 }  // namespace
