@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/device/buffer_memory.h"
 #include "platform/device/gdi.h"
 #include "zoom/draw_palette.h"
 
@@ -63,10 +64,15 @@ BENCHMARK(BM_StretchCanvasToScreen)->Arg(1)->Arg(250)->Unit(benchmark::kMillisec
 // A whole-screen frame as a backend presents it: a canvas of the screen's
 // size, a part of it three quarters wide stretched over the whole screen,
 // and the screen drawn into a buffer of the backend's (DrawScreenArea), as
-// the window's shared-memory surface or the locked texture gets it.
+// the window's shared-memory surface or the locked texture gets it. With a
+// third argument of 1 the buffer is kept with its memory (buffer_memory.h),
+// as the X window surface is: the canvas's pixels all differ from their
+// neighbours, so this is what the comparison costs where it saves nothing.
 void BM_WholeScreenFrameToBuffer(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
+  ScreenBufferMemory memory;
+  ScreenBufferMemory* kept = state.range(2) ? &memory : nullptr;
   SetScreenSize(width, height);
   const HPALETTE palette = BuildDrawPalette();
   HDC screen = GetDC({});
@@ -88,7 +94,8 @@ void BM_WholeScreenFrameToBuffer(benchmark::State& state) {
     StretchBlt(screen, 0, 0, width, height, canvas, inset, inset * height / width,
                width - 2 * inset, height - 2 * inset * height / width, SRCCOPY);
     SelectPalette(screen, old, FALSE);
-    DrawScreenArea(ScreenArea{0, 0, width, height}, buffer.data(), static_cast<size_t>(width));
+    DrawScreenArea(ScreenArea{0, 0, width, height}, buffer.data(), static_cast<size_t>(width),
+                   kept);
     benchmark::DoNotOptimize(buffer[buffer.size() / 2]);
   }
   state.SetItemsProcessed(state.iterations() * width * height);
@@ -99,8 +106,10 @@ void BM_WholeScreenFrameToBuffer(benchmark::State& state) {
   DeleteDrawPalette(used);
 }
 BENCHMARK(BM_WholeScreenFrameToBuffer)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The canvas-to-canvas copy at the start of each cycle.

@@ -18,6 +18,7 @@
 
 #include "bench/all_inside.h"
 #include "core/escape_time.h"
+#include "platform/device/buffer_memory.h"
 #include "platform/device/gdi.h"
 #include "platform/services/services.h"
 #include "zoom/draw_palette.h"
@@ -179,6 +180,7 @@ void BM_WholeScreenRefresh(benchmark::State& state) {
     const int32_t steps = StepsPerRefresh(width);
     std::vector<double> unlimited, paced;
     std::vector<uint32_t> presented(static_cast<size_t>(width) * height);
+    ScreenBufferMemory memory;  // as a backend keeps it with its buffer
     long pacedSteps = 0;
     RefreshPace pace;
     for (auto _ : state) {
@@ -194,7 +196,7 @@ void BM_WholeScreenRefresh(benchmark::State& state) {
         for (int i = 0; i < changes.Count(); ++i) {
           const ScreenArea& a = changes[i];
           DrawScreenArea(a, presented.data() + static_cast<size_t>(a.y) * width + a.x,
-                         static_cast<size_t>(width));
+                         static_cast<size_t>(width), &memory);
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         (turn == 0 ? unlimited : paced).push_back(ms);
