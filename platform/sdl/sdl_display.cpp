@@ -2,7 +2,8 @@
 // monitor, black ones over the others (or, for a zoom on every monitor, one
 // window over the whole desktop; or a --screen window, or a foreign X
 // window given by XScreenSaver), the device's screen streamed into it, and
-// SDL's events turned into the input the desktop would deliver.
+// SDL's events turned into the input the desktop would deliver. On X the
+// full-screen windows follow the monitors as they change.
 //
 // The own window opens at the first Pump, and only when a window that is
 // not a dialog is shown: in configuration mode the shown dialogs get windows
@@ -107,6 +108,9 @@ class SdlDisplay final : public DisplayBackend {
   void MoveTo(int x, int y);
   void Quit();
   void LayOutMonitors(const std::vector<SDL_Rect>& monitors);
+  void LayOutPrimary(const std::vector<SDL_Rect>& monitors);
+  void SetDesktopArea();
+  void StartWatch(const std::vector<SDL_Rect>& monitors);
   void FollowMonitors();
   void AskFullScreen();
 
@@ -124,9 +128,12 @@ class SdlDisplay final : public DisplayBackend {
   bool placeExactly_ = false;
   // Full screen: the other monitors, covered black once the window opens.
   std::vector<SDL_Rect> otherMonitors_;
-  // A zoom on every monitor on X: the monitors, watched for changes.
+  // Full screen on X: the monitors, watched for changes; the own window
+  // follows them, over every monitor (everyMonitor_) or over the primary,
+  // the others black.
   MonitorWatch monitorWatch_;
   bool watchMonitors_ = false;
+  bool everyMonitor_ = false;
   // Full screen on every monitor: each of them on the screen, the primary
   // first (empty otherwise: the screen is one monitor).
   std::vector<RECT> monitors_;
@@ -228,15 +235,12 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
       // it goes. On X the monitors are watched, and the window follows.
       ownFlags_ = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
       placeExactly_ = true;
+      everyMonitor_ = true;
       LayOutMonitors(monitors);
-      watchMonitors_ = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-      if (watchMonitors_) {
-        std::vector<MonitorArea> seen;
-        for (const SDL_Rect& m : monitors) seen.push_back({m.x, m.y, m.w, m.h});
-        monitorWatch_.Start(seen);
-      }
+      StartWatch(monitors);
       return true;
     }
+    StartWatch(monitors);
     if (!monitors.empty() && !SDL_RectEquals(&monitors.front(), &bounds)) {
       // The primary monitor is only a part of SDL's display: Xinerama's
       // heads on one RandR screen, or on screens Xinerama joins.
@@ -253,15 +257,29 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
   ownPlace_ = SDL_Rect{bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2, width,
                        height};
   SetScreenSize(width, height);
-  // Over the black monitors the pointer goes on in the desktop's layout,
-  // beyond the screen's edges.
+  SetDesktopArea();
+  return true;
+}
+
+// Over the black monitors the pointer goes on in the desktop's layout,
+// beyond the screen's edges.
+void SdlDisplay::SetDesktopArea() {
   SDL_Rect desktop = ownPlace_;
   for (const SDL_Rect& m : otherMonitors_) SDL_UnionRect(&desktop, &m, &desktop);
   InputSetDesktopArea(RECT{static_cast<int16_t>(desktop.x - ownPlace_.x),
                            static_cast<int16_t>(desktop.y - ownPlace_.y),
                            static_cast<int16_t>(desktop.x - ownPlace_.x + desktop.w),
                            static_cast<int16_t>(desktop.y - ownPlace_.y + desktop.h)});
-  return true;
+}
+
+// On X the monitors are asked again now and then (not every change brings
+// an event); elsewhere the layout of the start stays.
+void SdlDisplay::StartWatch(const std::vector<SDL_Rect>& monitors) {
+  watchMonitors_ = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && !monitors.empty();
+  if (!watchMonitors_) return;
+  std::vector<MonitorArea> seen;
+  for (const SDL_Rect& m : monitors) seen.push_back({m.x, m.y, m.w, m.h});
+  monitorWatch_.Start(seen);
 }
 
 // Opening the display succeeded before any window was made; a window that
@@ -405,7 +423,7 @@ void SdlDisplay::LayOutMonitors(const std::vector<SDL_Rect>& monitors) {
 // the window manager is asked to make it full screen across them, so that
 // no panel it keeps on top stays above the zoom.
 void SdlDisplay::AskFullScreen() {
-  if (!watchMonitors_) return;
+  if (!watchMonitors_ || !everyMonitor_) return;
   if (const unsigned long id = SdlXWindow(window_)) AskFullScreenAcross(id, XineramaMonitors());
 }
 
@@ -421,8 +439,50 @@ void SdlDisplay::FollowMonitors() {
     if (!known && !SDL_RectEmpty(&area)) monitors.push_back(area);
   }
   if (monitors.empty()) return;
-  LayOutMonitors(monitors);
-  AskFullScreen();
+  if (everyMonitor_) {
+    LayOutMonitors(monitors);
+    AskFullScreen();
+    return;
+  }
+  // What the watch tells apart (a head mirrored) may be no other layout.
+  const bool same = SDL_RectEquals(&monitors.front(), &ownPlace_) &&
+                    std::equal(monitors.begin() + 1, monitors.end(), otherMonitors_.begin(),
+                               otherMonitors_.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+                                 return SDL_RectEquals(&a, &b);
+                               });
+  if (!same) LayOutPrimary(monitors);
+}
+
+// The own window over the primary as it is now, black windows over the
+// other monitors as they are now; the pointer is where it is, which the
+// next real event anchors again: no move.
+void SdlDisplay::LayOutPrimary(const std::vector<SDL_Rect>& monitors) {
+  const SDL_Rect& primary = monitors.front();
+  ownPlace_ = primary;
+  otherMonitors_.assign(monitors.begin() + 1, monitors.end());
+  SetScreenSize(primary.w, primary.h);
+  SetDesktopArea();
+  // A window SDL made full screen keeps the size of SDL's display, which
+  // need not be the primary's now: it is placed by hand from here on.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowPosition(window_, primary.x, primary.y);
+  SDL_SetWindowSize(window_, primary.w, primary.h);
+  blackWindows_.Clear();
+  blackWindows_.Open(otherMonitors_);
+  SDL_RaiseWindow(window_);
+  if (const unsigned long id = SdlXWindow(window_)) {
+    AskFullScreenAcross(id, {MonitorArea{primary.x, primary.y, primary.w, primary.h}});
+  }
+  presenter_.Invalidate();
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  InputSetCursorPosition(x - primary.x, y - primary.y);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  cursorX_ = cursor.x;
+  cursorY_ = cursor.y;
+  anchor_.Reset(cursorX_, cursorY_);
+  InputDisplayChanged();
 }
 
 void SdlDisplay::Pump() {

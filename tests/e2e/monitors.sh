@@ -6,7 +6,8 @@
 # screen, as a desktop has them, and once with two screens joined by
 # Xinerama, which Xvfb lays one over the other at 0,0. By default: each
 # monitor a zoom of its own, and a move over either, from either, ending
-# the run, measured in the desktop's layout.
+# the run, measured in the desktop's layout. Monitors that change under
+# the saver are followed, in both modes.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 require_tools xdotool
@@ -175,3 +176,30 @@ is_running "$saver" || fail "a 2-pixel move after the change ended the saver"
 xdotool mousemove_relative 10 0
 expect_exit "$saver" 0 "after a 10-pixel move once the monitors changed"
 echo "monitors that change under the saver get their canvases laid anew: ok"
+kill_xvfb
+
+# The same change with --every-monitor=0: the zoom's window follows the
+# primary to its new size, its canvas laid on it, and black windows cover
+# the other monitor as it is now (its new part too), the change no move.
+start_xvfb 1440x600x24
+x_probe root-colour FFFFFF
+set_monitors 800x600+0+0 640x480+800+0
+xdotool mousemove 400 300
+start_saver --every-monitor=0 --seed=7
+expect_pixel 590 300 FA1400 "before the change, the primary's canvas does not reach 590"
+expect_pixel 1439 599 FFFFFF "before the change, the desktop shows below the smaller monitor"
+kill_own KILL "$monitors_probe"
+set_monitors 720x600+0+0 720x600+720+0
+expect_pixel 580 300 000000 "after the change, the primary's canvas is not laid on 720x600"
+expect_pixel 170 300 FA1400 "after the change, the primary's canvas does not start at 160"
+for point in "721 1" "760 300" "1439 599"; do
+  expect_pixel ${point% *} ${point#* } 000000 "after the change, the other monitor is not black at $point"
+done
+[[ $(window_size "$window") == 720x600 ]] || fail "after the change the zoom's window is $(window_size "$window")"
+is_running "$saver" || fail "the change of the monitors ended the saver"
+xdotool mousemove_relative 2 0
+sleep 0.3
+is_running "$saver" || fail "a 2-pixel move after the change ended the saver"
+xdotool mousemove 1000 300
+expect_exit "$saver" 0 "after a move onto the other monitor once the monitors changed"
+echo "with --every-monitor=0 the primary's zoom and the black windows follow the monitors: ok"
