@@ -134,6 +134,9 @@ class SdlDisplay final : public DisplayBackend {
   MonitorWatch monitorWatch_;
   bool watchMonitors_ = false;
   bool everyMonitor_ = false;
+  // A zoom on every monitor was asked for: one monitor at the start, more
+  // later, turns the primary's window into the one over them all.
+  bool everyMonitorAsked_ = false;
   // Full screen on every monitor: each of them on the screen, the primary
   // first (empty otherwise: the screen is one monitor).
   std::vector<RECT> monitors_;
@@ -229,6 +232,7 @@ bool SdlDisplay::PlanOwnWindow(const PlatformOptions& options, std::string& erro
     height = desktop.h;
     ownFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     std::vector<SDL_Rect> monitors = MonitorAreas();
+    everyMonitorAsked_ = options.EveryMonitor;
     if (options.EveryMonitor && monitors.size() > 1) {
       // One borderless window over the whole desktop, a zoom on each of its
       // monitors: the pointer is then in the desktop's own layout wherever
@@ -439,6 +443,14 @@ void SdlDisplay::FollowMonitors() {
     if (!known && !SDL_RectEmpty(&area)) monitors.push_back(area);
   }
   if (monitors.empty()) return;
+  if (!everyMonitor_ && everyMonitorAsked_ && monitors.size() > 1) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    blackWindows_.Clear();
+    otherMonitors_.clear();
+    // The pointer is in the screen's layout again, the screen the desktop.
+    InputSetDesktopArea(RECT{});
+    everyMonitor_ = true;
+  }
   if (everyMonitor_) {
     LayOutMonitors(monitors);
     AskFullScreen();

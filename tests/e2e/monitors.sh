@@ -203,3 +203,24 @@ is_running "$saver" || fail "a 2-pixel move after the change ended the saver"
 xdotool mousemove 1000 300
 expect_exit "$saver" 0 "after a move onto the other monitor once the monitors changed"
 echo "with --every-monitor=0 the primary's zoom and the black windows follow the monitors: ok"
+kill_xvfb
+
+# One monitor at the start, two later: by default the window then goes
+# over both, each with a zoom of its own.
+start_xvfb 1440x600x24
+x_probe root-colour FFFFFF
+xdotool mousemove 720 300
+start_saver --seed=7
+# Side 400 on the whole 1440 x 600: the canvas from 520,100.
+expect_pixel 530 300 FA1400 "before the change, the canvas is not on the whole screen"
+set_monitors 800x600+0+0 640x480+800+0
+expect_pixel 210 300 FA1400 "after the change, the primary's canvas does not start at 200"
+expect_pixel 1310 300 FA1400 "after the change, the new monitor has no zoom"
+expect_pixel 1439 599 000000 "after the change, the desktop shows beside the smaller monitor"
+[[ $(window_size "$window") == 1440x600 ]] || fail "after the change the zoom's window is $(window_size "$window")"
+xdotool mousemove_relative 2 0
+sleep 0.3
+is_running "$saver" || fail "a 2-pixel move after the change ended the saver"
+xdotool mousemove_relative 10 0
+expect_exit "$saver" 0 "after a 10-pixel move once a monitor came"
+echo "a monitor that comes gets a zoom of its own: ok"
