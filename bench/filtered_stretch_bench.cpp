@@ -8,6 +8,9 @@
 // index at every pixel.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/escape_time.h"
 
 #include "platform/device/filtered_stretch.h"
@@ -78,12 +81,16 @@ void BM_Filtered(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
               static_cast<Scene::Picture>(state.range(3)));
   const bool blend = state.range(2) != 0;
+  std::vector<uint32_t> window(static_cast<size_t>(scene.width) * scene.height);
   double zoom = 0.7;
   for (auto _ : state) {
     zoom = zoom > 0.55 ? zoom - 0.0007 : 0.7;
     const CanvasSampling a{scene.canvas[0], 100, zoom, 50, zoom};
     const CanvasSampling b{scene.canvas[1], 300, zoom / 2, 200, zoom / 2};
     StretchFiltered(scene.screen, 0, 0, scene.width, scene.height, a, blend ? &b : nullptr, 100);
+    // The frame is drawn when a present wants it, into the backend's buffer.
+    DrawScreenArea(ScreenArea{0, 0, scene.width, scene.height}, window.data(),
+                   static_cast<size_t>(scene.width));
   }
   state.SetItemsProcessed(state.iterations() * scene.width * scene.height);
   state.counters["even"] = scene.even;
@@ -98,11 +105,14 @@ BENCHMARK(BM_Filtered)
 
 void BM_Nearest(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::vector<uint32_t> window(static_cast<size_t>(scene.width) * scene.height);
   int narrow = 0;
   for (auto _ : state) {
     narrow = narrow < 500 ? narrow + 1 : 0;
     StretchBlt(scene.screen, 0, 0, scene.width, scene.height, scene.canvas[0], narrow, narrow / 2,
                scene.width - 2 * narrow, scene.height - narrow, SRCCOPY);
+    DrawScreenArea(ScreenArea{0, 0, scene.width, scene.height}, window.data(),
+                   static_cast<size_t>(scene.width));
   }
   state.SetItemsProcessed(state.iterations() * scene.width * scene.height);
 }
