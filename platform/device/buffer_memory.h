@@ -22,6 +22,13 @@ struct ScreenBufferMemory {
     uint32_t colours[256] = {};
     std::vector<int> rows;
     device::IndexWidening widening;
+    // The chunks of 64 the last comparison went over and how many it left.
+    // Where it left few (a picture of fine detail, where the comparison
+    // costs more than the writes it saves) the next frames are drawn
+    // without it, and compared again every few frames.
+    size_t compared = 0;
+    size_t left = 0;
+    int uncompared = 0;
   };
   // One per stretch entry of the device.
   static constexpr size_t kEntries = 4;

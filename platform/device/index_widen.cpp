@@ -37,9 +37,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i ChunkIndic
 // out for that (PrepareIndexWidening), and the pixels come out in order.
 // With `shown`, a chunk whose indices are those `shown` read from `before`
 // is skipped (WidenIndexRowOver).
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenChunks(
+// Returns the chunks left.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t WidenChunks(
     const IndexWidening& w, const uint8_t* in, int width, size_t first, size_t last,
     uint32_t* out, const IndexWidening* shown = nullptr, const uint8_t* before = nullptr) {
+  size_t left = 0;
 #define QUILL_TABLE(plane, part) _mm512_loadu_si512(w.planes[plane] + 64 * (part))
   const __m512i b0 = QUILL_TABLE(0, 0), b1 = QUILL_TABLE(0, 1);
   const __m512i b2 = QUILL_TABLE(0, 2), b3 = QUILL_TABLE(0, 3);
@@ -52,6 +54,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenChunks(
   for (size_t c = first; c < last; ++c, out += kChunk) {
     const __m512i index = ChunkIndices(w, in, width, c);
     if (shown && _mm512_cmpneq_epi8_mask(index, ChunkIndices(*shown, before, width, c)) == 0) {
+      ++left;
       continue;
     }
     const __mmask64 high = _mm512_movepi8_mask(index);
@@ -70,6 +73,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenChunks(
     _mm512_storeu_si512(out + 32, _mm512_unpacklo_epi16(bgHigh, rzHigh));
     _mm512_storeu_si512(out + 48, _mm512_unpackhi_epi16(bgHigh, rzHigh));
   }
+  return left;
 }
 #endif
 
@@ -122,22 +126,24 @@ void WidenIndexRow(const IndexWidening& w, const int* columns, const uint8_t* in
   WidenScalar(columns, in, colours, from, to, out);
 }
 
-void WidenIndexRowOver(const IndexWidening& w, const IndexWidening& shown, const int* columns,
-                       const uint8_t* in, const uint8_t* before, int width,
-                       const uint32_t* colours, size_t from, size_t to, uint32_t* out) {
+size_t WidenIndexRowOver(const IndexWidening& w, const IndexWidening& shown, const int* columns,
+                         const uint8_t* in, const uint8_t* before, int width,
+                         const uint32_t* colours, size_t from, size_t to, uint32_t* out) {
 #ifdef QUILL_INDEX_WIDEN
   const size_t first = (from + kChunk - 1) / kChunk;
   const size_t last = std::min({to / kChunk, w.chunkFirst.size(), shown.chunkFirst.size()});
   if (CanWidenIndices() && first < last) {
     WidenScalar(columns, in, colours, from, first * kChunk, out);
-    WidenChunks(w, in, width, first, last, out + (first * kChunk - from), &shown, before);
+    const size_t left =
+        WidenChunks(w, in, width, first, last, out + (first * kChunk - from), &shown, before);
     WidenScalar(columns, in, colours, last * kChunk, to, out + (last * kChunk - from));
-    return;
+    return left;
   }
 #endif
   static_cast<void>(shown);
   static_cast<void>(before);
   WidenScalar(columns, in, colours, from, to, out);
+  return 0;
 }
 
 }  // namespace device

@@ -39,9 +39,10 @@ void WidenIndexRow(const IndexWidening& widening, const int* columns, const uint
 // the same columns x0 ... x1-1 and colours): the chunks of 64 whose
 // indices are the same both times are left as they are, so that a frame
 // writes only the pixels of the buffer that change. The ends beyond whole
-// chunks are written always.
-void WidenIndexRowOver(const IndexWidening& widening, const IndexWidening& shown,
-                       const int* columns, const uint8_t* in, const uint8_t* before, int width,
-                       const uint32_t* colours, size_t from, size_t to, uint32_t* out);
+// chunks are written always. Returns the chunks left as they were.
+size_t WidenIndexRowOver(const IndexWidening& widening, const IndexWidening& shown,
+                         const int* columns, const uint8_t* in, const uint8_t* before,
+                         int width, const uint32_t* colours, size_t from, size_t to,
+                         uint32_t* out);
 
 }  // namespace device

@@ -27,25 +27,27 @@ const void* SourceRows(const ScreenStretch& s) {
 // Columns xa ... xb-1 of screen row y, which the stretch covers, from
 // `rows` (SourceRows) into out[0 ...]; over what `shown` drew there (all
 // of the row) when it is given.
-void WidenStretchRow(const ScreenStretch& s, const void* rows, int64_t y, int64_t xa,
-                     int64_t xb, uint32_t* out, const ScreenBufferMemory::Shown* shown = nullptr) {
+// Returns the chunks left as they were.
+size_t WidenStretchRow(const ScreenStretch& s, const void* rows, int64_t y, int64_t xa,
+                       int64_t xb, uint32_t* out, const ScreenBufferMemory::Shown* shown = nullptr) {
   const size_t row = static_cast<size_t>(y - s.y0);
   const size_t at = static_cast<size_t>(s.rows[row]) * s.source->width;
   if (shown) {
     const auto* in = static_cast<const uint8_t*>(rows);
-    WidenIndexRowOver(s.indexWidening, shown->widening, s.columns.data(), in + at,
-                      in + static_cast<size_t>(shown->rows[row]) * s.source->width,
-                      s.source->width, s.colours, 0, static_cast<size_t>(s.x1 - s.x0), out);
-    return;
+    return WidenIndexRowOver(s.indexWidening, shown->widening, s.columns.data(), in + at,
+                             in + static_cast<size_t>(shown->rows[row]) * s.source->width,
+                             s.source->width, s.colours, 0, static_cast<size_t>(s.x1 - s.x0),
+                             out);
   }
   if (s.fromIndices) {
     WidenIndexRow(s.indexWidening, s.columns.data(), static_cast<const uint8_t*>(rows) + at,
                   s.source->width, s.colours, static_cast<size_t>(xa - s.x0),
                   static_cast<size_t>(xb - s.x0), out);
-    return;
+    return 0;
   }
   WidenRow(static_cast<const uint32_t*>(rows) + at, s.columns.data() + (xa - s.x0),
            static_cast<size_t>(xb - xa), out);
+  return 0;
 }
 
 bool Overlaps(const ScreenStretch& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -59,6 +61,14 @@ bool DrawsOver(const ScreenStretch& s, const ScreenBufferMemory::Shown& shown) {
          shown.generation == s.sourceGeneration && shown.x0 == s.x0 && shown.y0 == s.y0 &&
          shown.x1 == s.x1 && shown.y1 == s.y1 &&
          std::memcmp(shown.colours, s.colours, sizeof s.colours) == 0;
+}
+
+// The comparison is worth its cost where the last one left at least an
+// eighth of the chunks, and is tried again after a few frames without it.
+bool WorthComparing(const ScreenBufferMemory::Shown& shown) {
+  constexpr int kFramesUncompared = 8;
+  return shown.compared == 0 || shown.left * 8 >= shown.compared ||
+         shown.uncompared >= kFramesUncompared;
 }
 
 void Remember(const ScreenStretch& s, ScreenBufferMemory::Shown& shown) {
@@ -176,7 +186,7 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
   // each with what it draws over when the memory holds it.
   const ScreenStretch* inside[Device::kStretches];
   const void* rgb[Device::kStretches];
-  const ScreenBufferMemory::Shown* over[Device::kStretches];
+  ScreenBufferMemory::Shown* over[Device::kStretches];
   size_t count = 0;
   // A smooth frame in the area is drawn over the rows afterwards: the
   // memory is then left out altogether.
@@ -193,11 +203,17 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
       s.pending = false;
       continue;
     }
-    const ScreenBufferMemory::Shown* drawsOver = nullptr;
+    ScreenBufferMemory::Shown* drawsOver = nullptr;
     if (memory && !anyFrame && s.fromIndices && ax0 <= s.x0 && s.x1 <= ax1 && ay0 <= s.y0 &&
         s.y1 <= ay1) {
       ScreenBufferMemory::Shown& m = memory->shown[e];
-      if (DrawsOver(s, m)) drawsOver = &m;
+      if (!DrawsOver(s, m)) {
+        m.compared = 0;
+      } else if (WorthComparing(m)) {
+        drawsOver = &m;
+      } else {
+        ++m.uncompared;
+      }
       remembered[e] = true;
     }
     size_t at = count++;
@@ -209,6 +225,11 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
     inside[at] = &s;
     rgb[at] = rows;
     over[at] = drawsOver;
+    if (drawsOver) {
+      drawsOver->left = 0;
+      drawsOver->compared = s.indexWidening.chunkFirst.size() * static_cast<size_t>(s.y1 - s.y0);
+      drawsOver->uncompared = 0;
+    }
   }
   // The pending smooth frame (filtered_stretch.h) is drawn after the rows,
   // over the columns they leave it.
@@ -230,7 +251,8 @@ void DrawScreenArea(const ScreenArea& area, uint32_t* out, size_t pitch,
       if (frame && fx0 < s.x0) skipFrame();
       const int64_t xa = std::max(s.x0, ax0), xb = std::min(s.x1, ax1);
       if (xa > x) std::memcpy(out + (x - ax0), image + x, static_cast<size_t>(xa - x) * 4);
-      WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0), over[i]);
+      const size_t left = WidenStretchRow(s, rgb[i], y, xa, xb, out + (xa - ax0), over[i]);
+      if (over[i]) over[i]->left += left;
       x = xb;
     }
     if (frame) skipFrame();
