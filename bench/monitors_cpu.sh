@@ -3,8 +3,7 @@
 # into two RandR monitors of 1920x1080, side 600, once with the zoom on the
 # primary alone (--every-monitor=0) and once with a zoom on each; the
 # processor time of the whole process (every thread, GL's included, to the
-# nanosecond: at side 600 the saver takes about a hundredth of a core, a
-# dozen clock ticks in 10 s) over a fixed wall time after a warm-up, and the
+# nanosecond) over a fixed wall time after a warm-up, and the
 # second over the first (goal: at most 2.2). Both runs start from the same
 # seed, so that the zooms, and what their counts cost, are the same each
 # time. Then the same without a display: the processor time of 1200 steps
@@ -31,25 +30,15 @@ done
 
 bench_home
 
-# Processor time of every thread of PID in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
-
 # run ARGS...: the fraction of one core the saver with ARGS takes.
 run() {
-  local pid t0 t1 w0 w1
+  local pid
   "$program" --seed=7 "$@" >"$scratch/saver.log" 2>&1 &
   pid=$!
   children+=("$pid")
-  sleep "$warmup"
-  kill -0 "$pid" 2>/dev/null || { echo "monitors_cpu: the program ended early" >&2; exit 1; }
-  t0=$(cpu_ns "$pid")
-  w0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(cpu_ns "$pid")
-  w1=$(date +%s.%N)
+  bench_measure "$pid"
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "scale=4; ($t1 - $t0) / 1000000000 / ($w1 - $w0)" | bc -l
 }
 
 # headless ARGS...: the processor seconds of 1200 steps headless with ARGS.

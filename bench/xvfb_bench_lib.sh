@@ -58,18 +58,18 @@ bench_home() {
   printf '[Options]\r\nSide=600\r\n' >"$XDG_CONFIG_HOME/quillfathom/QuilFath.ini"
 }
 
-# Processor time (user + system, all threads) of PID in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time of every thread of PID in nanoseconds: at side 600 the
+# saver takes about a hundredth of a core, a dozen clock ticks in 10 s.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
 
 bench_measure() {
-  local pid=$1 t0 t1 w0 w1 ticks
-  ticks=$(getconf CLK_TCK)
+  local pid=$1 t0 t1 w0 w1
   sleep "$warmup"
   kill -0 "$pid" 2>/dev/null || { echo "$bench_name: the program ended early" >&2; exit 1; }
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ns "$pid")
   w0=$(date +%s.%N)
   sleep "$seconds"
-  t1=$(cpu_ticks "$pid")
+  t1=$(cpu_ns "$pid")
   w1=$(date +%s.%N)
-  echo "scale=4; ($t1 - $t0) / $ticks / ($w1 - $w0)" | bc -l
+  echo "scale=4; ($t1 - $t0) / 1000000000 / ($w1 - $w0)" | bc -l
 }
